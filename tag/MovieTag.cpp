@@ -1,0 +1,85 @@
+#include "MovieTag.h"
+
+#include "TagFile.h"
+#include "TrailerTail.h"
+#include "TrailerWriter.h"
+
+#include <cstring>
+
+using velmora::fieldWidth;
+
+namespace {
+
+// Copies at most `width` bytes of `text` and a terminator; later bytes of `buffer` stay.
+template <std::size_t N>
+void copyText(char (&buffer)[N], const char* text) {
+  const std::size_t length = ::strnlen(text, N - 1);
+  std::memcpy(buffer, text, length);
+  buffer[length] = '\0';
+}
+
+}  // namespace
+
+CMovieTag::CMovieTag() : m_pszPath(nullptr), m_bHasTag(0), m_nRating(0) {
+  clearFields();
+  static_assert(sizeof m_szMovie == fieldWidth(velmora::kMovieField) + 1);
+  static_assert(sizeof m_szAuthor == fieldWidth(velmora::kAuthorField) + 1);
+  static_assert(sizeof m_szYear == fieldWidth(velmora::kYearField) + 1);
+  static_assert(sizeof m_szGenre == fieldWidth(velmora::kGenreField) + 1);
+  static_assert(sizeof m_szComment == fieldWidth(velmora::kCommentField) + 1);
+}
+
+CMovieTag::~CMovieTag() { delete[] m_pszPath; }
+
+void CMovieTag::replacePath(const char* path) {
+  // Copy first: `path` may be our own stored path.
+  const std::size_t size = std::strlen(path) + 1;
+  char* copy = new char[size];
+  std::memcpy(copy, path, size);
+  delete[] m_pszPath;
+  m_pszPath = copy;
+}
+
+void CMovieTag::clearFields() {
+  std::memset(m_szMovie, 0, sizeof m_szMovie);
+  std::memset(m_szAuthor, 0, sizeof m_szAuthor);
+  std::memset(m_szYear, 0, sizeof m_szYear);
+  std::memset(m_szGenre, 0, sizeof m_szGenre);
+  std::memset(m_szComment, 0, sizeof m_szComment);
+  m_nRating = 0;
+}
+
+velmora::TagFieldRefs CMovieTag::fieldRefs() {
+  return {{m_szMovie, m_szAuthor, m_szYear, m_szComment, m_szGenre}, &m_nRating};
+}
+
+int CMovieTag::Load(const char* path) {
+  if (path) replacePath(path);
+  if (!m_pszPath) return 0;
+  readTrailer(m_pszPath);
+  return 1;
+}
+
+void CMovieTag::readTrailer(const char* path) {
+  velmora::TagFile file;
+  velmora::TrailerTail tail;
+  const bool read = file.open(path, velmora::TagFile::Access::Read) && tail.readFrom(file);
+  m_bHasTag = read && tail.hasMagic();
+  if (m_bHasTag && tail.isComplete())
+    velmora::parseTrailer(tail.trailer(), fieldRefs());
+  else
+    clearFields();  // untagged, or a magic with no room for a whole trailer before it
+}
+
+int CMovieTag::Save(const char* path) {
+  if (path) replacePath(path);
+  if (!m_pszPath) return 0;
+  using velmora::TrailerWriter;
+  return TrailerWriter::write(m_pszPath, velmora::renderTrailer(fieldRefs())) == TrailerWriter::Result::Done;
+}
+
+void CMovieTag::SetMovie(const char* text) { copyText(m_szMovie, text); }
+void CMovieTag::SetAuthor(const char* text) { copyText(m_szAuthor, text); }
+void CMovieTag::SetYear(const char* text) { copyText(m_szYear, text); }
+void CMovieTag::SetGenre(const char* text) { copyText(m_szGenre, text); }
+void CMovieTag::SetComment(const char* text) { copyText(m_szComment, text); }

@@ -1,0 +1,159 @@
+#include "TagFile.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velmora {
+
+TagFile::~TagFile() {
+  if (isOpen()) close();
+}
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+OVERLAPPED overlappedAt(std::int64_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+  position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return position;
+}
+
+// Callers report failures through errno on every platform.
+bool failWithErrno() {
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+
+}  // namespace
+
+bool TagFile::open(const char* path, Access access) {
+  const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  HANDLE handle = CreateFileA(path, rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failWithErrno();
+  m_handle = reinterpret_cast<std::intptr_t>(handle);
+  return true;
+}
+
+bool TagFile::regularFileSize(std::int64_t& size) const {
+  LARGE_INTEGER length;
+  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK || !GetFileSizeEx(asHandle(m_handle), &length))
+    return failWithErrno();
+  size = length.QuadPart;
+  return true;
+}
+
+std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
+  OVERLAPPED position = overlappedAt(offset);
+  DWORD got = 0;
+  if (!ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, &position)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    failWithErrno();
+    return -1;
+  }
+  return got;
+}
+
+std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED position = overlappedAt(offset + static_cast<std::int64_t>(done));
+    DWORD put = 0;
+    if (!WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + done, static_cast<DWORD>(size - done),
+                   &put, &position) || put == 0) {
+      failWithErrno();
+      break;
+    }
+    done += put;
+  }
+  return done;
+}
+
+bool TagFile::truncate(std::int64_t size) const {
+  LARGE_INTEGER length;
+  length.QuadPart = size;
+  if (!SetFilePointerEx(asHandle(m_handle), length, nullptr, FILE_BEGIN) || !SetEndOfFile(asHandle(m_handle)))
+    return failWithErrno();
+  return true;
+}
+
+bool TagFile::close() {
+  const bool closed = CloseHandle(asHandle(m_handle)) != 0;
+  m_handle = kNoHandle;
+  return closed || failWithErrno();
+}
+
+#else
+
+static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
+bool TagFile::open(const char* path, Access access) {
+  // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
+  const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
+  const int fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  m_handle = fd;
+  return true;
+}
+
+bool TagFile::regularFileSize(std::int64_t& size) const {
+  struct stat status;
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  size = status.st_size;
+  return true;
+}
+
+std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(static_cast<int>(m_handle), static_cast<char*>(buffer) + done, size - done,
+                                static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::pwrite(static_cast<int>(m_handle), static_cast<const char*>(buffer) + done, size - done,
+                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
+bool TagFile::truncate(std::int64_t size) const {
+  return ::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0;
+}
+
+bool TagFile::close() {
+  const int fd = static_cast<int>(m_handle);
+  m_handle = kNoHandle;
+  return ::close(fd) == 0;
+}
+
+#endif
+
+}  // namespace velmora

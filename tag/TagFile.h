@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+// The only place that talks to the operating system's file calls. Positioned reads and
+// writes with 64-bit offsets, so large files are handled at their real end. It never
+// creates a file. On failure errno says why.
+class TagFile {
+public:
+  enum class Access { Read, ReadWrite };
+
+  TagFile() = default;
+  ~TagFile();
+  TagFile(const TagFile&) = delete;
+  TagFile& operator=(const TagFile&) = delete;
+
+  bool open(const char* path, Access access);
+  bool isOpen() const { return m_handle != kNoHandle; }
+
+  // Size of a regular file; false for anything else (folders, devices, pipes).
+  bool regularFileSize(std::int64_t& size) const;
+
+  // Reads up to `size` bytes at `offset`; returns how many arrived, or -1 on an error.
+  std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t size) const;
+
+  // Writes at `offset` until done or an error; returns how many bytes reached the file.
+  std::size_t writeAt(std::int64_t offset, const void* buffer, std::size_t size) const;
+
+  bool truncate(std::int64_t size) const;
+
+  // False when the system reports an error on closing (the data may not have been written).
+  bool close();
+
+private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t m_handle = kNoHandle;
+};
+
+}  // namespace velmora

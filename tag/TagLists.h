@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The position in each list is the number a trailer stores, so the order is part of the
+// file format.
+inline constexpr std::array<const char*, 22> kGenreNames{
+    "Action",     "Action/Adventure", "Adventure", "Adult",       "Anime",       "Cartoon",
+    "Claymation", "Comedy",           "Commercial", "Documentary", "Drama",      "HomeVideo",
+    "Horror",     "Infomercial",      "Interactive", "Mystery",    "MusicVideo", "Other",
+    "Religion",   "SciFi",            "Thriller",  "Western",
+};
+
+inline constexpr std::array<const char*, 6> kRatingNames{"Unrated", "G", "PG", "PG-13", "R", "NC-17"};
+
+// Null outside the list.
+const char* genreName(int index);
+const char* ratingName(int index);
+
+// Index of a name, ignoring ASCII case; -1 when it is not in the list.
+int findGenre(std::string_view name);
+int findRating(std::string_view name);
+
+// The genre field's text for a list index: "00%d" below 10, "0%d" below 100, else "%d".
+// For -1 (no selection) that is "00-1", of which the trailer keeps "00-".
+std::string formatGenreIndex(int index);
+
+// What the editor selects for a stored genre field: the field read as atoi does.
+int genreIndexOf(const char* genreField);
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TrailerLayout.h"
+
+#include <array>
+#include <cstddef>
+
+namespace velmora {
+
+using TrailerBytes = std::array<unsigned char, kTrailerSize>;
+
+// Where a record keeps its fields: text buffers in trailer order (Movie, Author, Year,
+// Comment, Genre), each one byte wider than its field, and the rating.
+struct TagFieldRefs {
+  std::array<char*, kTextFieldCount> texts;
+  int* rating;
+};
+
+// The magic at the end of `tail`; false when the tail is shorter than the magic.
+bool endsWithMagic(const unsigned char* tail, std::size_t size);
+
+// Fills the record from a trailer, byte for byte: a text keeps every byte of its field,
+// NULs and control bytes included, followed by a terminator.
+void parseTrailer(const TrailerBytes& bytes, const TagFieldRefs& fields);
+
+// Each text field gets the first `width` bytes of its buffer, whatever follows the terminator.
+TrailerBytes renderTrailer(const TagFieldRefs& fields);
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TrailerCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+class TagFile;
+
+// The last bytes of a file, up to one trailer's worth, fetched with one status call and one
+// positioned read; enough to tell whether the file is tagged and to restore what was there.
+class TrailerTail {
+public:
+  bool readFrom(const TagFile& file);
+
+  bool hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
+  // True when the file is long enough to hold a whole trailer.
+  bool isComplete() const { return m_count == kTrailerSize; }
+  // The file's last 128 bytes; meaningful when isComplete().
+  const TrailerBytes& trailer() const { return m_bytes; }
+  std::int64_t fileSize() const { return m_fileSize; }
+
+private:
+  TrailerBytes m_bytes{};
+  std::size_t m_count = 0;
+  std::int64_t m_fileSize = 0;
+};
+
+}  // namespace velmora

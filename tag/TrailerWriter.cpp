@@ -1,0 +1,77 @@
+#include "TrailerWriter.h"
+
+#include "TagFile.h"
+#include "TrailerTail.h"
+
+#include <cerrno>
+#include <cstdint>
+
+namespace velmora {
+
+namespace {
+
+// Undoing a failed change must not hide the error that caused it.
+template <typename Action>
+void keepingErrno(Action action) {
+  const int error = errno;
+  action();
+  errno = error;
+}
+
+std::int64_t trailerOffset(const TrailerTail& tail) {
+  return tail.hasMagic() ? tail.fileSize() - static_cast<std::int64_t>(kTrailerSize) : tail.fileSize();
+}
+
+}  // namespace
+
+TrailerWriter::Result TrailerWriter::write(const char* path, const TrailerBytes& trailer) {
+  TagFile file;
+  TrailerTail tail;
+  if (!file.open(path, TagFile::Access::ReadWrite) || !tail.readFrom(file)) return Result::Failed;
+  if (tail.hasMagic() && !tail.isComplete()) {
+    errno = EINVAL;  // the old trailer would start before the file
+    return Result::TooShort;
+  }
+  const Result result = writeOpen(file, tail, trailer);
+  return result == Result::Done ? closeOrUndo(file, path, tail) : result;
+}
+
+TrailerWriter::Result TrailerWriter::writeOpen(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer) {
+  const std::size_t written = file.writeAt(trailerOffset(tail), trailer.data(), trailer.size());
+  if (written == trailer.size()) return Result::Done;
+  keepingErrno([&] { undoWrite(file, tail, written); });
+  return Result::Failed;
+}
+
+void TrailerWriter::undoWrite(TagFile& file, const TrailerTail& tail, std::size_t written) {
+  if (written == 0) return;
+  if (tail.hasMagic())
+    file.writeAt(trailerOffset(tail), tail.trailer().data(), written);  // only what we overwrote
+  else
+    file.truncate(tail.fileSize());
+}
+
+// A failed close may mean the data never reached the file; put back what was there.
+TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const char* path, const TrailerTail& tail) {
+  if (file.close()) return Result::Done;
+  keepingErrno([&] {
+    TagFile again;
+    if (again.open(path, TagFile::Access::ReadWrite)) undoWrite(again, tail, kTrailerSize);
+  });
+  return Result::Failed;
+}
+
+TrailerWriter::Result TrailerWriter::remove(const char* path) {
+  TagFile file;
+  TrailerTail tail;
+  if (!file.open(path, TagFile::Access::ReadWrite) || !tail.readFrom(file)) return Result::Failed;
+  if (!tail.hasMagic()) return Result::NotTagged;
+  if (!tail.isComplete()) {
+    errno = EINVAL;
+    return Result::TooShort;
+  }
+  if (!file.truncate(tail.fileSize() - static_cast<std::int64_t>(kTrailerSize))) return Result::Failed;
+  return file.close() ? Result::Done : Result::Failed;
+}
+
+}  // namespace velmora
