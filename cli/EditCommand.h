@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/stat.h>
+
+namespace velmora {
+
+class FieldEdits;
+class Reporter;
+
+// `set` and `remove`: each named file is checked, changed on its own, and any refusal is
+// reported without stopping the others.
+class EditCommand {
+public:
+  EditCommand(Reporter& reporter, bool keepTime) : m_reporter(reporter), m_keepTime(keepTime) {}
+
+  void setFields(const char* path, const FieldEdits& edits);
+  void removeTag(const char* path);
+  // Reports a value that no file can take, against each file so none is left unmentioned.
+  void refuse(const char* path, const char* problem);
+
+private:
+  bool checkWritable(const char* path, struct stat& status);
+  void keepTime(const char* path, const struct stat& status);
+
+  Reporter& m_reporter;
+  bool m_keepTime;
+};
+
+}  // namespace velmora

@@ -1,0 +1,82 @@
+#include "FieldEdits.h"
+
+#include "MovieTag.h"
+#include "TagLists.h"
+#include "TrailerLayout.h"
+
+#include <charconv>
+
+namespace velmora {
+
+namespace {
+
+struct TextRule {
+  const char* name;
+  TrailerFieldId field;
+  void (CMovieTag::*set)(const char*);
+};
+
+constexpr TextRule kTextRules[FieldEdits::kTextCount] = {
+    {"movie", kMovieField, &CMovieTag::SetMovie},
+    {"author", kAuthorField, &CMovieTag::SetAuthor},
+    {"year", kYearField, &CMovieTag::SetYear},
+    {"comment", kCommentField, &CMovieTag::SetComment},
+};
+
+bool parseNumber(const std::string& text, int& number) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, number);
+  return !text.empty() && result.ec == std::errc{} && result.ptr == end;
+}
+
+}  // namespace
+
+bool FieldEdits::empty() const {
+  for (const auto& text : m_texts)
+    if (text) return false;
+  return !m_genre && !m_rating;
+}
+
+bool FieldEdits::validateText(Text field, std::string& problem) const {
+  const TextRule& rule = kTextRules[field];
+  const std::optional<std::string>& value = m_texts[field];
+  // A NUL would end the text early, so the rest would be dropped without a word.
+  if (value && value->find('\0') != std::string::npos) {
+    problem = std::string(rule.name) + " contains a NUL byte";
+    return false;
+  }
+  if (!value || value->size() <= fieldWidth(rule.field)) return true;
+  problem = std::string(rule.name) + " is " + std::to_string(value->size()) + " bytes; the field holds " +
+            std::to_string(fieldWidth(rule.field));
+  return false;
+}
+
+bool FieldEdits::resolve(const std::optional<std::string>& value, const char* what,
+                         int (*find)(std::string_view), int count, int& index, std::string& problem) {
+  if (!value) return true;
+  if (!parseNumber(*value, index)) {
+    index = find(*value);
+    if (index >= 0) return true;
+    problem = "unknown " + std::string(what) + " '" + *value + "' (see velmora-tag " + what + "s)";
+    return false;
+  }
+  if (index >= 0 && index < count) return true;
+  problem = std::string(what) + " " + *value + " is outside the list (0 to " + std::to_string(count - 1) + ")";
+  return false;
+}
+
+bool FieldEdits::validate(std::string& problem) {
+  for (int field = 0; field < kTextCount; ++field)
+    if (!validateText(static_cast<Text>(field), problem)) return false;
+  return resolve(m_genre, "genre", findGenre, static_cast<int>(kGenreNames.size()), m_genreIndex, problem) &&
+         resolve(m_rating, "rating", findRating, static_cast<int>(kRatingNames.size()), m_ratingIndex, problem);
+}
+
+void FieldEdits::applyTo(CMovieTag& tag) const {
+  for (int field = 0; field < kTextCount; ++field)
+    if (m_texts[field]) (tag.*kTextRules[field].set)(m_texts[field]->c_str());
+  if (m_genre) tag.SetGenre(formatGenreIndex(m_genreIndex).c_str());
+  if (m_rating) tag.SetRating(m_ratingIndex);
+}
+
+}  // namespace velmora

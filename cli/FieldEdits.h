@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class CMovieTag;
+
+namespace velmora {
+
+// The field values given to `set`, checked against the trailer's widths and the lists.
+// Fields not given are left alone, to the byte.
+class FieldEdits {
+public:
+  enum Text { kMovie, kAuthor, kYear, kComment, kTextCount };
+
+  void setText(Text field, std::string value) { m_texts[field] = std::move(value); }
+  void setGenre(std::string value) { m_genre = std::move(value); }
+  void setRating(std::string value) { m_rating = std::move(value); }
+
+  bool empty() const;
+
+  // Resolves names and numbers; false with `problem` describing the first bad value.
+  bool validate(std::string& problem);
+
+  // Only after validate() succeeded.
+  void applyTo(CMovieTag& tag) const;
+
+private:
+  bool validateText(Text field, std::string& problem) const;
+  static bool resolve(const std::optional<std::string>& value, const char* what, int (*find)(std::string_view),
+                      int count, int& index, std::string& problem);
+
+  std::optional<std::string> m_texts[kTextCount];
+  std::optional<std::string> m_genre;
+  std::optional<std::string> m_rating;
+  int m_genreIndex = -1;
+  int m_ratingIndex = -1;
+};
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace velmora {
+
+// One large buffer in front of a file descriptor, so thousands of output lines cost a
+// handful of write calls.
+class OutputBuffer {
+public:
+  explicit OutputBuffer(int fd, std::size_t capacity = std::size_t{1} << 20);
+  ~OutputBuffer();
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void append(std::string_view text);
+  void append(char c) {
+    if (m_used == m_capacity) flush();
+    m_data[m_used++] = c;
+  }
+  void appendNumber(long long value);
+
+  // False once any write has failed (for example a closed pipe).
+  bool flush();
+
+private:
+  int m_fd;
+  std::size_t m_capacity;
+  std::size_t m_used = 0;
+  bool m_failed = false;
+  std::unique_ptr<char[]> m_data;
+};
+
+}  // namespace velmora

@@ -1,0 +1,3 @@
+#include "TagTool.h"
+
+int main(int argc, char** argv) { return velmora::TagTool(argc, argv).run(); }
