@@ -1,0 +1,213 @@
+// Drives the real velmora-tag binary over files in a temporary folder.
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace velmora::test;
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class TagToolTest : public ::testing::Test {
+protected:
+  ToolRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), VELMORA_TAG_BINARY);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out = m_dir.file(".stdout"), err = m_dir.file(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+  }
+
+  std::string file(const std::string& name, const std::string& bytes) {
+    const std::string path = m_dir.file(name);
+    writeFile(path, bytes);
+    return path;
+  }
+
+  TempDir m_dir;
+};
+
+const std::string kForeign = makeTrailer({"Old Movie", "Old\nAuthor", "1954", "kept \x1a bytes", "019", 2});
+
+}  // namespace
+
+TEST_F(TagToolTest, SetAppendsOnceThenRewritesAndShowPrintsItBack) {
+  const std::string data = movieData(3000);
+  const std::string path = file("f.avi", data);
+  ASSERT_EQ(run({"set", "--comment", "hi", path}).status, 0);
+  EXPECT_EQ(readFile(path), data + makeTrailer({"", "", "", "hi", "", 0}));
+  const ToolRun second = run({"set", "--movie=Title", "--genre", "comedy", "--rating", "3", path});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(readFile(path), data + makeTrailer({"Title", "", "", "hi", "007", 3}));
+  const ToolRun shown = run({"show", "--json", path});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "{\"path\":\"" + path +
+                           "\",\"tagged\":true,\"movie\":\"Title\",\"author\":\"\",\"year\":\"\",\"comment\":\"hi\","
+                           "\"genre\":7,\"genre_name\":\"Comedy\",\"rating\":3,\"rating_name\":\"PG-13\"}\n");
+  EXPECT_EQ(shown.err, "");
+}
+
+TEST_F(TagToolTest, SetKeepsTheExactBytesOfFieldsNotGiven) {
+  const std::string data = movieData(500);
+  const std::string path = file("f.avi", data + kForeign);
+  ASSERT_EQ(run({"set", "--year", "2001", path}).status, 0);
+  std::string expected = kForeign;
+  expected.replace(60, 4, "2001");
+  EXPECT_EQ(readFile(path), data + expected);
+}
+
+TEST_F(TagToolTest, JsonIsValidForAnyBytes) {
+  const std::string path = file("bad\xff name.avi",
+                                makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82", "\x01\x7f", "0x", -1}));
+  const ToolRun shown = run({"show", "--json", path});
+  EXPECT_EQ(shown.status, 0);
+  const std::string fffd = "\xef\xbf\xbd";
+  EXPECT_EQ(shown.out, "{\"path\":\"" + m_dir.path() + "/bad" + fffd + " name.avi\",\"tagged\":true,\"movie\":\"" +
+                           fffd + fffd + " ok \xc3\xa9\",\"author\":\"tab\\tquote\\\"back\\\\\",\"year\":\"" + fffd +
+                           "\",\"comment\":\"\\u0001\x7f\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":-1,"
+                           "\"rating_name\":null}\n");
+}
+
+TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
+  ::mkdir(m_dir.file("lib").c_str(), 0755);
+  ::mkdir(m_dir.file("lib/b").c_str(), 0755);
+  file("lib/c.avi", movieData(10) + makeTrailer({"C", "", "", "", "021", 5}));
+  file("lib/b/z.avi", "plain");
+  file("lib/a.avi", makeTrailer({"A", "", "", "", "030", 9}));
+  file("lib/B.avi", makeTrailer({"Upper", "", "", "", "", 0}));
+  const ToolRun shown = run({"show", "--json", m_dir.file("lib")});
+  EXPECT_EQ(shown.status, 0);
+  const std::string d = m_dir.file("lib");
+  EXPECT_EQ(shown.out,
+            "{\"path\":\"" + d + "/B.avi\",\"tagged\":true,\"movie\":\"Upper\",\"author\":\"\",\"year\":\"\","
+            "\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
+            "{\"path\":\"" + d + "/a.avi\",\"tagged\":true,\"movie\":\"A\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "\"genre\":30,\"genre_name\":null,\"rating\":9,\"rating_name\":null}\n"
+            "{\"path\":\"" + d + "/b/z.avi\",\"tagged\":false,\"movie\":\"\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
+            "{\"path\":\"" + d + "/c.avi\",\"tagged\":true,\"movie\":\"C\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "\"genre\":21,\"genre_name\":\"Western\",\"rating\":5,\"rating_name\":\"NC-17\"}\n");
+  const ToolRun text = run({"show", d + "/b", d + "/c.avi"});
+  EXPECT_EQ(text.out, d + "/b/z.avi: no tag\n" + d +
+                          "/c.avi\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   21 (Western)\n"
+                          "  Rating:  5 (NC-17)\n  Comment: \n");
+}
+
+TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
+  const std::string data = movieData(700);
+  const std::string good1 = file("1.avi", data), good2 = file("4.avi", data);
+  const std::string readOnly = file("2.avi", data + kForeign);
+  ::chmod(readOnly.c_str(), 0444);  // read only even for root
+  const std::string missing = m_dir.file("3.avi");
+  const ToolRun result = run({"set", "--author", "New", good1, readOnly, missing, m_dir.path(), good2});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(readOnly + ": File is read only\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(missing + ": No such file"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(m_dir.path() + ": is a folder"), std::string::npos) << result.err;
+  EXPECT_EQ(readFile(readOnly), data + kForeign);
+  EXPECT_FALSE(exists(missing));
+  EXPECT_EQ(readFile(good1), data + makeTrailer({"", "New", "", "", "", 0}));
+  EXPECT_EQ(readFile(good2), readFile(good1));
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(TagToolTest, ValuesThatDoNotFitAreRefusedForEveryFile) {
+  const struct {
+    std::vector<std::string> option;
+    const char* message;
+  } cases[] = {
+      {{"--movie", std::string(33, 'm')}, "movie is 33 bytes; the field holds 32"},
+      {{"--year", "19999"}, "year is 5 bytes; the field holds 4"},
+      {{"--comment", std::string(47, 'c') + "\xc3\xa9"}, "comment is 49 bytes; the field holds 48"},
+      {{"--genre", "Polka"}, "unknown genre 'Polka'"},
+      {{"--genre", "22"}, "genre 22 is outside the list (0 to 21)"},
+      {{"--rating", "-1"}, "rating -1 is outside the list (0 to 5)"},
+      {{"--rating", "X"}, "unknown rating 'X'"},
+  };
+  const std::string original = movieData(300) + kForeign;
+  const std::string a = file("a.avi", original), b = file("b.avi", original);
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"set"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    args.insert(args.end(), {a, b});
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 1) << c.message;
+    EXPECT_NE(result.err.find(a + ": " + c.message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(b + ": " + c.message), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(a), original);
+    EXPECT_EQ(readFile(b), original);
+  }
+}
+
+TEST_F(TagToolTest, UsageErrorsExitWithTwo) {
+  const std::string path = file("f.avi", "data");
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"play", path}, {"show"}, {"set", path}, {"set", "--movie"}, {"show", "--movie", "x", path},
+      {"remove", "--json", path}, {"genres", path},
+  };
+  for (const auto& args : cases) {
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_NE(result.err.find("velmora-tag --help"), std::string::npos);
+  }
+  EXPECT_EQ(readFile(path), "data");
+}
+
+TEST_F(TagToolTest, RemoveDropsExactlyTheTrailer) {
+  const std::string data = movieData(2000);
+  const std::string tagged = file("t.avi", data + kForeign), plain = file("p.avi", data);
+  const ToolRun result = run({"remove", tagged, plain});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(readFile(tagged), data);
+  EXPECT_EQ(readFile(plain), data);
+  EXPECT_NE(result.err.find(plain + ": has no tag"), std::string::npos);
+}
+
+TEST_F(TagToolTest, KeepTimeKeepsTheModificationTime) {
+  const std::string kept = file("kept.avi", movieData(100)), touched = file("touched.avi", movieData(100));
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, kept.c_str(), old, 0);
+  ::utimensat(AT_FDCWD, touched.c_str(), old, 0);
+  ASSERT_EQ(run({"set", "--keep-time", "--movie", "M", kept}).status, 0);
+  ASSERT_EQ(run({"set", "--movie", "M", touched}).status, 0);
+  ASSERT_EQ(run({"remove", "--keep-time", kept}).status, 0);
+  struct stat k, t;
+  ::stat(kept.c_str(), &k);
+  ::stat(touched.c_str(), &t);
+  EXPECT_EQ(k.st_mtime, 1000000000);
+  EXPECT_NE(t.st_mtime, 1000000000);
+  EXPECT_EQ(k.st_size, 100);
+}
+
+TEST_F(TagToolTest, ListsAndVersion) {
+  const ToolRun genres = run({"genres"});
+  EXPECT_EQ(genres.status, 0);
+  EXPECT_EQ(genres.out.rfind("0 Action\n1 Action/Adventure\n2 Adventure\n3 Adult\n", 0), 0u);
+  EXPECT_NE(genres.out.find("\n21 Western\n"), std::string::npos);
+  EXPECT_EQ(run({"ratings"}).out, "0 Unrated\n1 G\n2 PG\n3 PG-13\n4 R\n5 NC-17\n");
+  EXPECT_EQ(run({"--version"}).out, "velmora-tag 1.0.0.1\n");
+  const ToolRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: velmora-tag"), std::string::npos);
+}
