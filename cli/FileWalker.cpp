@@ -69,9 +69,13 @@ void FileWalker::walkFolder() {
 // Reads the whole folder before visiting any of it, so only one folder is open at a time.
 bool FileWalker::readEntries(std::vector<Entry>& entries, std::string& names) {
   DIR* folder = ::opendir(m_path.c_str());
-  if (!folder || !enterFolder(::dirfd(folder))) {
-    m_reporter.error(m_path.c_str(), folder ? "folder contains itself through a link; skipped" : std::strerror(errno));
-    if (folder) ::closedir(folder);
+  if (!folder) {
+    m_reporter.error(m_path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (!enterFolder(::dirfd(folder))) {
+    m_reporter.note(m_path.c_str(), "a link back to a folder above it; not walked again");
+    ::closedir(folder);
     return false;
   }
   while (const dirent* entry = ::readdir(folder)) {

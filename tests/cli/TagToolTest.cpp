@@ -211,3 +211,14 @@ TEST_F(TagToolTest, ListsAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: velmora-tag"), std::string::npos);
 }
+
+TEST_F(TagToolTest, LinkBackToAnOuterFolderIsNotWalkedTwice) {
+  ::mkdir(m_dir.file("lib").c_str(), 0755);
+  ::mkdir(m_dir.file("lib/sub").c_str(), 0755);
+  file("lib/sub/m.avi", "plain");
+  ASSERT_EQ(::symlink("..", m_dir.file("lib/sub/up").c_str()), 0);
+  const ToolRun shown = run({"show", m_dir.file("lib")});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, m_dir.file("lib/sub/m.avi") + ": no tag\n");
+  EXPECT_NE(shown.err.find("lib/sub/up: a link back"), std::string::npos) << shown.err;
+}
