@@ -1,0 +1,26 @@
+#include "Bitmap.h"
+
+CBitmap::~CBitmap() { DeleteObject(); }
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  DeleteObject();
+  m_hObject = ::CreateBitmap(width, height, planes, bitsPerPixel, bits);
+  return m_hObject != nullptr;
+}
+
+BOOL CBitmap::Attach(HBITMAP hBitmap) {
+  if (!hBitmap || m_hObject) return FALSE;
+  m_hObject = hBitmap;
+  return TRUE;
+}
+
+HBITMAP CBitmap::Detach() {
+  HBITMAP hBitmap = m_hObject;
+  m_hObject = nullptr;
+  return hBitmap;
+}
+
+BOOL CBitmap::DeleteObject() {
+  if (!m_hObject) return FALSE;
+  return ::DeleteObject(Detach());
+}

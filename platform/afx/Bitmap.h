@@ -1,0 +1,21 @@
+// A bitmap, deleted with the object.
+#pragma once
+
+#include <windows.h>
+
+class CBitmap {
+public:
+  CBitmap() = default;
+  ~CBitmap();
+  CBitmap(const CBitmap&) = delete;
+  CBitmap& operator=(const CBitmap&) = delete;
+
+  HBITMAP m_hObject = nullptr;
+
+  BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+  operator HBITMAP() const { return m_hObject; }
+  HBITMAP GetSafeHandle() const { return m_hObject; }
+  BOOL Attach(HBITMAP hBitmap);
+  HBITMAP Detach();
+  BOOL DeleteObject();
+};

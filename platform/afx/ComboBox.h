@@ -1,0 +1,16 @@
+// A combo box control: thin wrappers over the CB_ messages.
+#pragma once
+
+#include "Wnd.h"
+
+class CComboBox : public CWnd {
+public:
+  void ResetContent();
+  int AddString(const char* text);
+  int SetCurSel(int index);
+  int GetCurSel() const;
+  int GetCount() const;
+  int GetLBTextLen(int index) const;
+  void GetLBText(int index, CString& text) const;
+  void LimitText(int maxBytes);
+};

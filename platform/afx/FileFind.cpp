@@ -1,0 +1,58 @@
+#include "FileFind.h"
+
+#include <cstring>
+
+#include "PathSeparator.h"
+
+CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_hasFound(false), m_hasNext(false), m_found{}, m_next{} {}
+
+CFileFind::~CFileFind() { Close(); }
+
+BOOL CFileFind::FindFile(LPCTSTR pattern, DWORD) {
+  Close();
+  if (!pattern) pattern = "*";
+  m_hFind = ::FindFirstFile(pattern, &m_next);
+  if (m_hFind == INVALID_HANDLE_VALUE) return FALSE;
+  m_hasNext = true;
+  const CString text(pattern);
+  m_strRoot = text.Left(text.ReverseFind(kPathSeparator) + 1);
+  return TRUE;
+}
+
+BOOL CFileFind::FindNextFile() {
+  if (!m_hasNext) return FALSE;
+  m_found = m_next;
+  m_hasFound = true;
+  m_hasNext = ::FindNextFile(m_hFind, &m_next) != FALSE;
+  return m_hasNext;
+}
+
+void CFileFind::Close() {
+  if (m_hFind != INVALID_HANDLE_VALUE) ::FindClose(m_hFind);
+  m_hFind = INVALID_HANDLE_VALUE;
+  m_hasFound = false;
+  m_hasNext = false;
+  m_strRoot.Empty();
+}
+
+const WIN32_FIND_DATAA* CFileFind::current() const { return m_hasFound ? &m_found : nullptr; }
+
+BOOL CFileFind::MatchesMask(DWORD mask) const { return current() && (current()->dwFileAttributes & mask) != 0; }
+
+BOOL CFileFind::IsDots() const {
+  if (!current()) return FALSE;
+  const char* name = current()->cFileName;
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+BOOL CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
+BOOL CFileFind::IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }
+
+ULONGLONG CFileFind::GetLength() const {
+  if (!current()) return 0;
+  return (static_cast<ULONGLONG>(current()->nFileSizeHigh) << 32) | current()->nFileSizeLow;
+}
+
+CString CFileFind::GetFileName() const { return current() ? CString(current()->cFileName) : CString(); }
+
+CString CFileFind::GetFilePath() const { return current() ? m_strRoot + current()->cFileName : CString(); }

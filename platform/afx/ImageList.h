@@ -1,0 +1,31 @@
+// An image list, owned by the object: the destructor destroys it.
+#pragma once
+
+#include <commctrl.h>
+
+class CBitmap;
+
+class CImageList {
+public:
+  CImageList();
+  ~CImageList();
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+
+  HIMAGELIST m_hImageList;
+
+  BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+  operator HIMAGELIST() const { return m_hImageList; }
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+  BOOL Attach(HIMAGELIST hImageList);
+  HIMAGELIST Detach();
+  BOOL DeleteImageList();
+
+  // Index of the first image added, or -1.
+  int Add(CBitmap* pBitmap, COLORREF maskColor);
+  int Add(HICON icon);
+  BOOL Remove(int index);
+  int GetImageCount() const;
+  COLORREF SetBkColor(COLORREF color);
+  COLORREF GetBkColor() const;
+};

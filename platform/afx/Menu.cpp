@@ -1,0 +1,28 @@
+#include "Menu.h"
+
+#include "HandleMap.h"
+
+namespace {
+
+AfxHandleMap<HMENU, CMenu>& menuMap() {
+  static AfxHandleMap<HMENU, CMenu> map([](CMenu& wrapper) { wrapper.m_hMenu = nullptr; });
+  return map;
+}
+
+}  // namespace
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+  if (!hMenu) return nullptr;
+  return menuMap().lookup(hMenu, [](HMENU handle) {
+    auto wrapper = std::make_unique<CMenu>();
+    wrapper->m_hMenu = handle;
+    return wrapper;
+  });
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR newItem) {
+  return ::AppendMenu(m_hMenu, flags, idNewItem, newItem);
+}
+
+int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
+UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
