@@ -1,7 +1,7 @@
 # Shared by ./test and ./run: installs the Debian packages a purpose needs, or says what to install.
 
 velmora_packages() {
-  local common=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
+  local common=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
   case "$1" in
     run)  echo "${common[@]}" ;;
     test) echo "${common[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \

@@ -1,0 +1,151 @@
+#include "FileSearch.h"
+
+#include "FileAttributes.h"
+#include "HandleRegistry.h"
+#include "SystemError.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace winapi {
+namespace {
+
+HandleRegistry<FileSearch>& searches() {
+  static HandleRegistry<FileSearch> registry;
+  return registry;
+}
+
+unsigned char folded(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+bool isDots(const std::string& name) { return name == "." || name == ".."; }
+
+// "." first, then "..", then the rest by folded bytes; equal folds fall back to the exact bytes.
+bool listsBefore(const std::string& a, const std::string& b) {
+  if (isDots(a) || isDots(b)) return isDots(a) && (!isDots(b) || a.size() < b.size());
+  const auto byFold = [](char x, char y) { return folded(x) < folded(y); };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byFold)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byFold)) return false;
+  return a < b;
+}
+
+void splitPattern(const std::string& pattern, std::string& folder, std::string& mask) {
+  const std::size_t slash = pattern.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    mask = pattern;
+    return;
+  }
+  folder = slash == 0 ? "/" : pattern.substr(0, slash);
+  mask = pattern.substr(slash + 1);
+}
+
+}  // namespace
+
+bool matchesWildcard(const char* name, const char* mask) {
+  if (std::strcmp(mask, "*.*") == 0) return true;
+  if (*mask == '\0') return *name == '\0';
+  if (*mask == '*') return matchesWildcard(name, mask + 1) || (*name && matchesWildcard(name + 1, mask));
+  if (*name == '\0') return false;
+  return (*mask == '?' || folded(*mask) == folded(*name)) && matchesWildcard(name + 1, mask + 1);
+}
+
+FileSearch::FileSearch() { searches().add(this); }
+FileSearch::~FileSearch() { searches().remove(this); }
+
+FileSearch* FileSearch::fromHandle(HANDLE handle) { return searches().find(handle); }
+
+FileSearch* FileSearch::start(const std::string& pattern) {
+  std::string folder, mask;
+  splitPattern(pattern, folder, mask);
+  auto* search = new FileSearch;
+  if (!search->read(folder, mask)) {
+    delete search;
+    return nullptr;
+  }
+  search->sort();
+  return search;
+}
+
+bool FileSearch::read(const std::string& folder, const std::string& mask) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) {
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
+    return false;
+  }
+  const int folderFd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    if (!matchesWildcard(entry->d_name, mask.c_str())) continue;
+    struct stat status {};
+    if (!statusOf(folderFd, entry->d_name, status)) continue;  // gone since the folder was read
+    m_entries.push_back(Entry{entry->d_name, attributesOf(folderFd, entry->d_name, status),
+                              static_cast<std::uint64_t>(status.st_size), fileTimeOf(status.st_mtim)});
+  }
+  closedir(dir);
+  if (m_entries.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  return true;
+}
+
+void FileSearch::sort() {
+  std::sort(m_entries.begin(), m_entries.end(),
+            [](const Entry& a, const Entry& b) { return listsBefore(a.name, b.name); });
+}
+
+bool FileSearch::next(WIN32_FIND_DATAA& data) {
+  if (m_next == m_entries.size()) {
+    SetLastError(ERROR_NO_MORE_FILES);
+    return false;
+  }
+  const Entry& entry = m_entries[m_next++];
+  data = WIN32_FIND_DATAA{};
+  data.dwFileAttributes = entry.attributes;
+  data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = entry.written;
+  data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(entry.size & 0xffffffffu);
+  std::memcpy(data.cFileName, entry.name.c_str(), std::min(entry.name.size() + 1, sizeof data.cFileName));
+  data.cFileName[sizeof data.cFileName - 1] = '\0';
+  return true;
+}
+
+}  // namespace winapi
+
+using winapi::FileSearch;
+
+HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
+  if (!pattern || !data) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  FileSearch* search = FileSearch::start(pattern);
+  if (!search) return INVALID_HANDLE_VALUE;
+  search->next(*data);
+  return search->handle();
+}
+
+BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data) {
+  FileSearch* search = FileSearch::fromHandle(find);
+  if (!search || !data) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return search->next(*data);
+}
+
+BOOL WINAPI FindClose(HANDLE find) {
+  FileSearch* search = FileSearch::fromHandle(find);
+  if (!search) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  delete search;
+  return TRUE;
+}

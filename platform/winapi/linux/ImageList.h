@@ -1,0 +1,45 @@
+// What an HIMAGELIST points at: a row of icons of one size. Entries are icon handles that share
+// their pixels, so a list of 100,000 entries costs a handle each. A deque keeps removal at either
+// end cheap while every later entry still moves down by one.
+#pragma once
+
+#include <commctrl.h>
+
+#include <deque>
+
+namespace winapi {
+
+class ImageList {
+public:
+  ImageList(int width, int height);
+  ~ImageList();
+  ImageList(const ImageList&) = delete;
+  ImageList& operator=(const ImageList&) = delete;
+
+  // Null for a handle that names no live list.
+  static ImageList* fromHandle(HIMAGELIST handle);
+  HIMAGELIST handle() { return reinterpret_cast<HIMAGELIST>(this); }
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  int count() const { return static_cast<int>(m_entries.size()); }
+  COLORREF background() const { return m_background; }
+  COLORREF setBackground(COLORREF color);
+
+  // The list takes ownership of the icons it is given.
+  int append(HICON icon);
+  bool replace(int index, HICON icon);
+  bool remove(int index);
+  void clear();
+  HICON at(int index) const;  // still owned by the list; null outside it
+
+private:
+  bool contains(int index) const { return index >= 0 && index < count(); }
+
+  int m_width;
+  int m_height;
+  COLORREF m_background = CLR_NONE;
+  std::deque<HICON> m_entries;
+};
+
+}  // namespace winapi
