@@ -1,0 +1,206 @@
+#include <afxwin.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+  TempFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_path = fs::temp_directory_path() / (std::string("velmora-afx-") + info->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(m_path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The path of name inside the folder, with the platform's separator.
+  CString path(const char* name) const { return CString(m_path.string().c_str()) + kPathSeparator + name; }
+  CString file(const char* name, const std::string& bytes) const {
+    const CString result = path(name);
+    std::ofstream(static_cast<const char*>(result), std::ios::binary) << bytes;
+    return result;
+  }
+
+private:
+  fs::path m_path;
+};
+
+std::unique_ptr<CFileException> openFailure(const CString& path, UINT flags) {
+  try {
+    CFile file(path, flags);
+  } catch (CFileException* failure) {
+    return std::unique_ptr<CFileException>(failure);
+  }
+  return nullptr;
+}
+
+TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
+  const TempFolder folder;
+  struct Case {
+    CString path;
+    int cause;
+    LONG osError;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder.path("missing.avi"), CFileException::fileNotFound, ERROR_FILE_NOT_FOUND,
+       "The system cannot find the file specified."},
+      {folder.path("no-folder") + kPathSeparator + "x.avi", CFileException::badPath, ERROR_PATH_NOT_FOUND,
+       "The system cannot find the path specified."},
+  };
+  for (const Case& c : cases) {
+    const auto failure = openFailure(c.path, CFile::modeRead | CFile::shareCompat);
+    ASSERT_NE(failure, nullptr) << c.path;
+    EXPECT_EQ(failure->m_cause, c.cause) << c.path;
+    EXPECT_EQ(failure->m_lOsError, c.osError) << c.path;
+    EXPECT_EQ(failure->m_strFileName, c.path);
+    char message[512];
+    ASSERT_TRUE(failure->GetErrorMessage(message, sizeof message));
+    EXPECT_EQ(CString(message), "Cannot open file " + c.path + ": " + c.reason);
+  }
+}
+
+TEST(CFileTest, ErrorMessageIsCutToTheCallersBuffer) {
+  CFileException failure(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, "/x/y.avi");
+  char message[12];
+  ASSERT_TRUE(failure.GetErrorMessage(message, sizeof message));
+  EXPECT_STREQ(message, "Cannot open");
+}
+
+TEST(CFileTest, OpensExistingFilesAndCreatesOnlyWhenAsked) {
+  const TempFolder folder;
+  const CString existing = folder.file("movie.avi", "0123456789");
+  {
+    CFile file(existing, CFile::modeRead);
+    EXPECT_NE(file.m_hFile, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(file.GetFilePath(), existing);
+    EXPECT_EQ(file.GetFileName(), "movie.avi");
+    file.Close();
+    EXPECT_EQ(file.m_hFile, INVALID_HANDLE_VALUE);
+  }
+  CFile file;
+  CFileException error;
+  const CString fresh = folder.path("new.avi");
+  EXPECT_FALSE(file.Open(fresh, CFile::modeWrite, &error));
+  EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+  EXPECT_FALSE(fs::exists(static_cast<const char*>(fresh)));
+  EXPECT_TRUE(file.Open(fresh, CFile::modeCreate | CFile::modeWrite, &error));
+  EXPECT_TRUE(fs::exists(static_cast<const char*>(fresh)));
+}
+
+TEST(CFileTest, StatusReportsSizeAndAttributes) {
+  const TempFolder folder;
+  const CString writable = folder.file("writable.avi", std::string(300, 'x'));
+  const CString readOnly = folder.file("read-only.avi", "abc");
+  fs::permissions(static_cast<const char*>(readOnly), fs::perms::owner_read | fs::perms::group_read |
+                                                          fs::perms::others_read);
+  struct Case {
+    CString path;
+    ULONGLONG size;
+    bool readOnly;
+    bool directory;
+  };
+  // A 0444 file is read-only even when the tests run as root.
+  const Case cases[] = {
+      {writable, 300, false, false},
+      {readOnly, 3, true, false},
+      {folder.path(""), 0, false, true},
+  };
+  for (const Case& c : cases) {
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(c.path, status)) << c.path;
+    if (!c.directory) {
+      EXPECT_EQ(status.m_size, c.size) << c.path;
+    }
+    EXPECT_EQ((status.m_attribute & CFile::readOnly) != 0, c.readOnly) << c.path;
+    EXPECT_EQ((status.m_attribute & CFile::directory) != 0, c.directory) << c.path;
+    EXPECT_EQ(CString(status.m_szFullName), c.path);
+  }
+  CFile opened(readOnly, CFile::modeRead | CFile::shareCompat);
+  CFileStatus status;
+  ASSERT_TRUE(opened.GetStatus(status));
+  EXPECT_TRUE(status.m_attribute & CFile::readOnly);
+  EXPECT_EQ(status.m_size, 3u);
+  EXPECT_FALSE(CFile::GetStatus(folder.path("missing"), status));
+}
+
+struct FoundEntry {
+  CString name;
+  CString path;
+  bool dots;
+  bool directory;
+};
+
+// The callers' loop: handle the entry after every FindNextFile, the one it returned FALSE for too.
+std::vector<FoundEntry> findAll(const CString& pattern) {
+  std::vector<FoundEntry> entries;
+  CFileFind finder;
+  BOOL more = finder.FindFile(pattern, 0);
+  while (more) {
+    more = finder.FindNextFile();
+    entries.push_back({finder.GetFileName(), finder.GetFilePath(), finder.IsDots() != FALSE,
+                       finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) != FALSE});
+  }
+  return entries;
+}
+
+TEST(CFileFindTest, ListsEveryEntryIncludingTheLastAndTheDots) {
+  const TempFolder folder;
+  folder.file("b.avi", "b");
+  folder.file("A.txt", "a");
+  fs::create_directory(static_cast<const char*>(folder.path("sub")));
+  const std::vector<FoundEntry> entries = findAll(folder.path("*"));
+
+  std::set<std::string> names;
+  for (const FoundEntry& entry : entries) {
+    const std::string name(entry.name);
+    names.insert(name);
+    EXPECT_EQ(entry.dots, name == "." || name == "..") << name;
+    EXPECT_EQ(entry.directory, name == "sub" || entry.dots) << name;
+    EXPECT_EQ(entry.path, folder.path(entry.name)) << name;
+  }
+  EXPECT_EQ(entries.size(), 5u);
+  EXPECT_EQ(names, (std::set<std::string>{".", "..", "A.txt", "b.avi", "sub"}));
+}
+
+TEST(CFileFindTest, SingleMatchIsAlsoTheLastEntry) {
+  const TempFolder folder;
+  folder.file("only.avi", "x");
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(folder.path("only.avi")));
+  EXPECT_EQ(finder.GetFileName(), "");  // nothing is current before the first FindNextFile
+  EXPECT_FALSE(finder.FindNextFile());
+  EXPECT_EQ(finder.GetFileName(), "only.avi");
+  EXPECT_FALSE(finder.IsDots());
+  EXPECT_FALSE(finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_FALSE(finder.FindNextFile());
+  EXPECT_EQ(finder.GetFileName(), "only.avi");
+}
+
+TEST(CFileFindTest, VanishedFolderFindsNothing) {
+  const TempFolder folder;
+  CFileFind finder;
+  EXPECT_FALSE(finder.FindFile(folder.path("gone") + kPathSeparator + "*"));
+  EXPECT_FALSE(finder.FindNextFile());
+  EXPECT_EQ(finder.GetFileName(), "");
+  EXPECT_TRUE(findAll(folder.path("gone") + kPathSeparator + "*").empty());
+}
+
+}  // namespace
