@@ -1,6 +1,7 @@
 // An image list, owned by the object: the destructor destroys it.
 #pragma once
 
+#include <windows.h>
 #include <commctrl.h>
 
 class CBitmap;

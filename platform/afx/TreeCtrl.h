@@ -1,6 +1,7 @@
 // A tree-view control: thin wrappers over the TVM_ messages.
 #pragma once
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include "Wnd.h"

@@ -1,4 +1,5 @@
 // The program's entry, as the class library provides it: the application object does the rest.
+#include <windows.h>
 #include <commctrl.h>
 
 #include "WinApp.h"
