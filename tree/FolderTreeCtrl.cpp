@@ -1,0 +1,264 @@
+#include "FolderTreeCtrl.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "ImageRemoval.h"
+
+namespace {
+
+// Icons of the shell's icon library for the two roots.
+constexpr UINT kDesktopIconIndex = 34;
+constexpr UINT kDrivesIconIndex = 15;
+constexpr int kImageListInitialSize = 50;
+constexpr int kImageListGrowth = 50;
+// The blank bitmap is cut into as many images as fit its width; its last column and row stay black,
+// hence transparent under the mask.
+constexpr int kBlankBitmapSize = 32;
+
+void destroyIcon(HICON icon) {
+  if (icon != nullptr) DestroyIcon(icon);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFolderTreeCtrl, CTreeCtrl)
+  ON_WM_CREATE()
+  ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
+END_MESSAGE_MAP()
+
+CFolderTreeCtrl::CFolderTreeCtrl() : m_hDesktopItem(nullptr), m_hDrivesItem(nullptr), m_szDrives{} {}
+
+CFolderTreeCtrl::~CFolderTreeCtrl() = default;
+
+int CFolderTreeCtrl::OnCreate(LPCREATESTRUCT createStruct) {
+  if (CTreeCtrl::OnCreate(createStruct) == -1) return -1;
+  InitTree(true);
+  return 0;
+}
+
+void CFolderTreeCtrl::InitTree(bool clearAll) {
+  if (clearAll) DeleteAllItems();
+  SetImageList(nullptr, TVSIL_NORMAL);
+  readDesktopPath();
+
+  m_imageList.Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_COLOR24,
+                     kImageListInitialSize, kImageListGrowth);
+  m_imageList.SetBkColor(GetSysColor(COLOR_WINDOW));
+  addBlankImages();
+  const int desktopIcon = appendShellLibraryIcon(kDesktopIconIndex);
+  const int drivesIcon = appendShellLibraryIcon(kDrivesIconIndex);
+
+  m_hDrivesItem = InsertTextItem("Drives", TVI_ROOT, true, drivesIcon, drivesIcon);
+  m_hDesktopItem = InsertPathItem(m_strDesktopPath, TVI_ROOT, true, desktopIcon, desktopIcon);
+}
+
+void CFolderTreeCtrl::readDesktopPath() {
+  m_strDesktopPath.Empty();
+  LPITEMIDLIST desktop = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(m_hWnd, CSIDL_DESKTOP, &desktop))) return;
+  char path[MAX_PATH] = {};
+  if (SHGetPathFromIDList(desktop, path)) m_strDesktopPath = path;
+  CoTaskMemFree(desktop);
+}
+
+void CFolderTreeCtrl::addBlankImages() {
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap blank;
+  blank.CreateBitmap(kBlankBitmapSize, kBlankBitmapSize, 1, 24, nullptr);
+  CBitmap* previous = dc.SelectObject(&blank);
+  dc.FillSolidRect(0, 0, kBlankBitmapSize - 1, kBlankBitmapSize - 1, window);
+  dc.SelectObject(previous);
+  dc.DeleteDC();
+  m_imageList.Add(&blank, RGB(0, 0, 0));
+  blank.DeleteObject();
+}
+
+int CFolderTreeCtrl::appendShellLibraryIcon(UINT iconIndex) {
+  HICON icon = ExtractIcon(AfxGetInstanceHandle(), "shell32.dll", iconIndex);
+  // ExtractIcon reports "not an icon library" as the handle value 1, which is no icon to free.
+  if (icon == reinterpret_cast<HICON>(1)) icon = nullptr;
+  const int index = appendIcon(icon);
+  destroyIcon(icon);
+  return index;
+}
+
+int CFolderTreeCtrl::appendIcon(HICON icon) {
+  return icon != nullptr ? ImageList_ReplaceIcon(m_imageList, -1, icon) : -1;
+}
+
+void CFolderTreeCtrl::reattachImageList() { SetImageList(&m_imageList, TVSIL_NORMAL); }
+
+HTREEITEM CFolderTreeCtrl::InsertTextItem(const char* text, HTREEITEM parent, bool withPlaceholder, int image,
+                                          int selectedImage) {
+  HTREEITEM item =
+      InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, TVI_LAST);
+  if (withPlaceholder) insertPlaceholder(item);
+  return item;
+}
+
+void CFolderTreeCtrl::insertPlaceholder(HTREEITEM parent) {
+  InsertItem(TVIF_TEXT, "", 0, 0, 0, 0, 0, parent, TVI_LAST);
+}
+
+HTREEITEM CFolderTreeCtrl::InsertPathItem(const char* path, HTREEITEM parent, bool withPlaceholder, int image,
+                                          int selectedImage) {
+  // A name the shell cannot describe leaves the records cleared: an empty label and no icons.
+  SHFILEINFO info{};
+  SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON);
+  SHFILEINFO openInfo{};
+  SHGetFileInfo(path, 0, &openInfo, sizeof(openInfo), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_OPENICON | SHGFI_SMALLICON);
+
+  if (image == -1) image = appendIcon(info.hIcon);
+  if (selectedImage == -1) selectedImage = appendIcon(openInfo.hIcon);
+  // The list keeps its own copies.
+  destroyIcon(info.hIcon);
+  destroyIcon(openInfo.hIcon);
+  reattachImageList();
+  return InsertTextItem(info.szDisplayName, parent, withPlaceholder, image, selectedImage);
+}
+
+bool CFolderTreeCtrl::AcceptFile(CString) { return true; }
+
+void CFolderTreeCtrl::OnItemExpanded(NMHDR* notify, LRESULT* result) {
+  const NMTREEVIEW* treeView = reinterpret_cast<const NMTREEVIEW*>(notify);
+  HTREEITEM item = treeView->itemNew.hItem;
+  if (treeView->itemNew.state & TVIS_EXPANDED) {
+    ExpandItem(item);
+  } else {
+    RemoveChildren(item, true);
+  }
+  *result = 0;
+}
+
+void CFolderTreeCtrl::ExpandItem(HTREEITEM item) {
+  CWaitCursor busy;
+  if (item == m_hDrivesItem) {
+    expandDrives(item);
+  } else {
+    expandFolder(item);
+  }
+}
+
+void CFolderTreeCtrl::expandDrives(HTREEITEM drives) {
+  RemoveChildren(drives, false);
+  const DWORD length = GetLogicalDriveStrings(sizeof(m_szDrives), m_szDrives);
+  if (length == 0 || length >= sizeof(m_szDrives)) m_szDrives[0] = '\0';
+  if (m_szDrives[0] == '\0') {
+    insertPlaceholder(drives);
+    return;
+  }
+  for (const char* drive = m_szDrives; *drive != '\0'; drive += std::strlen(drive) + 1) {
+    InsertPathItem(drive, m_hDrivesItem, true, -1, -1);
+  }
+}
+
+void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
+  // Read while the placeholder is still there, so the path ends with the separator.
+  const CString path = GetItemPath("", folder);
+  RemoveChildren(folder, false);
+  const bool foundFolders = insertFolderEntries(path, folder, true);
+  const bool foundFiles = insertFolderEntries(path, folder, false);
+  // An empty or unreadable folder keeps one blank child, and with it its expand button.
+  if (!foundFolders && !foundFiles) insertPlaceholder(folder);
+}
+
+bool CFolderTreeCtrl::insertFolderEntries(const CString& folderPath, HTREEITEM folder, bool directories) {
+  bool inserted = false;
+  CFileFind finder;
+  // FindNextFile reports FALSE for the last entry, which is still to be handled.
+  BOOL more = finder.FindFile(folderPath + "*.*");
+  while (more) {
+    more = finder.FindNextFile();
+    const bool isDirectory = finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
+    if (directories != isDirectory || finder.IsDots()) continue;
+    const CString name = finder.GetFileName();
+    if (!directories && !AcceptFile(name)) continue;
+    HTREEITEM child = InsertPathItem(folderPath + name, folder, false, -1, -1);
+    if (directories) insertPlaceholder(child);
+    inserted = true;
+  }
+  return inserted;
+}
+
+void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
+  std::vector<ItemImages> released;
+  collectReleasedImages(item, released);
+  int largestIndex = 0;
+  for (const ItemImages& images : released) largestIndex = std::max({largestIndex, images.first, images.second});
+  ImageRemoval removal(m_imageList.GetImageCount(), largestIndex, static_cast<int>(released.size()));
+  for (const ItemImages& images : released) removal.releaseItem(images.first, images.second);
+
+  while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
+  for (int entry : removal.entriesToRemove()) m_imageList.Remove(entry);
+  if (removal.removalCount() > 0) {
+    const IndexMap renumber = [&removal](int index) { return removal.renumbered(index); };
+    renumberBelow(m_hDrivesItem, renumber);
+    renumberBelow(m_hDesktopItem, renumber);
+  }
+  if (!released.empty()) reattachImageList();
+  if (addPlaceholder) insertPlaceholder(item);
+}
+
+// Depth first, each item after its descendants: the order in which a collapse releases them.
+void CFolderTreeCtrl::collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const {
+  for (HTREEITEM child = GetChildItem(parent); child != nullptr; child = GetNextSiblingItem(child)) {
+    collectReleasedImages(child, released);
+    ItemImages images{0, 0};
+    GetItemImage(child, images.first, images.second);
+    released.push_back(images);
+  }
+}
+
+void CFolderTreeCtrl::ShiftImageIndexes(HTREEITEM root, int removed) {
+  renumberBelow(root, [removed](int index) { return index > removed ? index - 1 : index; });
+}
+
+// Only the descendants of root: the roots' own icons lie below every removable index.
+void CFolderTreeCtrl::renumberBelow(HTREEITEM root, const IndexMap& renumber) {
+  if (root == nullptr) return;
+  for (HTREEITEM child = GetChildItem(root); child != nullptr; child = GetNextSiblingItem(child)) {
+    int normal = 0;
+    int selected = 0;
+    if (GetItemImage(child, normal, selected)) {
+      const int newNormal = renumber(normal);
+      const int newSelected = renumber(selected);
+      if (newNormal != normal || newSelected != selected) SetItemImage(child, newNormal, newSelected);
+    }
+    renumberBelow(child, renumber);
+  }
+}
+
+CString CFolderTreeCtrl::GetSelectedPath(HTREEITEM item) {
+  if (GetItemText(item).IsEmpty()) return "";
+  return GetItemPath("", item);
+}
+
+CString CFolderTreeCtrl::GetItemPath(CString suffix, HTREEITEM item) {
+  HTREEITEM parent = GetParentItem(item);
+  const bool hasChild = GetChildItem(item) != nullptr;
+  if (item == m_hDrivesItem) return "";
+  if (parent != nullptr && parent == m_hDrivesItem) {
+    // The n-th drive item belongs to the n-th drive string, whatever its label says.
+    const char* drive = m_szDrives;
+    for (HTREEITEM child = GetChildItem(m_hDrivesItem); child != nullptr && *drive != '\0';
+         child = GetNextSiblingItem(child), drive += std::strlen(drive) + 1) {
+      if (child == item) return drive + suffix;
+    }
+  } else if (item == m_hDesktopItem) {
+    return m_strDesktopPath + kPathSeparator + suffix;
+  } else {
+    const CString label = GetItemText(item);
+    if (!label.IsEmpty()) suffix = label + kPathSeparator + suffix;
+    if (parent != nullptr) suffix = GetItemPath(suffix, parent);
+  }
+  if (!hasChild && !suffix.IsEmpty()) suffix = suffix.Left(suffix.GetLength() - 1);
+  return suffix;
+}
