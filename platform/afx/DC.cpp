@@ -5,14 +5,14 @@
 
 namespace {
 
-AfxHandleMap<HDC, CDC>& contextMap() {
-  static AfxHandleMap<HDC, CDC> map([](CDC& wrapper) { wrapper.Detach(); });
+AfxHandleMap<HDC, CDC, &CDC::m_hDC>& contextMap() {
+  static AfxHandleMap<HDC, CDC, &CDC::m_hDC> map;
   return map;
 }
 
 // Wrappers for bitmaps that SelectObject hands back; the caller selects them again, never owns them.
-AfxHandleMap<HBITMAP, CBitmap>& selectedBitmapMap() {
-  static AfxHandleMap<HBITMAP, CBitmap> map([](CBitmap& wrapper) { wrapper.Detach(); });
+AfxHandleMap<HBITMAP, CBitmap, &CBitmap::m_hObject>& selectedBitmapMap() {
+  static AfxHandleMap<HBITMAP, CBitmap, &CBitmap::m_hObject> map;
   return map;
 }
 
@@ -22,11 +22,7 @@ CDC::~CDC() { DeleteDC(); }
 
 CDC* CDC::FromHandle(HDC hDC) {
   if (!hDC) return nullptr;
-  return contextMap().lookup(hDC, [](HDC handle) {
-    auto wrapper = std::make_unique<CDC>();
-    wrapper->m_hDC = handle;
-    return wrapper;
-  });
+  return contextMap().lookup(hDC);
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC) {
@@ -55,11 +51,7 @@ BOOL CDC::DeleteDC() {
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
   auto previous = static_cast<HBITMAP>(::SelectObject(m_hDC, pBitmap ? pBitmap->m_hObject : nullptr));
   if (!previous) return nullptr;
-  return selectedBitmapMap().lookup(previous, [](HBITMAP handle) {
-    auto wrapper = std::make_unique<CBitmap>();
-    wrapper->m_hObject = handle;
-    return wrapper;
-  });
+  return selectedBitmapMap().lookup(previous);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {

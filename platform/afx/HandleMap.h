@@ -5,11 +5,11 @@
 #include <memory>
 #include <unordered_map>
 
-template <typename Handle, typename Object>
+// handleMember is where an Object keeps its handle.
+template <typename Handle, typename Object, Handle Object::*handleMember>
 class AfxHandleMap {
 public:
-  // release(wrapper) lets go of the handle before a wrapper is destroyed: a wrapper never owns it.
-  explicit AfxHandleMap(void (*release)(Object&)) : m_release(release) {}
+  AfxHandleMap() = default;
   AfxHandleMap(const AfxHandleMap&) = delete;
   AfxHandleMap& operator=(const AfxHandleMap&) = delete;
   ~AfxHandleMap() {
@@ -27,12 +27,14 @@ public:
     if (found != m_permanent.end() && found->second == object) m_permanent.erase(found);
   }
 
-  // The permanent object, else the wrapper, made on first use with makeWrapper(handle).
-  template <typename MakeWrapper>
-  Object* lookup(Handle handle, MakeWrapper makeWrapper) {
+  // The permanent object, else the wrapper, made on first use.
+  Object* lookup(Handle handle) {
     if (Object* object = permanent(handle)) return object;
     std::unique_ptr<Object>& wrapper = m_temporary[handle];
-    if (!wrapper) wrapper = makeWrapper(handle);
+    if (!wrapper) {
+      wrapper = std::make_unique<Object>();
+      (*wrapper).*handleMember = handle;
+    }
     return wrapper.get();
   }
 
@@ -52,12 +54,12 @@ private:
   void dropTemporariesIf(Predicate predicate) {
     std::erase_if(m_temporary, [&](auto& entry) {
       if (!predicate(entry.first)) return false;
-      m_release(*entry.second);
+      // A wrapper never owns its handle: let go of it before the wrapper's destructor runs.
+      (*entry.second).*handleMember = nullptr;
       return true;
     });
   }
 
-  void (*m_release)(Object&);
   std::unordered_map<Handle, Object*> m_permanent;
   std::unordered_map<Handle, std::unique_ptr<Object>> m_temporary;
 };

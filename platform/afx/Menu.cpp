@@ -4,8 +4,8 @@
 
 namespace {
 
-AfxHandleMap<HMENU, CMenu>& menuMap() {
-  static AfxHandleMap<HMENU, CMenu> map([](CMenu& wrapper) { wrapper.m_hMenu = nullptr; });
+AfxHandleMap<HMENU, CMenu, &CMenu::m_hMenu>& menuMap() {
+  static AfxHandleMap<HMENU, CMenu, &CMenu::m_hMenu> map;
   return map;
 }
 
@@ -13,11 +13,7 @@ AfxHandleMap<HMENU, CMenu>& menuMap() {
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {
   if (!hMenu) return nullptr;
-  return menuMap().lookup(hMenu, [](HMENU handle) {
-    auto wrapper = std::make_unique<CMenu>();
-    wrapper->m_hMenu = handle;
-    return wrapper;
-  });
+  return menuMap().lookup(hMenu);
 }
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR newItem) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-AfxHandleMap<HWND, CWnd>& windowMap() {
-  static AfxHandleMap<HWND, CWnd> map([](CWnd& wrapper) { wrapper.m_hWnd = nullptr; });
+AfxHandleMap<HWND, CWnd, &CWnd::m_hWnd>& windowMap() {
+  static AfxHandleMap<HWND, CWnd, &CWnd::m_hWnd> map;
   return map;
 }
 
@@ -54,11 +54,7 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!hWnd) return nullptr;
-  return windowMap().lookup(hWnd, [](HWND handle) {
-    auto wrapper = std::make_unique<CWnd>();
-    wrapper->m_hWnd = handle;
-    return wrapper;
-  });
+  return windowMap().lookup(hWnd);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return hWnd ? windowMap().permanent(hWnd) : nullptr; }
