@@ -1,0 +1,54 @@
+// The main window: the folder tree on the left, the tag form on the right, and the commands that
+// move a tag between the selected movie file and the form.
+#pragma once
+
+#include <afxcmn.h>
+#include <afxwin.h>
+
+#include "FolderTreeCtrl.h"
+#include "MovieTag.h"
+
+class CTagEditorDlg : public CDialog {
+public:
+  explicit CTagEditorDlg(CWnd* pParent = nullptr);
+  ~CTagEditorDlg() override;
+
+protected:
+  DECLARE_MESSAGE_MAP()
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnIgnoreOK();
+  void OnSelchangedTree(NMHDR* pNMHDR, LRESULT* pResult);
+  void OnLoadTag();
+  void OnSaveTag();
+  void OnClearFields();
+  void OnAbout();
+
+  void LoadSelectedTag();
+  void ShowTag();
+
+private:
+  void appendAboutEntry();
+  void fillLists();
+  BOOL isReadOnly();
+  void copyFormToTag();
+  void reportFailedSave();
+  void showAboutBox();
+
+  CComboBox m_genreCombo;
+  CFolderTreeCtrl m_tree;
+  CComboBox m_ratingCombo;
+  CString m_strAuthor;
+  CString m_strComment;
+  CString m_strMovie;
+  CString m_strYear;
+  int m_bHaveTag;
+  HICON m_hIcon;
+  CMovieTag m_tag;
+};
