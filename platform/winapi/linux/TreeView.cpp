@@ -1,0 +1,137 @@
+#include "TreeView.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace winapi {
+namespace {
+
+// Sets a variable for the lifetime of a scope.
+template <typename Value>
+class ValueScope {
+public:
+  ValueScope(Value& variable, Value value) : m_variable(variable), m_old(variable) { m_variable = value; }
+  ~ValueScope() { m_variable = m_old; }
+  ValueScope(const ValueScope&) = delete;
+  ValueScope& operator=(const ValueScope&) = delete;
+
+private:
+  Value& m_variable;
+  Value m_old;
+};
+
+}  // namespace
+
+TreeView::TreeView(QWidget* parent) : QTreeView(parent) {
+  setHeaderHidden(true);
+  setUniformRowHeights(true);  // per-row height queries would make 100,000 rows slow
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TreeView::setTreeModel(TreeModel& model) {
+  m_model = &model;
+  setModel(&model);
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { reportExpansion(index, true); });
+  connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { reportExpansion(index, false); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { reportCurrent(current); });
+  connect(&model, &TreeModel::structureChangeStarting, this, &TreeView::rememberScrollPosition);
+  connect(&model, &TreeModel::structureChanged, this, &TreeView::restoreFromStore);
+}
+
+void TreeView::reportExpansion(const QModelIndex& index, bool expanded) {
+  if (!m_syncing) emit userExpanded(index, expanded);
+}
+
+// Only what input moves is the user's: Qt also moves the current index by itself, e.g. to the
+// first row on focus, which the native control does not report.
+void TreeView::reportCurrent(const QModelIndex& current) {
+  if (!m_syncing && m_inputAction) emit userMovedCaret(current, m_inputAction);
+}
+
+void TreeView::setItemExpanded(const TreeItem* item, bool expanded) {
+  if (m_model->isResetting()) return;  // restoreFromStore will do it
+  ValueScope syncing(m_syncing, true);
+  setExpanded(m_model->indexOf(item), expanded);
+}
+
+void TreeView::setCaret(const TreeItem* caret) {
+  if (m_model->isResetting()) return;
+  ValueScope syncing(m_syncing, true);
+  const QModelIndex index = m_model->indexOf(caret);
+  if (index.isValid()) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  else selectionModel()->clear();
+}
+
+void TreeView::reveal(const TreeItem* item) {
+  m_model->flush();
+  scrollTo(m_model->indexOf(item));
+}
+
+void TreeView::rememberScrollPosition() {
+  m_savedVertical = verticalScrollBar()->value();
+  m_savedHorizontal = horizontalScrollBar()->value();
+}
+
+void TreeView::restoreFromStore() {
+  {
+    ValueScope syncing(m_syncing, true);
+    for (const TreeItem* item : m_model->store().expandedItems()) setExpanded(m_model->indexOf(item), true);
+  }
+  setCaret(m_model->caret());
+  executeDelayedItemsLayout();
+  verticalScrollBar()->setValue(m_savedVertical);
+  horizontalScrollBar()->setValue(m_savedHorizontal);
+}
+
+// A reset still pending would leave the view working on items that are gone.
+bool TreeView::event(QEvent* event) {
+  if (m_model) m_model->flush();
+  return QTreeView::event(event);
+}
+
+bool TreeView::viewportEvent(QEvent* event) {
+  if (m_model) m_model->flush();
+  return QTreeView::viewportEvent(event);
+}
+
+template <typename Handler>
+void TreeView::asInput(UINT action, Handler handler) {
+  ValueScope input(m_inputAction, action);
+  handler();
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event) {
+  asInput(TVC_BYKEYBOARD, [&] {
+    switch (event->key()) {
+      case Qt::Key_Asterisk:  // QTreeView would expand the whole subtree: every folder below
+        event->accept();
+        break;
+      case Qt::Key_Plus:
+        if (currentIndex().isValid()) expand(currentIndex());
+        event->accept();
+        break;
+      case Qt::Key_Minus:
+        if (currentIndex().isValid()) collapse(currentIndex());
+        event->accept();
+        break;
+      default:
+        QTreeView::keyPressEvent(event);
+    }
+  });
+}
+
+void TreeView::mousePressEvent(QMouseEvent* event) {
+  asInput(TVC_BYMOUSE, [&] { QTreeView::mousePressEvent(event); });
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* event) {
+  asInput(TVC_BYMOUSE, [&] { QTreeView::mouseReleaseEvent(event); });
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  asInput(TVC_BYMOUSE, [&] { QTreeView::mouseDoubleClickEvent(event); });
+}
+
+}  // namespace winapi
