@@ -19,9 +19,10 @@ HandleRegistry<FileSearch>& searches() {
   return registry;
 }
 
+// NTFS orders names by their upper-case form, so "_" comes after the letters.
 unsigned char folded(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
 bool isDots(const std::string& name) { return name == "." || name == ".."; }
