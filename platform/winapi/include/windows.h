@@ -368,6 +368,8 @@ typedef struct tagNMHDR {
 #define BS_GROUPBOX 0x00000007L
 
 #define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
 #define SS_ICON 0x00000003L
 #define SS_NOPREFIX 0x00000080L
 
@@ -391,6 +393,7 @@ typedef struct tagNMHDR {
 #define BM_SETCHECK 0x00F1
 #define BST_UNCHECKED 0x0000
 #define BST_CHECKED 0x0001
+#define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_LIMITTEXT 0x0141
 #define CB_ADDSTRING 0x0143

@@ -1,12 +1,15 @@
 // Every HWND of the Linux services is one of these: a Qt widget with the state Windows keeps for
 // a window (id, styles, parent) and a message handler. Controls derive from it.
+// A window owns its widget and its child windows: destroying it destroys them, as on Windows.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <string>
+#include <vector>
 
 namespace winapi {
 
@@ -19,10 +22,13 @@ public:
 
   // Null for a handle that names no live window.
   static Window* fromHandle(HWND handle);
+  // The window a widget belongs to: its own, or the nearest one among its ancestors.
+  static Window* fromWidget(const QWidget* widget);
   HWND handle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
 
-  QWidget* widget() const { return m_widget; }
+  QWidget* widget() const { return m_widget.data(); }
   Window* parent() const { return m_parent; }
+  const std::vector<Window*>& children() const { return m_children; }
   int id() const { return m_id; }
   DWORD style() const { return m_style; }
   DWORD exStyle() const { return m_exStyle; }
@@ -42,8 +48,9 @@ protected:
   void commandParent(WORD notificationCode);
 
 private:
-  QWidget* m_widget;
+  QPointer<QWidget> m_widget;
   Window* m_parent;
+  std::vector<Window*> m_children;
   int m_id;
   DWORD m_style;
   DWORD m_exStyle;

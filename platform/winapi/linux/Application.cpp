@@ -1,0 +1,42 @@
+#include "Application.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winapi {
+namespace {
+
+struct CommandLine {
+  std::vector<std::string> arguments{"velmora"};
+  std::vector<char*> argv;
+  int argc = 0;
+};
+
+CommandLine& commandLine() {
+  static CommandLine line;
+  return line;
+}
+
+}  // namespace
+
+void setCommandLine(int argc, char** argv) {
+  if (argc <= 0 || !argv) return;
+  commandLine().arguments.assign(argv, argv + argc);
+}
+
+void ensureApplication() {
+  if (QApplication::instance()) return;
+  // QApplication keeps argc and argv for its whole life, so they live in the static command line.
+  CommandLine& line = commandLine();
+  line.argv.clear();
+  for (std::string& argument : line.arguments) line.argv.push_back(argument.data());
+  line.argv.push_back(nullptr);
+  line.argc = static_cast<int>(line.arguments.size());
+  static std::unique_ptr<QApplication> application;
+  application = std::make_unique<QApplication>(line.argc, line.argv.data());
+}
+
+}  // namespace winapi

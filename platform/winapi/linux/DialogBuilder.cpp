@@ -1,0 +1,121 @@
+#include "DialogBuilder.h"
+
+#include "ControlFactory.h"
+#include "DialogWidget.h"
+#include "DialogWindow.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <strings.h>
+
+namespace winapi {
+namespace {
+
+constexpr int kDefaultPointSize = 8;
+constexpr DWORD kStaticKindMask = 0x1F;
+
+QFont dialogFont(const DialogTemplate& dialogTemplate) {
+  QFont font = QApplication::font();
+  font.setPointSize(dialogTemplate.fontPointSize > 0 ? dialogTemplate.fontPointSize : kDefaultPointSize);
+  return font;
+}
+
+// Measured as Windows measures a dialog font: the mean width of the 52 letters, and the height.
+QPoint baseUnits(const QFont& font) {
+  QFontMetrics metrics(font);
+  int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(width / 26 + 1) / 2, metrics.height()};
+}
+
+Qt::WindowFlags windowFlags(DWORD style, bool owned) {
+  Qt::WindowFlags flags = (owned && (style & WS_POPUP)) ? Qt::Dialog : Qt::Window;
+  flags |= Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+QRect toQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+
+// A combo box's template height includes its dropped-down list, and an icon keeps its own size.
+void place(QWidget* widget, const ControlSpec& spec) {
+  QRect rect = toQRect(spec.pixels);
+  widget->move(rect.topLeft());
+  bool isIcon = strcasecmp(spec.className.c_str(), "STATIC") == 0 && (spec.style & kStaticKindMask) == SS_ICON;
+  bool isCombo = strcasecmp(spec.className.c_str(), "COMBOBOX") == 0;
+  if (isCombo) {
+    widget->resize(rect.width(), widget->sizeHint().height());
+  } else if (!isIcon) {
+    widget->resize(rect.size());
+  }
+}
+
+void applyStyles(QWidget* widget, DWORD style) {
+  widget->setEnabled(!(style & WS_DISABLED));
+  widget->setVisible(style & WS_VISIBLE);
+  if (widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  if (QWidget* proxy = widget->focusProxy()) proxy->setFocusPolicy(widget->focusPolicy());
+}
+
+bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
+  QWidget* previousTabStop = nullptr;
+  for (const DialogControl& control : dialogTemplate.controls) {
+    ControlMaker maker = findControlMaker(control.className);
+    if (!maker) return false;
+    ControlSpec spec{control.className, control.text, control.id, control.style, control.exStyle,
+                     dialog.toPixels({control.x, control.y, control.x + control.cx, control.y + control.cy})};
+    Window* window = maker(spec, &dialog, dialog.widget());
+    place(window->widget(), spec);
+    applyStyles(window->widget(), control.style);
+    if (control.style & WS_TABSTOP) {
+      if (previousTabStop) QWidget::setTabOrder(previousTabStop, window->widget());
+      previousTabStop = window->widget();
+    }
+  }
+  return true;
+}
+
+void placeDialog(QWidget* widget, const DialogTemplate& dialogTemplate, const DialogWindow& dialog, Window* owner) {
+  RECT frame = dialog.toPixels({dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
+                                dialogTemplate.y + dialogTemplate.cy});
+  QRect rect = toQRect(frame);
+  if (dialogTemplate.style & WS_THICKFRAME) {
+    widget->resize(rect.size());
+  } else {
+    widget->setFixedSize(rect.size());
+  }
+  QPoint origin = owner && owner->widget() ? owner->widget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  if (dialogTemplate.style & DS_CENTER) {
+    QRect area = owner && owner->widget() ? owner->widget()->geometry() : QApplication::primaryScreen()->availableGeometry();
+    widget->move(area.center() - QPoint(rect.width() / 2, rect.height() / 2));
+  } else {
+    widget->move(origin + rect.topLeft());
+  }
+}
+
+}  // namespace
+
+DialogWindow* buildDialog(const DialogTemplate& dialogTemplate, Window* owner, DLGPROC procedure) {
+  QWidget* ownerWidget = owner ? owner->widget() : nullptr;
+  bool popup = ownerWidget && (dialogTemplate.style & WS_POPUP);
+  auto* widget = new DialogWidget(popup ? ownerWidget : nullptr, windowFlags(dialogTemplate.style, popup));
+  QFont font = dialogFont(dialogTemplate);
+  widget->setFont(font);
+  widget->setWindowTitle(fromBytes(dialogTemplate.caption));
+  auto* dialog = new DialogWindow(widget, owner, dialogTemplate.style, dialogTemplate.exStyle, procedure);
+  QPoint units = baseUnits(font);
+  dialog->setBaseUnits(units.x(), units.y());
+  placeDialog(widget, dialogTemplate, *dialog, owner);
+  if (!addControls(dialogTemplate, *dialog)) {
+    delete dialog;
+    return nullptr;
+  }
+  return dialog;
+}
+
+}  // namespace winapi

@@ -1,0 +1,18 @@
+// The dialog manager's keys: Enter gives the default command, Esc IDCANCEL, Alt+Space opens the
+// system menu and Alt+F4 is the close box. Seen before the focused control, like IsDialogMessage.
+#pragma once
+
+#include <QObject>
+
+namespace winapi {
+
+class DialogKeys : public QObject {
+public:
+  // Installs the one filter on the application, once.
+  static void install();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace winapi

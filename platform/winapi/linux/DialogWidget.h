@@ -1,0 +1,25 @@
+// The Qt widget of a dialog. It hands its paint events and the close box to its dialog, which
+// turns them into WM_PAINT and WM_SYSCOMMAND SC_CLOSE.
+#pragma once
+
+#include <QWidget>
+
+namespace winapi {
+
+class DialogWindow;
+
+class DialogWidget : public QWidget {
+public:
+  DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+  void setDialog(DialogWindow* dialog) { m_dialog = dialog; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  DialogWindow* m_dialog = nullptr;
+};
+
+}  // namespace winapi

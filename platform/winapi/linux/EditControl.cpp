@@ -1,0 +1,64 @@
+#include "EditControl.h"
+
+#include "QtText.h"
+#include "TextLimitValidator.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <climits>
+
+namespace winapi {
+namespace {
+
+// EM_LIMITTEXT with 0 asks for the largest limit.
+constexpr int kLargestByteLimit = INT_MAX - 1;
+
+}  // namespace
+
+EditControl::EditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
+    : Window(new QLineEdit(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+  QLineEdit* edit = lineEdit();
+  edit->setFrame((spec.style & WS_BORDER) != 0 || (spec.exStyle & WS_EX_CLIENTEDGE) != 0);
+  edit->setReadOnly((spec.style & ES_READONLY) != 0);
+  edit->setMaxLength(32767);
+  m_validator = new TextLimitValidator(edit, (spec.style & ES_AUTOHSCROLL) == 0);
+  edit->setValidator(m_validator);
+  setText(spec.text);
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { m_edited = true; });
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& now) {
+    m_validator->setAcceptedText(now);
+    commandParent(EN_CHANGE);
+  });
+}
+
+QLineEdit* EditControl::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+LRESULT EditControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_LIMITTEXT:
+      m_validator->setByteLimit(wParam == 0 ? kLargestByteLimit : static_cast<int>(std::min<WPARAM>(wParam, kLargestByteLimit)));
+      return 0;
+    case EM_GETLIMITTEXT:
+      return m_validator->byteLimit();
+    default:
+      return Window::handleMessage(message, wParam, lParam);
+  }
+}
+
+std::string EditControl::text() const {
+  if (!m_edited) return m_setBytes;
+  return toBytes(lineEdit()->text());
+}
+
+void EditControl::setText(const std::string& bytes) {
+  m_setBytes = bytes;
+  m_edited = false;
+  lineEdit()->setText(fromBytes(bytes));
+}
+
+Window* makeEditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
+  return new EditControl(spec, parent, parentWidget);
+}
+
+}  // namespace winapi

@@ -1,0 +1,32 @@
+// The "EDIT" class: a one-line field over QLineEdit. Its limit counts bytes, and text that was set
+// and not edited since reads back as exactly the bytes it was set with, valid UTF-8 or not.
+#pragma once
+
+#include "ControlFactory.h"
+#include "Window.h"
+
+class QLineEdit;
+
+namespace winapi {
+
+class TextLimitValidator;
+
+class EditControl : public Window {
+public:
+  EditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  std::string text() const override;
+  void setText(const std::string& bytes) override;
+
+private:
+  QLineEdit* lineEdit() const;
+
+  TextLimitValidator* m_validator;
+  std::string m_setBytes;
+  bool m_edited = false;
+};
+
+Window* makeEditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+
+}  // namespace winapi

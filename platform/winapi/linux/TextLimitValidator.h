@@ -1,0 +1,39 @@
+// Limits of a one-line edit field as Windows applies them: a length counted in bytes of UTF-8
+// (the narrow text of this platform) and, without automatic scrolling, the width of the field.
+// Typing or pasting that would pass a limit keeps as much of the insertion as fits, in whole
+// characters; an insertion of which nothing fits is refused.
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+namespace winapi {
+
+class TextLimitValidator : public QValidator {
+public:
+  TextLimitValidator(QLineEdit* edit, bool fitWidth);
+
+  void setByteLimit(int limit) { m_byteLimit = limit; }
+  int byteLimit() const { return m_byteLimit; }
+  // The text the field showed before the change being validated.
+  void setAcceptedText(const QString& text) { m_accepted = text; }
+
+  State validate(QString& input, int& cursor) const override;
+
+  static int utf8Length(const QString& text);
+  // The longest start of text, in whole characters, of at most maxBytes bytes of UTF-8.
+  static QString truncateToBytes(const QString& text, int maxBytes);
+
+private:
+  bool fits(const QString& text) const;
+  QString longestFittingInsertion(const QString& before, const QString& inserted, const QString& after) const;
+
+  QLineEdit* m_edit;
+  bool m_fitWidth;
+  int m_byteLimit;
+  QString m_accepted;
+};
+
+}  // namespace winapi
