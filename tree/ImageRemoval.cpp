@@ -9,8 +9,7 @@ ImageRemoval::ImageRemoval(int imageCount, int largestIndex, int itemCount)
     : m_imageCount(imageCount),
       m_removalCount(0),
       m_removed(static_cast<std::size_t>(std::max(imageCount, largestIndex + 1) + 2 * itemCount + 1), 0),
-      m_removedTree(m_removed.size() + 1, 0),
-      m_nextEntry(m_removed.size(), 0) {}
+      m_removedTree(m_removed.size() + 1, 0) {}
 
 void ImageRemoval::releaseItem(int normal, int selected) {
   const int normalNow = renumbered(normal);
@@ -23,7 +22,7 @@ void ImageRemoval::releaseItem(int normal, int selected) {
 int ImageRemoval::renumbered(int index) const {
   if (index < 0) return index;
   if (index >= universeSize()) return index - m_removalCount;
-  return positionOf(entryNamedBy(index));
+  return positionOf(index);
 }
 
 std::vector<int> ImageRemoval::entriesToRemove() const {
@@ -35,18 +34,8 @@ std::vector<int> ImageRemoval::entriesToRemove() const {
   return entries;
 }
 
-int ImageRemoval::entryNamedBy(int index) const {
-  int entry = index;
-  while (m_removed[static_cast<std::size_t>(entry)]) entry = m_nextEntry[static_cast<std::size_t>(entry)];
-  // Path compression: later look-ups from the same removed run jump straight to its end.
-  for (int step = index; step != entry;) {
-    const int next = m_nextEntry[static_cast<std::size_t>(step)];
-    m_nextEntry[static_cast<std::size_t>(step)] = entry;
-    step = next;
-  }
-  return entry;
-}
-
+// An entry still there sits after the entries before it that are still there; a removed entry's
+// index now names the next entry still there, which has that same position.
 int ImageRemoval::positionOf(int entry) const {
   int removedBefore = 0;
   for (int node = entry; node > 0; node &= node - 1) removedBefore += m_removedTree[static_cast<std::size_t>(node)];
@@ -72,7 +61,6 @@ int ImageRemoval::entryAtPosition(int position) const {
 void ImageRemoval::removeAtPosition(int position) {
   const int entry = entryAtPosition(position);
   m_removed[static_cast<std::size_t>(entry)] = 1;
-  m_nextEntry[static_cast<std::size_t>(entry)] = entry + 1;
   for (int node = entry + 1; node <= universeSize(); node += node & -node) ++m_removedTree[static_cast<std::size_t>(node)];
   ++m_removalCount;
 }

@@ -1,8 +1,8 @@
 // The icons a collapse releases, worked out in one pass with the same result as removing them one
 // at a time. One at a time, each removal lowers every index above it, including those of items
 // still waiting to be released, and an index that named the removed entry then names the entry
-// after it. Here every index is tracked as the original entry it currently names, so all removals
-// can be applied to the list and to the remaining items at once.
+// after it. Either way an original index i ends up as i minus the removed original entries below
+// it, so the removals can be applied to the list and to the remaining items at once.
 #pragma once
 
 #include <vector>
@@ -27,9 +27,6 @@ public:
 
 private:
   int universeSize() const { return static_cast<int>(m_removed.size()); }
-  // The entry an index held before the first removal names now: itself, or the first entry after
-  // it that is still there.
-  int entryNamedBy(int index) const;
   int positionOf(int entry) const;
   int entryAtPosition(int position) const;
   void removeAtPosition(int position);
@@ -37,6 +34,5 @@ private:
   int m_imageCount;
   int m_removalCount;
   std::vector<char> m_removed;
-  std::vector<int> m_removedTree;        // Fenwick tree: removed entries per prefix
-  mutable std::vector<int> m_nextEntry;  // union-find: removed entry -> a later entry
+  std::vector<int> m_removedTree;  // Fenwick tree: removed entries per prefix
 };

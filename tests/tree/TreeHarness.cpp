@@ -1,0 +1,94 @@
+#include "TreeHarness.h"
+
+#include "ImageListTesting.h"
+
+TreeHarness::TreeHarness(CFolderTreeCtrl& tree)
+    : m_tree(tree), m_dialog(tree), m_created(m_dialog.Create(kTreeTestDialogId) != FALSE) {}
+
+TreeHarness::~TreeHarness() {
+  if (m_created) m_dialog.DestroyWindow();
+}
+
+HTREEITEM TreeHarness::drives() const { return m_tree.GetRootItem(); }
+
+HTREEITEM TreeHarness::desktop() const { return m_tree.GetNextSiblingItem(drives()); }
+
+void TreeHarness::expand(HTREEITEM item) {
+  m_tree.Expand(item, TVE_EXPAND);
+  notifyExpanded(item, TVIS_EXPANDED);
+}
+
+void TreeHarness::collapse(HTREEITEM item) {
+  m_tree.Expand(item, TVE_COLLAPSE);
+  notifyExpanded(item, 0);
+}
+
+void TreeHarness::notifyExpanded(HTREEITEM item, UINT state) {
+  NMTREEVIEW notification{};
+  notification.hdr.hwndFrom = m_tree.GetSafeHwnd();
+  notification.hdr.idFrom = kTreeControlId;
+  notification.hdr.code = TVN_ITEMEXPANDED;
+  notification.action = state != 0 ? TVE_EXPAND : TVE_COLLAPSE;
+  notification.itemNew.mask = TVIF_HANDLE | TVIF_STATE;
+  notification.itemNew.hItem = item;
+  notification.itemNew.state = state;
+  notification.itemNew.stateMask = TVIS_EXPANDED;
+  m_dialog.SendMessage(WM_NOTIFY, kTreeControlId, reinterpret_cast<LPARAM>(&notification));
+}
+
+std::vector<HTREEITEM> TreeHarness::children(HTREEITEM item) const {
+  std::vector<HTREEITEM> items;
+  HTREEITEM first = item == TVI_ROOT ? m_tree.GetRootItem() : m_tree.GetChildItem(item);
+  for (HTREEITEM child = first; child != nullptr; child = m_tree.GetNextSiblingItem(child)) {
+    items.push_back(child);
+  }
+  return items;
+}
+
+std::vector<std::string> TreeHarness::labels(HTREEITEM item) const {
+  std::vector<std::string> texts;
+  for (HTREEITEM child : children(item)) texts.push_back(label(child));
+  return texts;
+}
+
+std::string TreeHarness::label(HTREEITEM item) const { return std::string(m_tree.GetItemText(item)); }
+
+HTREEITEM TreeHarness::child(HTREEITEM parent, const std::string& text) const {
+  for (HTREEITEM item : children(parent)) {
+    if (label(item) == text) return item;
+  }
+  return nullptr;
+}
+
+HTREEITEM TreeHarness::open(HTREEITEM parent, const std::vector<std::string>& path) {
+  HTREEITEM item = parent;
+  for (const std::string& text : path) {
+    expand(item);
+    item = child(item, text);
+    if (item == nullptr) return nullptr;
+  }
+  return item;
+}
+
+std::pair<int, int> TreeHarness::images(HTREEITEM item) const {
+  std::pair<int, int> indexes{-2, -2};
+  m_tree.GetItemImage(item, indexes.first, indexes.second);
+  return indexes;
+}
+
+HIMAGELIST TreeHarness::imageList() const {
+  return reinterpret_cast<HIMAGELIST>(m_tree.SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL));
+}
+
+int TreeHarness::imageCount() const { return ImageList_GetImageCount(imageList()); }
+
+std::pair<std::uint64_t, std::uint64_t> TreeHarness::icons(HTREEITEM item) const {
+  const auto [normal, selected] = images(item);
+  return {velmoraImageListSerial(imageList(), normal), velmoraImageListSerial(imageList(), selected)};
+}
+
+std::vector<std::uint64_t> TreeHarness::imageSerials() const {
+  std::vector<std::uint64_t> serials;
+  for (int index = 0; index < imageCount(); ++index) serials.push_back(velmoraImageListSerial(imageList(), index));
+  return serials;
+}
