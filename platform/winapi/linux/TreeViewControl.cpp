@@ -110,14 +110,18 @@ BOOL TreeViewControl::deleteItem(HTREEITEM handle) {
 }
 
 TreeItem* TreeViewControl::nextItem(WPARAM relation, HTREEITEM handle) const {
-  const TreeItem* item = relation == TVGN_ROOT || relation == TVGN_CARET ? nullptr : m_store.find(handle);
+  const TreeItem* root = itemOf(TVI_ROOT);
+  const TreeItem* item = m_store.find(handle);
   switch (relation) {
-    case TVGN_ROOT: return TreeItemStore::firstChild(itemOf(TVI_ROOT));
+    case TVGN_ROOT: return TreeItemStore::firstChild(root);
     case TVGN_CARET: return m_model->caret();
-    case TVGN_CHILD: return TreeItemStore::firstChild(handle ? item : itemOf(TVI_ROOT));
+    case TVGN_CHILD: {
+      const TreeItem* parent = itemOf(handle);
+      return parent ? TreeItemStore::firstChild(parent) : nullptr;
+    }
     case TVGN_NEXT: return item ? TreeItemStore::nextSibling(item) : nullptr;
     case TVGN_PREVIOUS: return item ? TreeItemStore::previousSibling(item) : nullptr;
-    case TVGN_PARENT: return item && item->parent != itemOf(TVI_ROOT) ? item->parent : nullptr;
+    case TVGN_PARENT: return item && item->parent != root ? item->parent : nullptr;
     case TVGN_FIRSTVISIBLE: return m_view ? m_model->itemOf(m_view->indexAt(QPoint(0, 0))) : nullptr;
     default: return nullptr;
   }
