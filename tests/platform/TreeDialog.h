@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+using Texts = std::vector<std::string>;
 
 struct TreeNotification {
   UINT code;

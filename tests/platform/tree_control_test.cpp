@@ -7,7 +7,6 @@
 namespace {
 
 using TreeControl = TreeDialogTest;
-using Texts = std::vector<std::string>;
 
 TEST_F(TreeControl, InsertsFirstLastAndAfterAnItem) {
   HTREEITEM a = insert(TVI_ROOT, "a");

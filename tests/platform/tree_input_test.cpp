@@ -1,0 +1,150 @@
+// The tree-view control under the mouse and the keyboard (Linux-only: drives the Qt widget).
+#include "TreeDialog.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+class TreeInput : public TreeDialogTest {
+protected:
+  void SetUp() override {
+    TreeDialogTest::SetUp();
+    ShowWindow(m_dialog, SW_SHOW);
+    m_view = qobject_cast<QTreeView*>(winapi::Window::fromHandle(m_tree)->widget());
+    ASSERT_NE(m_view, nullptr);
+    m_folder = insert(TVI_ROOT, "folder");
+    insert(m_folder, "");  // a placeholder gives the folder its button
+    m_file = insert(TVI_ROOT, "file");
+    settle();
+    m_view->setFocus();
+  }
+
+  // Lets queued notifications and pending view updates run.
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  QPoint centerOf(HTREEITEM item) const {
+    RECT rect{};
+    std::memcpy(&rect, &item, sizeof item);
+    EXPECT_TRUE(SendMessageA(m_tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2) - m_view->viewport()->pos();
+  }
+  // As a window system delivers it: press, release, double click, release.
+  void doubleClick(HTREEITEM item) {
+    const QPoint point = centerOf(item);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, point);
+    settle();
+  }
+  void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(m_view, static_cast<Qt::Key>(key), modifiers);
+    settle();
+  }
+  std::vector<TreeNotification> notificationsOf(UINT code) const {
+    std::vector<TreeNotification> found;
+    for (const TreeNotification& n : m_notifications)
+      if (n.code == code) found.push_back(n);
+    return found;
+  }
+
+  QTreeView* m_view = nullptr;
+  HTREEITEM m_folder = nullptr;
+  HTREEITEM m_file = nullptr;
+};
+
+TEST_F(TreeInput, ClickingAnItemMovesTheCaretByMouse) {
+  QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(m_file));
+  settle();
+  EXPECT_EQ(caret(), m_file);
+  const auto changes = notificationsOf(TVN_SELCHANGEDA);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].newItem, m_file);
+  EXPECT_EQ(changes[0].action, static_cast<UINT>(TVC_BYMOUSE));
+}
+
+TEST_F(TreeInput, DoubleClickExpandsAndCollapsesWithTheStateInTheNotification) {
+  doubleClick(m_folder);
+  doubleClick(m_folder);
+  const auto expansions = notificationsOf(TVN_ITEMEXPANDEDA);
+  ASSERT_EQ(expansions.size(), 2u);
+  EXPECT_EQ(expansions[0].newItem, m_folder);
+  EXPECT_NE(expansions[0].newState & TVIS_EXPANDED, 0u);
+  EXPECT_EQ(expansions[1].newState & TVIS_EXPANDED, 0u);
+}
+
+TEST_F(TreeInput, KeysMoveTheCaretAndExpandAndCollapse) {
+  select(m_folder);
+  m_notifications.clear();
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool expanded;
+  };
+  const Step steps[] = {
+      {Qt::Key_Right, Qt::NoModifier, true},  {Qt::Key_Left, Qt::NoModifier, false},
+      {Qt::Key_Plus, Qt::KeypadModifier, true}, {Qt::Key_Minus, Qt::KeypadModifier, false},
+      {Qt::Key_Plus, Qt::NoModifier, true},    {Qt::Key_Minus, Qt::NoModifier, false},
+  };
+  for (const Step& step : steps) {
+    m_notifications.clear();
+    press(step.key, step.modifiers);
+    const auto expansions = notificationsOf(TVN_ITEMEXPANDEDA);
+    ASSERT_EQ(expansions.size(), 1u) << step.key;
+    EXPECT_EQ((expansions[0].newState & TVIS_EXPANDED) != 0, step.expanded) << step.key;
+    EXPECT_EQ((state(m_folder) & TVIS_EXPANDED) != 0, step.expanded) << step.key;
+  }
+
+  m_notifications.clear();
+  press(Qt::Key_Down);
+  EXPECT_EQ(caret(), m_file);
+  const auto changes = notificationsOf(TVN_SELCHANGEDA);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].oldItem, m_folder);
+  EXPECT_EQ(changes[0].action, static_cast<UINT>(TVC_BYKEYBOARD));
+}
+
+TEST_F(TreeInput, AsteriskDoesNotExpandEverything) {
+  select(m_folder);
+  m_notifications.clear();
+  press(Qt::Key_Asterisk, Qt::KeypadModifier);
+  EXPECT_TRUE(notificationsOf(TVN_ITEMEXPANDEDA).empty());
+  EXPECT_EQ(state(m_folder) & TVIS_EXPANDED, 0u);
+}
+
+// What the folder tree does: replace the placeholder inside the notification, or put it back.
+TEST_F(TreeInput, HandlerMayRebuildTheChildrenOfTheItemThatExpanded) {
+  m_onNotify = [this](const NMTREEVIEWA& notification) {
+    if (notification.hdr.code != TVN_ITEMEXPANDEDA) return;
+    HTREEITEM item = notification.itemNew.hItem;
+    while (HTREEITEM child = next(item, TVGN_CHILD)) remove(child);
+    if (notification.itemNew.state & TVIS_EXPANDED) {
+      for (const char* name : {"one", "two", "three"}) insert(item, name);
+    } else {
+      insert(item, "");
+    }
+  };
+  select(m_folder);
+  press(Qt::Key_Right);
+  EXPECT_EQ(childTexts(m_folder), (Texts{"one", "two", "three"}));
+  EXPECT_NE(state(m_folder) & TVIS_EXPANDED, 0u);
+  EXPECT_TRUE(m_view->isExpanded(m_view->currentIndex()));
+  EXPECT_EQ(m_view->model()->rowCount(m_view->currentIndex()), 3);
+
+  press(Qt::Key_Down);  // onto "one"
+  EXPECT_EQ(text(caret()), "one");
+  m_notifications.clear();
+  doubleClick(m_folder);
+  // The caret leaves the hidden child for the folder before the folder reports its collapse.
+  ASSERT_GE(m_notifications.size(), 2u);
+  EXPECT_EQ(caret(), m_folder);
+  EXPECT_EQ(childTexts(m_folder), Texts{""});
+  EXPECT_EQ(notificationsOf(TVN_ITEMEXPANDEDA).size(), 1u);
+  EXPECT_EQ(m_notifications.back().code, TVN_ITEMEXPANDEDA);
+}
+
+}  // namespace
