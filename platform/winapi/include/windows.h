@@ -421,6 +421,7 @@ typedef struct tagNMHDR {
 #define VK_DOWN 0x28
 #define VK_ADD 0x6B
 #define VK_SUBTRACT 0x6D
+#define VK_F4 0x73
 #define KEYEVENTF_KEYUP 0x0002
 
 #define SM_CXSCREEN 0

@@ -142,7 +142,7 @@ INT_PTR DialogWindow::runModal() {
   if (m_ended) return m_result;
   widget()->setWindowModality(Qt::ApplicationModal);
   widget()->show();
-  widget()->activateWindow();
+  activate();
   QEventLoop loop;
   m_loop = &loop;
   loop.exec();

@@ -25,7 +25,7 @@ const KeyMapping kKeys[] = {
     {VK_ESCAPE, Qt::Key_Escape, "\x1b"}, {VK_SPACE, Qt::Key_Space, " "}, {VK_END, Qt::Key_End, ""},
     {VK_HOME, Qt::Key_Home, ""}, {VK_LEFT, Qt::Key_Left, ""}, {VK_UP, Qt::Key_Up, ""},
     {VK_RIGHT, Qt::Key_Right, ""}, {VK_DOWN, Qt::Key_Down, ""}, {VK_ADD, Qt::Key_Plus, "+"},
-    {VK_SUBTRACT, Qt::Key_Minus, "-"}, {VK_SHIFT, Qt::Key_Shift, ""}, {VK_CONTROL, Qt::Key_Control, ""},
+    {VK_SUBTRACT, Qt::Key_Minus, "-"}, {VK_F4, Qt::Key_F4, ""}, {VK_SHIFT, Qt::Key_Shift, ""}, {VK_CONTROL, Qt::Key_Control, ""},
     {VK_MENU, Qt::Key_Alt, ""},
 };
 

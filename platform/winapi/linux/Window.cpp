@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -58,6 +60,14 @@ Window* Window::fromWidget(const QWidget* widget) {
     if (found != liveWindows().byWidget.end()) return found->second;
   }
   return nullptr;
+}
+
+// Qt activates windows when the platform says so, later; the Windows services do it at once.
+void Window::activate() const {
+  QWidget* window = m_widget ? m_widget->window() : nullptr;
+  if (!window || !window->isVisible()) return;
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
 }
 
 LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -30,6 +30,8 @@ public:
   Window* parent() const { return m_parent; }
   const std::vector<Window*>& children() const { return m_children; }
   int id() const { return m_id; }
+  // Makes the top-level window of this one the active window now, when it is shown.
+  void activate() const;
   DWORD style() const { return m_style; }
   DWORD exStyle() const { return m_exStyle; }
 

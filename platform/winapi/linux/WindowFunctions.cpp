@@ -87,6 +87,7 @@ BOOL WINAPI ShowWindow(HWND window, int showCommand) {
     case SW_SHOWNORMAL: widget->showNormal(); break;
     default: widget->show(); break;
   }
+  if (showCommand != SW_HIDE && showCommand != SW_MINIMIZE) Window::fromHandle(window)->activate();
   return wasVisible;
 }
 
@@ -102,9 +103,9 @@ BOOL WINAPI IsIconic(HWND window) {
 
 HWND WINAPI SetFocus(HWND handle) {
   HWND previous = GetFocus();
-  if (QWidget* widget = widgetOf(handle)) {
-    widget->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+  if (Window* window = Window::fromHandle(handle)) {
+    window->activate();
+    window->widget()->setFocus(Qt::OtherFocusReason);
   }
   return previous;
 }

@@ -1,0 +1,126 @@
+// Helpers for tests written against the Windows services alone: a dialog procedure that records
+// what reaches it, a modal run with a script played inside its loop, keys and message pumping.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace services_test {
+
+// Template ids of services_test.rc.
+constexpr int kTestDialog = 300;
+constexpr int kPopupDialog = 301;
+constexpr int kBrokenDialog = 302;
+constexpr int kEdit = 11, kCombo = 12, kCheck = 13, kSave = 14, kText = 15, kIcon = 16;
+
+struct Command {
+  WORD id;
+  WORD code;
+  HWND control;
+};
+
+// Records the messages a dialog procedure gets; its handler (if any) decides what is handled.
+class RecordingDialog {
+public:
+  using Handler = std::function<BOOL(HWND, UINT, WPARAM, LPARAM)>;
+
+  explicit RecordingDialog(Handler handler = {}) : m_handler(std::move(handler)) { current() = this; }
+  ~RecordingDialog() { current() = nullptr; }
+
+  static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    RecordingDialog* self = current();
+    if (!self) return FALSE;
+    self->record(message, wParam, lParam);
+    if (message == WM_TIMER && wParam == kScriptTimer) {
+      KillTimer(dialog, kScriptTimer);
+      self->whenOpen(dialog);
+      return TRUE;
+    }
+    BOOL handled = self->m_handler ? self->m_handler(dialog, message, wParam, lParam) : message == WM_INITDIALOG;
+    if (message == WM_INITDIALOG && self->whenOpen) SetTimer(dialog, kScriptTimer, 0, NULL);
+    return handled;
+  }
+
+  // Played once the modal loop runs (see runModal).
+  std::function<void(HWND)> whenOpen;
+
+  std::vector<UINT> messages;  // WM_INITDIALOG, WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY in order
+  std::vector<Command> commands;
+  std::vector<WPARAM> systemCommands;
+  LPARAM initParam = 0;
+  HWND initFocus = nullptr;
+
+private:
+  static constexpr UINT_PTR kScriptTimer = 0x5C;
+
+  static RecordingDialog*& current() {
+    static RecordingDialog* recording = nullptr;
+    return recording;
+  }
+
+  void record(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_INITDIALOG:
+        initParam = lParam;
+        initFocus = reinterpret_cast<HWND>(wParam);
+        break;
+      case WM_COMMAND:
+        commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+        break;
+      case WM_SYSCOMMAND:
+        systemCommands.push_back(wParam);
+        break;
+      case WM_CLOSE:
+      case WM_DESTROY:
+        break;
+      default:
+        return;
+    }
+    messages.push_back(message);
+  }
+
+  Handler m_handler;
+};
+
+// Delivers everything pending, posted messages included.
+inline void pump() {
+  MSG message;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+}
+
+inline void pressKey(BYTE key) {
+  keybd_event(key, 0, 0, 0);
+  keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+}
+
+inline void pressWith(BYTE modifier, BYTE key) {
+  keybd_event(modifier, 0, 0, 0);
+  pressKey(key);
+  keybd_event(modifier, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// Letters (typed lower case), digits and spaces.
+inline void typeText(const std::string& text) {
+  for (char c : text) pressKey(static_cast<BYTE>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+}
+
+inline std::string windowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Runs a modal dialog and plays the script inside its loop, once the dialog is up.
+inline INT_PTR runModal(int templateId, RecordingDialog& recording, std::function<void(HWND)> script,
+                        HWND owner = NULL, LPARAM initParam = 0) {
+  recording.whenOpen = std::move(script);
+  return DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(templateId), owner, RecordingDialog::procedure,
+                         initParam);
+}
+
+}  // namespace services_test

@@ -1,0 +1,306 @@
+// Dialogs from templates as the dialog manager runs them: initialisation and focus, Enter, Esc,
+// the close box, the system menu, and the other window services a dialog answers.
+#include "ServicesTestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+using namespace services_test;
+
+namespace {
+
+// Ends the dialog on IDCANCEL with the given value, and handles nothing else.
+RecordingDialog::Handler endOnCancel(INT_PTR value) {
+  return [value](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) return EndDialog(dialog, value);
+    return FALSE;
+  };
+}
+
+HWND createTestDialog(RecordingDialog&, LPARAM initParam = 0) {
+  return CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kTestDialog), NULL, RecordingDialog::procedure,
+                            initParam);
+}
+
+std::vector<WORD> commandIds(const RecordingDialog& recording) {
+  std::vector<WORD> ids;
+  for (const Command& command : recording.commands) ids.push_back(command.id);
+  return ids;
+}
+
+}  // namespace
+
+TEST(DialogInitialisation, InitDialogThenFocusOnTheFirstTabStop) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording, 1234);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(recording.initParam, 1234);
+  EXPECT_EQ(recording.initFocus, GetDlgItem(dialog, kEdit));
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kEdit));
+  EXPECT_EQ(recording.messages.front(), static_cast<UINT>(WM_INITDIALOG));
+  EXPECT_EQ(windowText(dialog), "Test Dialog");
+  EXPECT_EQ(GetParent(GetDlgItem(dialog, kSave)), dialog);
+  EXPECT_EQ(GetDlgCtrlID(GetDlgItem(dialog, kSave)), kSave);
+  EXPECT_EQ(GetDlgItem(dialog, 999), nullptr);
+  EXPECT_TRUE(DestroyWindow(dialog));
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(recording.messages.back(), static_cast<UINT>(WM_DESTROY));
+}
+
+TEST(DialogInitialisation, InitDialogReturningFalseKeepsTheFocusItChose) {
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+    if (message == WM_INITDIALOG) SetFocus(GetDlgItem(dialog, kSave));
+    return FALSE;
+  });
+  HWND dialog = createTestDialog(recording);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSave));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogInitialisation, MissingTemplateOrUnknownClassGivesMinusOne) {
+  RecordingDialog recording;
+  EXPECT_EQ(DialogBoxParamA(NULL, MAKEINTRESOURCE(999), NULL, RecordingDialog::procedure, 0), -1);
+  EXPECT_EQ(DialogBoxParamA(NULL, MAKEINTRESOURCE(kBrokenDialog), NULL, RecordingDialog::procedure, 0), -1);
+  EXPECT_EQ(CreateDialogParamA(NULL, "NoSuchDialog", NULL, RecordingDialog::procedure, 0), nullptr);
+  EXPECT_TRUE(recording.messages.empty());
+}
+
+TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording);
+  RECT expected{0, 0, 200, 100};
+  ASSERT_TRUE(MapDialogRect(dialog, &expected));
+  EXPECT_GT(expected.right, 200);  // base units of an 8-point font are above 4 x 8 pixels
+  RECT client;
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, expected.right);
+  EXPECT_EQ(client.bottom, expected.bottom);
+
+  RECT edit{8, 14, 108, 26};
+  MapDialogRect(dialog, &edit);
+  RECT dialogFrame, editFrame;
+  GetWindowRect(dialog, &dialogFrame);
+  GetWindowRect(GetDlgItem(dialog, kEdit), &editFrame);
+  EXPECT_EQ(editFrame.right - editFrame.left, edit.right - edit.left);
+  EXPECT_EQ(editFrame.bottom - editFrame.top, edit.bottom - edit.top);
+  RECT icon;
+  GetWindowRect(GetDlgItem(dialog, kIcon), &icon);
+  EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));  // an icon keeps its own size
+  DestroyWindow(dialog);
+}
+
+// Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
+TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
+  struct Case {
+    int focus;
+    WORD command;
+  } cases[] = {{kEdit, IDOK}, {kCombo, IDOK}, {kSave, kSave}};
+  for (const Case& c : cases) {
+    RecordingDialog recording(endOnCancel(42));
+    bool openAfterEnter = false;
+    INT_PTR result = runModal(kTestDialog, recording, [&](HWND dialog) {
+      SetFocus(GetDlgItem(dialog, c.focus));
+      pressKey(VK_RETURN);
+      pump();
+      openAfterEnter = IsWindowVisible(dialog);
+      pressKey(VK_ESCAPE);
+    });
+    SCOPED_TRACE(c.focus);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(commandIds(recording), (std::vector<WORD>{c.command, IDCANCEL}));
+    EXPECT_EQ(recording.commands.front().code, BN_CLICKED);
+  }
+}
+
+TEST(DialogKeys, DefaultPushButtonTakesEnter) {
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return EndDialog(dialog, 7);
+    return message == WM_INITDIALOG;
+  });
+  EXPECT_EQ(runModal(kPopupDialog, recording, [](HWND) { pressKey(VK_RETURN); }), 7);
+  ASSERT_EQ(recording.commands.size(), 1u);
+  EXPECT_NE(recording.commands[0].control, nullptr);  // from the OK button itself
+}
+
+TEST(DialogClosing, CloseBoxGoesThroughSysCommandAndCloseToCancel) {
+  RecordingDialog recording(endOnCancel(5));
+  INT_PTR result = runModal(kTestDialog, recording, [](HWND dialog) { SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); });
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(recording.messages, (std::vector<UINT>{WM_INITDIALOG, WM_SYSCOMMAND, WM_CLOSE, WM_COMMAND, WM_DESTROY}));
+  EXPECT_EQ(recording.commands.back().id, IDCANCEL);
+}
+
+TEST(DialogClosing, AltF4IsTheCloseBox) {
+  RecordingDialog recording(endOnCancel(6));
+  EXPECT_EQ(runModal(kTestDialog, recording, [](HWND) { pressWith(VK_MENU, VK_F4); }), 6);
+  EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{SC_CLOSE}));
+}
+
+TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_COMMAND && LOWORD(wParam) == kSave) return EndDialog(dialog, 9);
+    return message == WM_CLOSE || message == WM_INITDIALOG;
+  });
+  INT_PTR result = runModal(kTestDialog, recording, [](HWND dialog) {
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    pump();
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSave, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(result, 9);
+  EXPECT_EQ(commandIds(recording), (std::vector<WORD>{kSave}));
+}
+
+TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {
+  RecordingDialog recording(endOnCancel(3));
+  INT_PTR inner = 0;
+  INT_PTR outer = runModal(kTestDialog, recording, [&](HWND owner) {
+    RecordingDialog::Handler endOnOk = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+      if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return EndDialog(dialog, 11);
+      return message == WM_INITDIALOG;
+    };
+    RecordingDialog popup(endOnOk);
+    inner = runModal(kPopupDialog, popup, [](HWND dialog) {
+      EXPECT_NE(GetParent(dialog), nullptr);
+      pressKey(VK_ESCAPE);  // ignored: the popup's handler only knows IDOK
+      pressKey(VK_RETURN);
+    }, owner);
+    EXPECT_EQ(commandIds(popup), (std::vector<WORD>{IDCANCEL, IDOK}));
+    EndDialog(owner, 3);
+  });
+  EXPECT_EQ(inner, 11);
+  EXPECT_EQ(outer, 3);
+}
+
+TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording);
+  HMENU menu = GetSystemMenu(dialog, FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetSystemMenu(dialog, FALSE), menu);
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_RESTORE));
+  EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(SC_MINIMIZE));
+  EXPECT_EQ(GetMenuItemID(menu, 2), 0u);
+  EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(SC_CLOSE));
+  char text[32];
+  EXPECT_GT(GetMenuStringA(menu, SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 0);
+  EXPECT_STREQ(text, "&Close\tAlt+F4");
+  EXPECT_TRUE(AppendMenuA(menu, MF_SEPARATOR, 0, NULL));
+  EXPECT_TRUE(AppendMenuA(menu, MF_STRING, 16, "&About..."));
+  EXPECT_EQ(GetMenuItemCount(menu), 6);
+  EXPECT_EQ(GetMenuItemID(menu, 5), 16u);
+  GetMenuStringA(menu, 5, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&About...");
+  DestroyWindow(dialog);
+}
+
+TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
+  RecordingDialog recording(endOnCancel(1));
+  runModal(kTestDialog, recording, [](HWND dialog) {
+    HMENU menu = GetSystemMenu(dialog, FALSE);
+    AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, 16, "&About...");
+    pressWith(VK_MENU, VK_SPACE);
+    pressKey(VK_UP);  // from the top, up wraps to the last entry
+    pressKey(VK_RETURN);
+    pump();
+    pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{16}));
+  EXPECT_EQ(commandIds(recording), (std::vector<WORD>{IDCANCEL}));
+}
+
+TEST(DialogSystemMenu, MinimizeAndRestoreByDefaultProcessing) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording);
+  ShowWindow(dialog, SW_SHOW);
+  SendMessageA(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(dialog));
+  SendMessageA(dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{SC_MINIMIZE, SC_RESTORE}));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogPainting, WmPaintWhileMinimisedDrawsThroughBeginPaint) {
+  struct Painted {
+    HDC dc = nullptr;
+    RECT area{};
+    LRESULT erased = 0;
+  };
+  static Painted painted;
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+    if (message != WM_PAINT || !IsIconic(dialog)) return message == WM_INITDIALOG;
+    PAINTSTRUCT paint;
+    painted.dc = BeginPaint(dialog, &paint);
+    painted.area = paint.rcPaint;
+    painted.erased = SendMessageA(dialog, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.hdc), 0);
+    DrawIcon(paint.hdc, 0, 0, LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCE(200)));
+    EndPaint(dialog, &paint);
+    return TRUE;
+  });
+  HWND dialog = createTestDialog(recording);
+  ShowWindow(dialog, SW_MINIMIZE);
+  SendMessageA(dialog, WM_PAINT, 0, 0);
+  RECT client;
+  GetClientRect(dialog, &client);
+  EXPECT_NE(painted.dc, nullptr);
+  EXPECT_EQ(painted.area.right, client.right);
+  EXPECT_EQ(painted.erased, TRUE);
+  DestroyWindow(dialog);
+}
+
+TEST(DialogIcons, SetIconReturnsThePreviousOne) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording);
+  HICON icon = LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCE(200));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCE(200)), icon);  // one shared handle
+  EXPECT_EQ(LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCE(201)), nullptr);
+  EXPECT_EQ(SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+  EXPECT_EQ(SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)), 0);
+  EXPECT_EQ(SendMessageA(dialog, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogTimers, TimerMessagesAndProceduresUntilKilled) {
+  static int procedureTicks = 0;
+  static int messageTicks = 0;
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_TIMER && wParam == 7 && ++messageTicks == 2) KillTimer(dialog, 7);
+    return message == WM_INITDIALOG;
+  });
+  HWND dialog = createTestDialog(recording);
+  EXPECT_EQ(SetTimer(dialog, 7, 1, NULL), 7u);
+  UINT_PTR free = SetTimer(NULL, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (++procedureTicks == 3) KillTimer(NULL, id);
+  });
+  EXPECT_NE(free, 0u);
+  while (messageTicks < 2 || procedureTicks < 3) pump();
+  EXPECT_FALSE(KillTimer(dialog, 7));
+  EXPECT_FALSE(KillTimer(NULL, free));
+  DestroyWindow(dialog);
+  EXPECT_EQ(messageTicks, 2);
+  EXPECT_EQ(procedureTicks, 3);
+}
+
+TEST(DialogMessages, PostedMessagesArriveInOrder) {
+  RecordingDialog recording;
+  HWND dialog = createTestDialog(recording);
+  PostMessageA(dialog, WM_COMMAND, 101, 0);
+  PostMessageA(dialog, WM_COMMAND, 102, 0);
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, dialog, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(message.wParam, 101u);
+  pump();
+  EXPECT_FALSE(PeekMessageA(&message, NULL, 0, 0, PM_REMOVE));
+  EXPECT_EQ(commandIds(recording), (std::vector<WORD>{101, 102}));
+  EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(&message), WM_CLOSE, 0, 0));
+  DestroyWindow(dialog);
+}
