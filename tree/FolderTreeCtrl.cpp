@@ -164,28 +164,37 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   // Read while the placeholder is still there, so the path ends with the separator.
   const CString path = GetItemPath("", folder);
   RemoveChildren(folder, false);
-  const bool foundFolders = insertFolderEntries(path, folder, true);
-  const bool foundFiles = insertFolderEntries(path, folder, false);
+  // One listing serves both passes: folders first, then the files AcceptFile takes.
+  std::vector<CString> folders;
+  std::vector<CString> files;
+  listFolder(path, folders, files);
+  bool inserted = false;
+  for (const CString& name : folders) {
+    insertPlaceholder(InsertPathItem(path + name, folder, false, -1, -1));
+    inserted = true;
+  }
+  for (const CString& name : files) {
+    if (!AcceptFile(name)) continue;
+    InsertPathItem(path + name, folder, false, -1, -1);
+    inserted = true;
+  }
   // An empty or unreadable folder keeps one blank child, and with it its expand button.
-  if (!foundFolders && !foundFiles) insertPlaceholder(folder);
+  if (!inserted) insertPlaceholder(folder);
 }
 
-bool CFolderTreeCtrl::insertFolderEntries(const CString& folderPath, HTREEITEM folder, bool directories) {
-  bool inserted = false;
+void CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>& folders,
+                                 std::vector<CString>& files) {
   CFileFind finder;
   // FindNextFile reports FALSE for the last entry, which is still to be handled.
   BOOL more = finder.FindFile(folderPath + "*.*");
   while (more) {
     more = finder.FindNextFile();
-    const bool isDirectory = finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
-    if (directories != isDirectory || finder.IsDots()) continue;
-    const CString name = finder.GetFileName();
-    if (!directories && !AcceptFile(name)) continue;
-    HTREEITEM child = InsertPathItem(folderPath + name, folder, false, -1, -1);
-    if (directories) insertPlaceholder(child);
-    inserted = true;
+    if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) {
+      files.push_back(finder.GetFileName());
+    } else if (!finder.IsDots()) {
+      folders.push_back(finder.GetFileName());
+    }
   }
-  return inserted;
 }
 
 void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {

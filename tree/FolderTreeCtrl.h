@@ -57,7 +57,7 @@ private:
   void insertPlaceholder(HTREEITEM parent);
   void expandDrives(HTREEITEM drives);
   void expandFolder(HTREEITEM folder);
-  bool insertFolderEntries(const CString& folderPath, HTREEITEM folder, bool directories);
+  static void listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();
