@@ -1,0 +1,150 @@
+// Save Tag and Clear Fields: what reaches the file, which file, and what the user is told.
+#include <filesystem>
+#include <string>
+
+#include "EditorFixture.h"
+#include "Resource.h"
+
+namespace velmora::test {
+namespace {
+
+// Trailer positions, written out independently of the program's layout table.
+std::string movieOf(const std::string& trailer) { return trailer.substr(0, 32); }
+std::string commentOf(const std::string& trailer) { return trailer.substr(64, 48); }
+std::string genreOf(const std::string& trailer) { return trailer.substr(112, 3); }
+unsigned char ratingOf(const std::string& trailer) { return static_cast<unsigned char>(trailer[115]); }
+
+std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), '\0'); }
+
+using SaveTagTest = EditorFixture;
+
+TEST_F(SaveTagTest, ListPositionsReachTheFileAsGenreDigitsAndRatingByte) {
+  struct Case {
+    int genre;
+    int rating;
+    const char* genreBytes;
+    unsigned char ratingByte;
+  };
+  const Case cases[] = {
+      {3, 0, "003", 0x00},
+      {10, 5, "010", 0x05},
+      {21, 1, "021", 0x01},
+      {0, -1, "000", 0xFF},  // no rating selected
+      {-1, 2, "00-", 0x02},  // no genre selected: "00-1" cut to the field's three bytes
+  };
+  selectDesktopEntry(kTaggedFile);
+  for (const Case& c : cases) {
+    choose(IDC_GENRE, c.genre);
+    choose(IDC_RATING, c.rating);
+    EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
+    const std::string trailer = trailerOf(kTaggedFile);
+    EXPECT_EQ(genreOf(trailer), c.genreBytes) << "genre " << c.genre;
+    EXPECT_EQ(ratingOf(trailer), c.ratingByte) << "rating " << c.rating;
+    EXPECT_EQ(trailer.substr(121), "KELMTAG");
+  }
+  EXPECT_EQ(readFile(desktopFile(kTaggedFile)).size(), 3000u + 128u);
+}
+
+TEST_F(SaveTagTest, EditedTextsReplaceTheTrailerInPlace) {
+  const std::string before = readFile(desktopFile(kTaggedFile));
+  selectDesktopEntry(kTaggedFile);
+  replaceText(IDC_COMMENT, "Seen twice");
+  replaceText(IDC_MOVIE, "Night");
+  click(IDC_SAVETAG);
+  const std::string after = readFile(desktopFile(kTaggedFile));
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 3000), before.substr(0, 3000));
+  // The bytes behind a shorter text's terminator keep what the file held there.
+  EXPECT_EQ(movieOf(trailerOf(kTaggedFile)), padded(std::string("Night\0Run", 9), 32));
+  EXPECT_EQ(commentOf(trailerOf(kTaggedFile)), padded(std::string("Seen twice\0cut", 14), 48));
+}
+
+// Mode 0444 is read-only even for root, who could still write it.
+TEST_F(SaveTagTest, AReadOnlyFileIsRefusedAndLeftByteIdentical) {
+  const std::string before = readFile(desktopFile(kLockedFile));
+  selectDesktopEntry(kLockedFile);
+  replaceText(IDC_COMMENT, "must not land");
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text, "File is read only");
+  EXPECT_EQ(message->caption, "Error");
+  EXPECT_EQ(readFile(desktopFile(kLockedFile)), before);
+  EXPECT_EQ(text(IDC_COMMENT), "must not land");
+}
+
+TEST_F(SaveTagTest, ClearFieldsThenSaveWritesEmptyTextsGenreZeroAndRatingZero) {
+  selectDesktopEntry(kTaggedFile);
+  choose(IDC_RATING, 4);
+  click(IDC_CLEARFIELDS);
+  for (int edit : {IDC_MOVIE, IDC_AUTHOR, IDC_YEAR, IDC_COMMENT}) EXPECT_EQ(text(edit), "") << edit;
+  EXPECT_EQ(text(IDC_GENRE), "Action");
+  EXPECT_EQ(text(IDC_RATING), "Unrated");
+  EXPECT_TRUE(haveTagChecked());  // the record and the flag are not touched
+
+  click(IDC_SAVETAG);
+  const std::string trailer = trailerOf(kTaggedFile);
+  for (std::size_t offset : {0u, 32u, 60u, 64u}) EXPECT_EQ(trailer[offset], '\0') << "field at " << offset;
+  EXPECT_EQ(genreOf(trailer), "000");
+  EXPECT_EQ(ratingOf(trailer), 0);
+}
+
+// Saving targets the file last loaded, not the folder selected since.
+TEST_F(SaveTagTest, ASaveAfterSelectingAFolderGoesToTheFileLastLoaded) {
+  selectDesktopEntry(kPlainFile);
+  selectDesktopEntry(kTaggedFile);
+  selectDesktopEntry(kFolderName);
+  replaceText(IDC_COMMENT, "to the last file");
+  EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
+  EXPECT_EQ(commentOf(trailerOf(kTaggedFile)), padded("to the last file", 48));
+  EXPECT_EQ(readFile(desktopFile(kPlainFile)).size(), 2000u);
+  EXPECT_TRUE(std::filesystem::is_empty(desktopFile(kFolderName)));
+}
+
+TEST_F(SaveTagTest, HaveTagStaysClearAfterTaggingAFileUntilItIsLoadedAgain) {
+  selectDesktopEntry(kPlainFile);
+  replaceText(IDC_MOVIE, "Fresh");
+  click(IDC_SAVETAG);
+  EXPECT_EQ(readFile(desktopFile(kPlainFile)).size(), 2000u + 128u);
+  EXPECT_EQ(movieOf(trailerOf(kPlainFile)), padded("Fresh", 32));
+  EXPECT_FALSE(haveTagChecked());
+  click(IDC_LOADTAG);
+  EXPECT_TRUE(haveTagChecked());
+  EXPECT_EQ(text(IDC_MOVIE), "Fresh");
+}
+
+// The record refuses a file whose trailer would start before the file; the user hears of it.
+TEST_F(SaveTagTest, AFailedSaveIsReportedWithTheFileName) {
+  const std::string before = readFile(desktopFile(kShortFile));
+  selectDesktopEntry(kShortFile);
+  EXPECT_TRUE(haveTagChecked());
+  replaceText(IDC_MOVIE, "Too short");
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->caption, "Error");
+  EXPECT_EQ(message->text.rfind("Could not save the tag to " + desktopFile(kShortFile), 0), 0u) << message->text;
+  EXPECT_EQ(readFile(desktopFile(kShortFile)), before);
+  EXPECT_EQ(text(IDC_MOVIE), "Too short");
+}
+
+// Opening the file fails: the class library reports it, names the file, and nothing is created.
+TEST_F(SaveTagTest, SavingAVanishedFileReportsTheFailedOpen) {
+  selectDesktopEntry(kPlainFile);
+  std::filesystem::remove(desktopFile(kPlainFile));
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->text.find(desktopFile(kPlainFile)), std::string::npos) << message->text;
+  EXPECT_FALSE(std::filesystem::exists(desktopFile(kPlainFile)));
+  EXPECT_TRUE(::IsWindow(dialog()));
+}
+
+TEST_F(SaveTagTest, SavingBeforeAnyFileIsLoadedReportsTheFailedOpen) {
+  replaceText(IDC_MOVIE, "Nowhere");
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->text.empty());
+  EXPECT_TRUE(::IsWindow(dialog()));
+  EXPECT_EQ(text(IDC_MOVIE), "Nowhere");
+}
+
+}  // namespace
+}  // namespace velmora::test
