@@ -3,6 +3,7 @@
 #include "QtText.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -10,6 +11,19 @@ namespace winapi {
 namespace {
 
 constexpr DWORD kButtonKindMask = 0x0F;
+
+// Qt animates a button pressed by its mnemonic and clicks it a moment later; Windows clicks at once.
+class MnemonicButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return QPushButton::event(event);
+    click();
+    return true;
+  }
+};
 
 class ManualCheckBox : public QCheckBox {
 public:
@@ -22,7 +36,7 @@ protected:
 }  // namespace
 
 PushButtonControl::PushButtonControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new QPushButton(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+    : Window(new MnemonicButton(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
   auto* button = static_cast<QPushButton*>(widget());
   button->setAutoDefault(false);
   button->setDefault(isDefault());

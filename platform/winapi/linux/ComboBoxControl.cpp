@@ -100,7 +100,11 @@ std::string ComboBoxControl::text() const {
 }
 
 void ComboBoxControl::setText(const std::string& bytes) {
-  if (QLineEdit* edit = comboBox()->lineEdit()) edit->setText(fromBytes(bytes));
+  QLineEdit* edit = comboBox()->lineEdit();
+  if (!edit) return;
+  edit->setValidator(nullptr);  // the limit holds the user only, as in the edit control
+  edit->setText(fromBytes(bytes));
+  edit->setValidator(m_validator);
 }
 
 Window* makeComboBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {

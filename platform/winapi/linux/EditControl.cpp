@@ -54,7 +54,10 @@ std::string EditControl::text() const {
 void EditControl::setText(const std::string& bytes) {
   m_setBytes = bytes;
   m_edited = false;
+  // Qt validates even text set by the program; Windows holds only the user to the limit.
+  lineEdit()->setValidator(nullptr);
   lineEdit()->setText(fromBytes(bytes));
+  lineEdit()->setValidator(m_validator);
 }
 
 Window* makeEditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
