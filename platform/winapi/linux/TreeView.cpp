@@ -40,6 +40,11 @@ void TreeView::setTreeModel(TreeModel& model) {
   connect(&model, &TreeModel::structureChanged, this, &TreeView::restoreFromStore);
 }
 
+void TreeView::detachModel() {
+  setModel(nullptr);
+  m_model = nullptr;
+}
+
 void TreeView::reportExpansion(const QModelIndex& index, bool expanded) {
   if (!m_syncing) emit userExpanded(index, expanded);
 }

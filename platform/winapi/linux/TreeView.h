@@ -15,6 +15,7 @@ class TreeView : public QTreeView {
 public:
   explicit TreeView(QWidget* parent);
   void setTreeModel(TreeModel& model);
+  void detachModel();
 
   // These change the view without reporting a user action.
   void setItemExpanded(const TreeItem* item, bool expanded);

@@ -36,7 +36,7 @@ Window* makeTreeViewControl(const ControlSpec& spec, Window* parent, QWidget* pa
 TreeViewControl::TreeViewControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
     : Window(new TreeView(parentWidget), parent, spec.id, spec.style, spec.exStyle),
       m_view(static_cast<TreeView*>(widget())) {
-  m_model = new TreeModel(m_store, m_view);
+  m_model = std::make_unique<TreeModel>(m_store, nullptr);
   m_model->setShowsTips((spec.style & TVS_INFOTIP) != 0);
   m_view->setTreeModel(*m_model);
   applyStyles(*m_view, spec.style);
@@ -46,10 +46,10 @@ TreeViewControl::TreeViewControl(const ControlSpec& spec, Window* parent, QWidge
                    [this](const QModelIndex& current, UINT action) { onUserMovedCaret(current, action); });
 }
 
-// The store goes before the widget that Window deletes; the view must not reach it meanwhile.
+// The model and the store go before the widget that Window deletes; the view must not reach
+// them meanwhile.
 TreeViewControl::~TreeViewControl() {
-  if (m_view) m_view->setModel(nullptr);
-  delete m_model;
+  if (m_view) m_view->detachModel();
 }
 
 LRESULT TreeViewControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

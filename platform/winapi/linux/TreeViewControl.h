@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QModelIndex;
 
 namespace winapi {
@@ -51,7 +53,7 @@ private:
   void postNotification(Notify notify);
 
   TreeItemStore m_store;
-  TreeModel* m_model;
+  std::unique_ptr<TreeModel> m_model;
   QPointer<TreeView> m_view;
 };
 
