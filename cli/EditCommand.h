@@ -1,10 +1,9 @@
 #pragma once
 
-#include <sys/stat.h>
-
 namespace velmora {
 
 class FieldEdits;
+class FileFacts;
 class Reporter;
 
 // `set` and `remove`: each named file is checked, changed on its own, and any refusal is
@@ -19,8 +18,8 @@ public:
   void refuse(const char* path, const char* problem);
 
 private:
-  bool checkWritable(const char* path, struct stat& status);
-  void keepTime(const char* path, const struct stat& status);
+  bool checkWritable(const char* path, FileFacts& facts);
+  void keepTime(const char* path, const FileFacts& facts);
 
   Reporter& m_reporter;
   bool m_keepTime;

@@ -1,43 +1,34 @@
 #include "FileWalker.h"
 
+#include "FileFacts.h"
 #include "Reporter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace velmora {
 
 namespace {
 
-bool isFolderEntry(int folderFd, const dirent& entry, bool& isFile) {
-  if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
-    isFile = entry.d_type == DT_REG;
-    return entry.d_type == DT_DIR;
-  }
-  // Links and file systems that do not report types: look at what the name leads to.
-  struct stat status;
-  isFile = false;
-  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) return false;
-  isFile = S_ISREG(status.st_mode);
-  return S_ISDIR(status.st_mode);
-}
-
-bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+bool endsWithSeparator(const std::string& path) { return path.ends_with('\\') || path.ends_with('/'); }
+#else
+constexpr char kSeparator = '/';
+bool endsWithSeparator(const std::string& path) { return path.ends_with('/'); }
+#endif
 
 }  // namespace
 
 void FileWalker::walk(const char* path) {
-  struct stat status;
-  if (::stat(path, &status) != 0) {
+  FileFacts facts;
+  if (!facts.read(path)) {
     m_reporter.error(path, std::strerror(errno));
-  } else if (S_ISDIR(status.st_mode)) {
+  } else if (facts.kind() == FileFacts::Kind::Folder) {
     m_path = path;
     walkFolder();
-  } else if (S_ISREG(status.st_mode)) {
+  } else if (facts.kind() == FileFacts::Kind::Regular) {
     m_visit(path);
   } else {
     m_reporter.error(path, "not a regular file");
@@ -52,7 +43,7 @@ void FileWalker::walkFolder() {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
   std::sort(entries.begin(), entries.end(), byName);
-  if (m_path.back() != '/') m_path += '/';
+  if (!endsWithSeparator(m_path)) m_path += kSeparator;
   const std::size_t base = m_path.size();
   for (const Entry& entry : entries) {
     m_path.resize(base);
@@ -68,35 +59,29 @@ void FileWalker::walkFolder() {
 
 // Reads the whole folder before visiting any of it, so only one folder is open at a time.
 bool FileWalker::readEntries(std::vector<Entry>& entries, std::string& names) {
-  DIR* folder = ::opendir(m_path.c_str());
-  if (!folder) {
+  FolderReader folder;
+  if (!folder.open(m_path.c_str())) {
     m_reporter.error(m_path.c_str(), std::strerror(errno));
     return false;
   }
-  if (!enterFolder(::dirfd(folder))) {
+  if (!enterFolder(folder)) {
     m_reporter.note(m_path.c_str(), "a link back to a folder above it; not walked again");
-    ::closedir(folder);
     return false;
   }
-  while (const dirent* entry = ::readdir(folder)) {
-    bool isFile = false;
-    if (isDots(entry->d_name)) continue;
-    const bool isFolder = isFolderEntry(::dirfd(folder), *entry, isFile);
-    if (!isFolder && !isFile) continue;  // pipes, devices, sockets, dangling links
+  const char* name = nullptr;
+  bool isFolder = false;
+  while (folder.next(name, isFolder)) {
     entries.push_back({names.size(), isFolder});
-    names.append(entry->d_name, std::strlen(entry->d_name) + 1);
+    names.append(name, std::strlen(name) + 1);
   }
-  ::closedir(folder);
   return true;
 }
 
-bool FileWalker::enterFolder(int fd) {
-  struct stat status{};
-  if (::fstat(fd, &status) != 0) status = {};  // cannot tell: assume it is new
-  const std::pair<dev_t, ino_t> id{status.st_dev, status.st_ino};
-  if (id.second != 0 && std::find(m_openFolders.begin(), m_openFolders.end(), id) != m_openFolders.end())
-    return false;
-  m_openFolders.push_back(id);
+bool FileWalker::enterFolder(const FolderReader& folder) {
+  FolderReader::Identity id;
+  const bool known = folder.identity(id);
+  if (known && std::find(m_openFolders.begin(), m_openFolders.end(), id) != m_openFolders.end()) return false;
+  m_openFolders.push_back(known ? id : FolderReader::Identity{});
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "FolderReader.h"
+
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -28,12 +29,12 @@ private:
 
   void walkFolder();
   bool readEntries(std::vector<Entry>& entries, std::string& names);
-  bool enterFolder(int fd);
+  bool enterFolder(const FolderReader& folder);
 
   Reporter& m_reporter;
   Visit m_visit;
   std::string m_path;  // the folder or file being visited; grows and shrinks as we descend
-  std::vector<std::pair<dev_t, ino_t>> m_openFolders;  // guards against linked folder loops
+  std::vector<FolderReader::Identity> m_openFolders;  // guards against linked folder loops
 };
 
 }  // namespace velmora

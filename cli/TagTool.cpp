@@ -11,6 +11,10 @@
 
 #include <cstdio>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace velmora {
 
@@ -44,6 +48,11 @@ constexpr const char* kHelp =
 }  // namespace
 
 int TagTool::run() {
+#ifdef _WIN32
+  // The bytes go out as built, as on POSIX: no newline translation.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
   Invocation invocation;
   std::string error;
   if (!CommandLine::parse(m_argc, m_argv, invocation, error)) {

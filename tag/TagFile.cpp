@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include "WindowsErrno.h"
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -29,27 +31,24 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
   return position;
 }
 
-// Callers report failures through errno on every platform.
-bool failWithErrno() {
-  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-  return false;
-}
-
 }  // namespace
 
 bool TagFile::open(const char* path, Access access) {
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = CreateFileA(path, rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return failWithErrno();
+  if (handle == INVALID_HANDLE_VALUE) return failWithLastError();
   m_handle = reinterpret_cast<std::intptr_t>(handle);
   return true;
 }
 
 bool TagFile::regularFileSize(std::int64_t& size) const {
+  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) {
+    errno = EINVAL;  // a pipe or a device
+    return false;
+  }
   LARGE_INTEGER length;
-  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK || !GetFileSizeEx(asHandle(m_handle), &length))
-    return failWithErrno();
+  if (!GetFileSizeEx(asHandle(m_handle), &length)) return failWithLastError();
   size = length.QuadPart;
   return true;
 }
@@ -59,7 +58,7 @@ std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size
   DWORD got = 0;
   if (!ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, &position)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    failWithErrno();
+    failWithLastError();
     return -1;
   }
   return got;
@@ -72,7 +71,7 @@ std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_
     DWORD put = 0;
     if (!WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + done, static_cast<DWORD>(size - done),
                    &put, &position) || put == 0) {
-      failWithErrno();
+      failWithLastError();
       break;
     }
     done += put;
@@ -84,14 +83,14 @@ bool TagFile::truncate(std::int64_t size) const {
   LARGE_INTEGER length;
   length.QuadPart = size;
   if (!SetFilePointerEx(asHandle(m_handle), length, nullptr, FILE_BEGIN) || !SetEndOfFile(asHandle(m_handle)))
-    return failWithErrno();
+    return failWithLastError();
   return true;
 }
 
 bool TagFile::close() {
   const bool closed = CloseHandle(asHandle(m_handle)) != 0;
   m_handle = kNoHandle;
-  return closed || failWithErrno();
+  return closed || failWithLastError();
 }
 
 #else

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace velmora {
+
+// The files and folders in one folder, in the order the system lists them; "." and "..", and
+// entries that are neither (pipes, devices, dangling links), are left out. Links are followed.
+// One implementation per system (posix/, windows/).
+class FolderReader {
+public:
+  // Names the folder itself, so that a link back to an outer folder can be told apart.
+  struct Identity {
+    std::uint64_t volume = 0;
+    std::uint64_t node = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  FolderReader();
+  ~FolderReader();
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  // False when the folder cannot be listed; errno says why.
+  bool open(const char* path);
+  // False when the system cannot tell; the folder then counts as one not seen before.
+  bool identity(Identity& id) const;
+  // The next entry; its name stays valid until the next call. False at the end.
+  bool next(const char*& name, bool& isFolder);
+
+private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+#include "FolderReader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace velmora {
+
+struct FolderReader::State {
+  DIR* folder = nullptr;
+};
+
+namespace {
+
+bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+// False for entries that are neither a file nor a folder.
+bool classify(int folderFd, const dirent& entry, bool& isFolder) {
+  if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
+    isFolder = entry.d_type == DT_DIR;
+    return true;
+  }
+  // Links and file systems that do not report types: look at what the name leads to.
+  struct stat status;
+  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) return false;
+  isFolder = S_ISDIR(status.st_mode);
+  return isFolder || S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+FolderReader::FolderReader() : m_state(std::make_unique<State>()) {}
+
+FolderReader::~FolderReader() {
+  if (m_state->folder) ::closedir(m_state->folder);
+}
+
+bool FolderReader::open(const char* path) {
+  m_state->folder = ::opendir(path);
+  return m_state->folder != nullptr;
+}
+
+bool FolderReader::identity(Identity& id) const {
+  struct stat status;
+  if (::fstat(::dirfd(m_state->folder), &status) != 0 || status.st_ino == 0) return false;
+  id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  return true;
+}
+
+bool FolderReader::next(const char*& name, bool& isFolder) {
+  while (const dirent* entry = ::readdir(m_state->folder)) {
+    if (isDots(entry->d_name) || !classify(::dirfd(m_state->folder), *entry, isFolder)) continue;
+    name = entry->d_name;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora

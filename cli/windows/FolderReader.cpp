@@ -1,0 +1,68 @@
+#include "FolderReader.h"
+
+#include "WindowsErrno.h"
+
+#include <string>
+#include <windows.h>
+
+namespace velmora {
+
+struct FolderReader::State {
+  std::string path;
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAA found{};
+  bool pending = false;  // `found` holds an entry not handed out yet
+};
+
+namespace {
+
+bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+}  // namespace
+
+FolderReader::FolderReader() : m_state(std::make_unique<State>()) {}
+
+FolderReader::~FolderReader() {
+  if (m_state->search != INVALID_HANDLE_VALUE) FindClose(m_state->search);
+}
+
+bool FolderReader::open(const char* path) {
+  m_state->path = path;
+  const std::string pattern = m_state->path + (m_state->path.ends_with('\\') ? "*" : "\\*");
+  m_state->search = FindFirstFileA(pattern.c_str(), &m_state->found);
+  if (m_state->search == INVALID_HANDLE_VALUE) {
+    // An empty folder, rarely: not even "." came back.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    return failWithLastError();
+  }
+  m_state->pending = true;
+  return true;
+}
+
+// Folders have a volume serial number and a file index, as files do, when opened for that.
+bool FolderReader::identity(Identity& id) const {
+  HANDLE folder = CreateFileA(m_state->path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(folder, &info) != 0;
+  CloseHandle(folder);
+  if (!known) return false;
+  id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return true;
+}
+
+bool FolderReader::next(const char*& name, bool& isFolder) {
+  State& state = *m_state;
+  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileA(state.search, &state.found))) {
+    state.pending = false;
+    const DWORD attributes = state.found.dwFileAttributes;
+    if (isDots(state.found.cFileName) || (attributes & FILE_ATTRIBUTE_DEVICE)) continue;
+    name = state.found.cFileName;
+    isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora
