@@ -1,14 +1,16 @@
 // Drives the real velmora-tag binary over files in a temporary folder.
 #include "TestFiles.h"
+#include "ToolProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <chrono>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace velmora::test;
 
@@ -24,19 +26,9 @@ class TagToolTest : public ::testing::Test {
 protected:
   ToolRun run(std::vector<std::string> args) {
     args.insert(args.begin(), VELMORA_TAG_BINARY);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     const std::string out = m_dir.file(".stdout"), err = m_dir.file(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    const int status = runProgram(args, out, err);
+    return {status, readFile(out), readFile(err)};
   }
 
   std::string file(const std::string& name, const std::string& bytes) {
@@ -47,6 +39,15 @@ protected:
 
   TempDir m_dir;
 };
+
+const std::string kSep(1, kSeparator);
+
+// A path as JSON writes it: Windows paths have backslashes, which JSON escapes.
+std::string inJson(const std::string& path) {
+  std::string escaped;
+  for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return escaped;
+}
 
 const std::string kForeign = makeTrailer({"Old Movie", "Old\nAuthor", "1954", "kept \x1a bytes", "019", 2});
 
@@ -62,7 +63,7 @@ TEST_F(TagToolTest, SetAppendsOnceThenRewritesAndShowPrintsItBack) {
   EXPECT_EQ(readFile(path), data + makeTrailer({"Title", "", "", "hi", "007", 3}));
   const ToolRun shown = run({"show", "--json", path});
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out, "{\"path\":\"" + path +
+  EXPECT_EQ(shown.out, "{\"path\":\"" + inJson(path) +
                            "\",\"tagged\":true,\"movie\":\"Title\",\"author\":\"\",\"year\":\"\",\"comment\":\"hi\","
                            "\"genre\":7,\"genre_name\":\"Comedy\",\"rating\":3,\"rating_name\":\"PG-13\"}\n");
   EXPECT_EQ(shown.err, "");
@@ -83,34 +84,34 @@ TEST_F(TagToolTest, JsonIsValidForAnyBytes) {
   const ToolRun shown = run({"show", "--json", path});
   EXPECT_EQ(shown.status, 0);
   const std::string fffd = "\xef\xbf\xbd";
-  EXPECT_EQ(shown.out, "{\"path\":\"" + m_dir.path() + "/bad" + fffd + " name.avi\",\"tagged\":true,\"movie\":\"" +
+  EXPECT_EQ(shown.out, "{\"path\":\"" + inJson(m_dir.path() + kSep) + "bad" + fffd + " name.avi\",\"tagged\":true,\"movie\":\"" +
                            fffd + fffd + " ok \xc3\xa9\",\"author\":\"tab\\tquote\\\"back\\\\\",\"year\":\"" + fffd +
                            "\",\"comment\":\"\\u0001\x7f\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":-1,"
                            "\"rating_name\":null}\n");
 }
 
 TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
-  ::mkdir(m_dir.file("lib").c_str(), 0755);
-  ::mkdir(m_dir.file("lib/b").c_str(), 0755);
+  makeFolder(m_dir.file("lib"));
+  makeFolder(m_dir.file("lib/b"));
   file("lib/c.avi", movieData(10) + makeTrailer({"C", "", "", "", "021", 5}));
   file("lib/b/z.avi", "plain");
   file("lib/a.avi", makeTrailer({"A", "", "", "", "030", 9}));
   file("lib/B.avi", makeTrailer({"Upper", "", "", "", "", 0}));
   const ToolRun shown = run({"show", "--json", m_dir.file("lib")});
   EXPECT_EQ(shown.status, 0);
-  const std::string d = m_dir.file("lib");
+  const std::string d = m_dir.file("lib"), lib = inJson(d + kSep);
   EXPECT_EQ(shown.out,
-            "{\"path\":\"" + d + "/B.avi\",\"tagged\":true,\"movie\":\"Upper\",\"author\":\"\",\"year\":\"\","
+            "{\"path\":\"" + lib + "B.avi\",\"tagged\":true,\"movie\":\"Upper\",\"author\":\"\",\"year\":\"\","
             "\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
-            "{\"path\":\"" + d + "/a.avi\",\"tagged\":true,\"movie\":\"A\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "{\"path\":\"" + lib + "a.avi\",\"tagged\":true,\"movie\":\"A\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":30,\"genre_name\":null,\"rating\":9,\"rating_name\":null}\n"
-            "{\"path\":\"" + d + "/b/z.avi\",\"tagged\":false,\"movie\":\"\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "{\"path\":\"" + lib + "b" + inJson(kSep) + "z.avi\",\"tagged\":false,\"movie\":\"\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
-            "{\"path\":\"" + d + "/c.avi\",\"tagged\":true,\"movie\":\"C\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
+            "{\"path\":\"" + lib + "c.avi\",\"tagged\":true,\"movie\":\"C\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":21,\"genre_name\":\"Western\",\"rating\":5,\"rating_name\":\"NC-17\"}\n");
-  const ToolRun text = run({"show", d + "/b", d + "/c.avi"});
-  EXPECT_EQ(text.out, d + "/b/z.avi: no tag\n" + d +
-                          "/c.avi\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   21 (Western)\n"
+  const ToolRun text = run({"show", d + kSep + "b", d + kSep + "c.avi"});
+  EXPECT_EQ(text.out, d + kSep + "b" + kSep + "z.avi: no tag\n" + d + kSep +
+                          "c.avi\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   21 (Western)\n"
                           "  Rating:  5 (NC-17)\n  Comment: \n");
 }
 
@@ -118,7 +119,7 @@ TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
   const std::string data = movieData(700);
   const std::string good1 = file("1.avi", data), good2 = file("4.avi", data);
   const std::string readOnly = file("2.avi", data + kForeign);
-  ::chmod(readOnly.c_str(), 0444);  // read only even for root
+  makeReadOnly(readOnly);  // read only even for root
   const std::string missing = m_dir.file("3.avi");
   const ToolRun result = run({"set", "--author", "New", good1, readOnly, missing, m_dir.path(), good2});
   EXPECT_EQ(result.status, 1);
@@ -185,19 +186,18 @@ TEST_F(TagToolTest, RemoveDropsExactlyTheTrailer) {
 }
 
 TEST_F(TagToolTest, KeepTimeKeepsTheModificationTime) {
+  namespace fs = std::filesystem;
   const std::string kept = file("kept.avi", movieData(100)), touched = file("touched.avi", movieData(100));
-  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-  ::utimensat(AT_FDCWD, kept.c_str(), old, 0);
-  ::utimensat(AT_FDCWD, touched.c_str(), old, 0);
+  const fs::file_time_type old = fs::last_write_time(kept) - std::chrono::hours(24 * 365 * 10);
+  fs::last_write_time(kept, old);
+  fs::last_write_time(touched, old);
+  const fs::file_time_type stored = fs::last_write_time(kept);  // as precise as the file system keeps it
   ASSERT_EQ(run({"set", "--keep-time", "--movie", "M", kept}).status, 0);
   ASSERT_EQ(run({"set", "--movie", "M", touched}).status, 0);
   ASSERT_EQ(run({"remove", "--keep-time", kept}).status, 0);
-  struct stat k, t;
-  ::stat(kept.c_str(), &k);
-  ::stat(touched.c_str(), &t);
-  EXPECT_EQ(k.st_mtime, 1000000000);
-  EXPECT_NE(t.st_mtime, 1000000000);
-  EXPECT_EQ(k.st_size, 100);
+  EXPECT_EQ(fs::last_write_time(kept), stored);
+  EXPECT_NE(fs::last_write_time(touched), stored);
+  EXPECT_EQ(fileSize(kept), 100);
 }
 
 TEST_F(TagToolTest, ListsAndVersion) {
@@ -213,12 +213,16 @@ TEST_F(TagToolTest, ListsAndVersion) {
 }
 
 TEST_F(TagToolTest, LinkBackToAnOuterFolderIsNotWalkedTwice) {
-  ::mkdir(m_dir.file("lib").c_str(), 0755);
-  ::mkdir(m_dir.file("lib/sub").c_str(), 0755);
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows that test runs do not have";
+#else
+  makeFolder(m_dir.file("lib"));
+  makeFolder(m_dir.file("lib/sub"));
   file("lib/sub/m.avi", "plain");
   ASSERT_EQ(::symlink("..", m_dir.file("lib/sub/up").c_str()), 0);
   const ToolRun shown = run({"show", m_dir.file("lib")});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, m_dir.file("lib/sub/m.avi") + ": no tag\n");
   EXPECT_NE(shown.err.find("lib/sub/up: a link back"), std::string::npos) << shown.err;
+#endif
 }

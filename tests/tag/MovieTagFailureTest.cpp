@@ -1,20 +1,27 @@
 // Saves that cannot complete must report 0 and leave the file exactly as it was.
 #include "MovieTag.h"
 #include "TestFiles.h"
+#include "UnderWine.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <functional>
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace velmora::test;
 
 namespace {
+
+constexpr int kSaved = 1, kFileTooBig = 2, kWasTagged = 4;
+
+#ifndef _WIN32
 
 // Runs `body` in a child process, so limits and identities it changes stay there.
 int inChild(const std::function<int()>& body) {
@@ -32,8 +39,6 @@ void limitFileSize(rlim_t limit) {
   ::setrlimit(RLIMIT_FSIZE, &rl);
 }
 
-constexpr int kSaved = 1, kFileTooBig = 2, kWasTagged = 4;
-
 int saveUnderLimit(const std::string& path, rlim_t limit) {
   CMovieTag tag;
   tag.Load(path.c_str());
@@ -44,7 +49,30 @@ int saveUnderLimit(const std::string& path, rlim_t limit) {
   return (saved ? kSaved : 0) | (errno == EFBIG ? kFileTooBig : 0) | (tag.HasTag() ? kWasTagged : 0);
 }
 
+#endif
+
+// Root may write a 0444 file; an ordinary user may not, which is the case to check. The
+// read-only attribute on Windows holds for everyone.
+int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) {
+#ifdef _WIN32
+  (void)folder;
+  return body();
+#else
+  ::chmod(folder.c_str(), 0755);  // reachable by the unprivileged child
+  return inChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+    return body();
+  });
+#endif
+}
+
 }  // namespace
+
+#ifdef _WIN32
+TEST(MovieTagFailure, WritesFailingPartWay) {
+  GTEST_SKIP() << "needs a per-process file size limit (RLIMIT_FSIZE) and fork, which Windows lacks";
+}
+#else
 
 TEST(MovieTagFailure, AppendFailingPartWayIsUndone) {
   TempDir dir;
@@ -64,17 +92,17 @@ TEST(MovieTagFailure, RewriteFailingPartWayRestoresTheOldTrailer) {
   EXPECT_EQ(inChild([&] { return saveUnderLimit(path, 1050); }), kFileTooBig | kWasTagged);
   EXPECT_EQ(readFile(path), original);
 }
+#endif
 
 TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
+  VELMORA_SKIP_UNDER_WINE("Windows refuses everyone write access to a file with the read-only attribute; "
+                          "Wine leaves that to the Unix mode bits, which do not bind root");
   TempDir dir;
-  ::chmod(dir.path().c_str(), 0755);  // reachable by the unprivileged child below
   const std::string path = dir.file("movie.avi");
   const std::string original = movieData(100) + makeTrailer({"Kept", "", "", "", "000", 0});
   writeFile(path, original);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  const int result = inChild([&] {
-    // Root may write a 0444 file; an ordinary user may not, which is the case to check.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+  makeReadOnly(path);
+  const int result = asOrdinaryUser(dir.path(), [&] {
     CMovieTag tag;
     tag.Load(path.c_str());
     tag.SetMovie("Changed");

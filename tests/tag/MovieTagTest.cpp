@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace velmora::test;
 
@@ -212,7 +215,7 @@ TEST_F(MovieTagTest, FileRemovedBetweenLoadAndSaveIsNotRecreated) {
   const std::string path = makeFile(movieData(500) + kTagged);
   CMovieTag tag;
   tag.Load(path.c_str());
-  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
   tag.SetMovie("late");
   EXPECT_EQ(tag.Save(nullptr), 0);
   EXPECT_FALSE(exists(path));
@@ -238,6 +241,9 @@ TEST_F(MovieTagTest, SaveDecidesOnTheFileAsItIsNow) {
 }
 
 TEST_F(MovieTagTest, SymbolicLinkStaysALinkAndItsTargetGetsTheTrailer) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows that test runs do not have";
+#else
   const std::string target = makeFile(movieData(900), "target.avi");
   const std::string link = m_dir.file("link.avi");
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
@@ -249,4 +255,5 @@ TEST_F(MovieTagTest, SymbolicLinkStaysALinkAndItsTargetGetsTheTrailer) {
   ASSERT_EQ(::lstat(link.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   expectTrailerOnly(target, false, makeTrailer({"", "", "", "via link", "", 0}));
+#endif
 }

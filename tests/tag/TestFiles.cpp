@@ -1,26 +1,43 @@
 #include "TestFiles.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace velmora::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  m_path = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / ("velmora-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      m_path = candidate.string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
   // Tests leave read-only files behind; make them removable first.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
-    ::chmod(entry.path().c_str(), 0755);
-  std::filesystem::remove_all(m_path, ignored);
+  for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
+    fs::permissions(entry.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read, ignored);
+  fs::remove_all(m_path, ignored);
+}
+
+std::string TempDir::file(const std::string& name) const {
+  std::string path = m_path + kSeparator + name;
+  std::replace(path.begin() + static_cast<std::ptrdiff_t>(m_path.size()), path.end(), '/', kSeparator);
+  return path;
 }
 
 namespace {
@@ -59,13 +76,26 @@ std::string readFile(const std::string& path) {
 }
 
 std::int64_t fileSize(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  return error ? -1 : static_cast<std::int64_t>(size);
 }
 
 bool exists(const std::string& path) {
-  struct stat status;
-  return ::lstat(path.c_str(), &status) == 0;
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+void makeFolder(const std::string& path) {
+  if (!fs::create_directory(path)) throw std::runtime_error("cannot create " + path);
+}
+
+void makeReadOnly(const std::string& path) {
+#ifdef _WIN32
+  if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) throw std::runtime_error("cannot protect " + path);
+#else
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#endif
 }
 
 }  // namespace velmora::test

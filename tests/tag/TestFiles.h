@@ -14,7 +14,8 @@ public:
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return m_path; }
-  std::string file(const std::string& name) const { return m_path + "/" + name; }
+  // `name` may hold '/' between folder names; the result uses the system's own separator.
+  std::string file(const std::string& name) const;
 
 private:
   std::string m_path;
@@ -39,6 +40,15 @@ std::string movieData(std::size_t size);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 std::int64_t fileSize(const std::string& path);
-bool exists(const std::string& path);
+bool exists(const std::string& path);  // true for a dangling link, too
+void makeFolder(const std::string& path);
+// No write bit for anyone on POSIX (a 0444 file), the read-only attribute on Windows.
+void makeReadOnly(const std::string& path);
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
 
 }  // namespace velmora::test

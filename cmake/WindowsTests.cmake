@@ -1,0 +1,13 @@
+# Tests of the Windows build: GoogleTest is compiled from Debian's sources with the cross compiler,
+# and every test program runs under Wine in the build's own prefix (scripts/windows.sh makes it).
+set(VELMORA_GTEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest sources to build for Windows")
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+# It defines the GTest::gtest, GTest::gtest_main and GTest::gmock targets that find_package would.
+add_subdirectory(${VELMORA_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+set(VELMORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the Windows tests run in")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${VELMORA_WINEPREFIX})
+# Listing the tests of each program when ctest starts, not when it is built: building needs no Wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows programs (velmora.exe, velmora-tag.exe) into build-win32/ with
+# MinGW-w64. With --test it also runs their tests under Wine on a private X server, in a fresh
+# 32-bit prefix at build-win32/wineprefix.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+source scripts/deps.sh
+
+build=build-win32
+prefix=$PWD/$build/wineprefix
+jobs=$(nproc 2>/dev/null || echo 2)
+run_tests=false
+[[ ${1:-} == --test ]] && run_tests=true
+
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  # wine32 is an i386 package; the architecture must be known before its list is fetched.
+  if $run_tests && command -v dpkg >/dev/null && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    as_root apt-get update -qq
+  fi
+  velmora_install_deps "$($run_tests && echo windows-test || echo windows)"
+}
+
+build_programs() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON -DVELMORA_GUI=ON -DVELMORA_WINEPREFIX="$prefix"
+  cmake --build "$build" -j "$jobs"
+}
+
+# A fresh prefix for every run, so no state of an earlier run can make a test pass.
+make_prefix() {
+  export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+  rm -rf "$prefix"
+  # No Mono or Gecko installers: the tests need neither, and they would ask for downloads.
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i
+  # Without a window manager, unmanaged windows get Wine's own captions and close at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+  wineserver -w
+}
+
+run_windows_tests() {
+  make_prefix
+  wineserver -p  # one server for all the test programs instead of one each
+  local status=0
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+  wineserver -k
+  return "$status"
+}
+
+install_packages
+build_programs
+echo "Windows programs: $build/app/velmora.exe, $build/cli/velmora-tag.exe"
+if $run_tests; then
+  run_windows_tests
+  echo "Windows tests passed."
+fi
