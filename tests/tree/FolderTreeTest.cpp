@@ -300,4 +300,16 @@ TEST_F(FolderTreeTest, ExpandCollapseExpandGivesTheSameChildrenAndIcons) {
   EXPECT_EQ(snapshot(), first);
 }
 
+TEST_F(FolderTreeTest, KeysExpandAndCollapseThroughTheControlsOwnNotification) {
+  makeFile("keys/clip.avi");
+  HTREEITEM keys = openItem({"keys"});
+  const int before = m_harness.imageCount();
+  m_harness.pressKeyOn(keys, VK_RIGHT);
+  EXPECT_THAT(m_harness.labels(keys), ElementsAre("clip.avi"));
+  EXPECT_EQ(m_harness.imageCount(), before + 2);
+  m_harness.pressKeyOn(keys, VK_LEFT);
+  expectPlaceholderOnly(keys);
+  EXPECT_EQ(m_harness.imageCount(), before);
+}
+
 }  // namespace

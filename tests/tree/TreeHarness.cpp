@@ -23,6 +23,19 @@ void TreeHarness::collapse(HTREEITEM item) {
   notifyExpanded(item, 0);
 }
 
+void TreeHarness::pressKeyOn(HTREEITEM item, BYTE virtualKey) {
+  m_dialog.ShowWindow(SW_SHOW);
+  m_tree.SetFocus();
+  m_tree.SelectItem(item);
+  keybd_event(virtualKey, 0, 0, 0);
+  keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+  // The control's notifications may wait in the queue, as on a real desktop.
+  MSG message;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+}
+
 void TreeHarness::notifyExpanded(HTREEITEM item, UINT state) {
   NMTREEVIEW notification{};
   notification.hdr.hwndFrom = m_tree.GetSafeHwnd();
