@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,9 @@ void ensureApplication() {
   for (std::string& argument : line.arguments) line.argv.push_back(argument.data());
   line.argv.push_back(nullptr);
   line.argc = static_cast<int>(line.arguments.size());
-  static std::unique_ptr<QApplication> application;
-  application = std::make_unique<QApplication>(line.argc, line.argv.data());
+  // Never destroyed: Qt's own globals, made later by its first events, would go before it at exit.
+  static QApplication* application = new QApplication(line.argc, line.argv.data());
+  (void)application;
 }
 
 }  // namespace winapi
