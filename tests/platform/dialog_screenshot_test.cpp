@@ -1,0 +1,127 @@
+// Linux only: a dialog from a test template on a real X server (Xvfb), saved as a screenshot in
+// the build folder (screenshots/platform-dialog.png) for a person to look at.
+#include "ServicesTestSupport.h"
+#include "Window.h"
+
+#include <windows.h>
+
+#include <QApplication>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace services_test;
+
+namespace {
+
+constexpr const char* kChildVariable = "VELMORA_XVFB_CHILD";
+
+std::filesystem::path screenshotPath() {
+  const char* folder = std::getenv("VELMORA_SCREENSHOTS");
+  return std::filesystem::path(folder ? folder : "screenshots") / "platform-dialog.png";
+}
+
+bool onPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An Xvfb of its own, on a display number it picks; stopped when the guard goes.
+class VirtualDisplay {
+public:
+  VirtualDisplay() {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    m_server = fork();
+    if (m_server == 0) {
+      std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    char number[16] = {};
+    ssize_t got = read(ready[0], number, sizeof number - 1);
+    close(ready[0]);
+    if (got > 0) m_display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
+  }
+  ~VirtualDisplay() {
+    if (m_server <= 0) return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
+  const std::string& display() const { return m_display; }
+
+private:
+  pid_t m_server = -1;
+  std::string m_display;
+};
+
+int runChild(const std::string& display) {
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv(kChildVariable, "1", 1);
+    execl("/proc/self/exe", "test_dialog", "--gtest_filter=DialogOnScreen.*", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void fillForm(HWND dialog) {
+  HWND combo = GetDlgItem(dialog, kCombo);
+  for (const char* genre : {"Action", "Adventure", "Drama"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(genre));
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  SetWindowTextA(GetDlgItem(dialog, kEdit), "Metropolis");
+  SendMessageA(GetDlgItem(dialog, kCheck), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void waitUntilShown(HWND dialog) {
+  QWindow* window = winapi::Window::fromHandle(dialog)->widget()->windowHandle();
+  for (int round = 0; round < 200 && !(window && window->isExposed()); ++round) {
+    pump();
+    usleep(10000);
+  }
+  for (int round = 0; round < 20; ++round) {
+    pump();
+    usleep(10000);
+  }
+}
+
+}  // namespace
+
+TEST(DialogOnScreen, ScreenshotOfATestDialogUnderXvfb) {
+  if (!std::getenv(kChildVariable)) {
+    if (!onPath("Xvfb") || !onPath("import")) GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+    std::filesystem::create_directories(screenshotPath().parent_path());
+    std::filesystem::remove(screenshotPath());
+    EXPECT_EQ(runChild(display.display()), 0);
+    ASSERT_TRUE(std::filesystem::exists(screenshotPath()));
+    EXPECT_GT(std::filesystem::file_size(screenshotPath()), 2000u);
+    return;
+  }
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_INITDIALOG) fillForm(dialog);
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
+    return message == WM_INITDIALOG;
+  });
+  int saved = -1;
+  runModal(kTestDialog, recording, [&](HWND dialog) {
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(NULL, MAKEINTRESOURCE(200))));
+    waitUntilShown(dialog);
+    saved = std::system(("import -window root " + screenshotPath().string()).c_str());
+    EndDialog(dialog, 0);
+  });
+  EXPECT_EQ(saved, 0);
+}
