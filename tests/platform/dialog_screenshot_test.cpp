@@ -23,10 +23,7 @@ namespace {
 
 constexpr const char* kChildVariable = "VELMORA_XVFB_CHILD";
 
-std::filesystem::path screenshotPath() {
-  const char* folder = std::getenv("VELMORA_SCREENSHOTS");
-  return std::filesystem::path(folder ? folder : "screenshots") / "platform-dialog.png";
-}
+std::filesystem::path screenshotPath() { return std::filesystem::path(VELMORA_SCREENSHOT_DIR) / "platform-dialog.png"; }
 
 bool onPath(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
