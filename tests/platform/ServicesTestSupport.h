@@ -115,6 +115,28 @@ inline std::string windowText(HWND window) {
   return text;
 }
 
+// The test template as a shown modeless dialog with a recording procedure, for as long as it lives.
+class ShownTestDialog {
+public:
+  ShownTestDialog()
+      : m_dialog(CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kTestDialog), NULL,
+                                    RecordingDialog::procedure, 0)) {
+    ShowWindow(m_dialog, SW_SHOW);
+  }
+  ~ShownTestDialog() { DestroyWindow(m_dialog); }
+  ShownTestDialog(const ShownTestDialog&) = delete;
+  ShownTestDialog& operator=(const ShownTestDialog&) = delete;
+
+  HWND handle() const { return m_dialog; }
+  HWND item(int id) const { return GetDlgItem(m_dialog, id); }
+  LRESULT send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return SendMessageA(item(id), message, wParam, lParam);
+  }
+
+private:
+  HWND m_dialog;
+};
+
 // Runs a modal dialog and plays the script inside its loop, once the dialog is up.
 inline INT_PTR runModal(int templateId, RecordingDialog& recording, std::function<void(HWND)> script,
                         HWND owner = NULL, LPARAM initParam = 0) {

@@ -39,19 +39,11 @@ void typeCharacters(QWidget* target, const QString& text) {
 
 class ControlsOnScreen : public ::testing::Test {
 protected:
-  void SetUp() override {
-    m_dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kTestDialog), NULL,
-                                  RecordingDialog::procedure, 0);
-    ASSERT_NE(m_dialog, nullptr);
-    ShowWindow(m_dialog, SW_SHOW);
-  }
-  void TearDown() override { DestroyWindow(m_dialog); }
-
-  HWND item(int id) const { return GetDlgItem(m_dialog, id); }
+  HWND item(int id) const { return m_dialog.item(id); }
   QLineEdit* edit() const { return widgetOf<QLineEdit>(item(kEdit)); }
 
   RecordingDialog m_recording;
-  HWND m_dialog = nullptr;
+  ShownTestDialog m_dialog;
 };
 
 }  // namespace

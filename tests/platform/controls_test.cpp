@@ -13,17 +13,9 @@ namespace {
 
 class ControlsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    m_dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kTestDialog), NULL,
-                                  RecordingDialog::procedure, 0);
-    ASSERT_NE(m_dialog, nullptr);
-    ShowWindow(m_dialog, SW_SHOW);
-  }
-  void TearDown() override { DestroyWindow(m_dialog); }
-
-  HWND item(int id) const { return GetDlgItem(m_dialog, id); }
+  HWND item(int id) const { return m_dialog.item(id); }
   LRESULT send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-    return SendMessageA(item(id), message, wParam, lParam);
+    return m_dialog.send(id, message, wParam, lParam);
   }
   void fillCombo(std::initializer_list<const char*> entries) const {
     send(kCombo, CB_RESETCONTENT);
@@ -36,7 +28,7 @@ protected:
   }
 
   RecordingDialog m_recording;
-  HWND m_dialog = nullptr;
+  ShownTestDialog m_dialog;
 };
 
 }  // namespace
