@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogWindow.h"
 #include "EditorFixture.h"
 #include "Menu.h"
 #include "Resource.h"
@@ -139,19 +140,21 @@ TEST_F(StartUpTest, AboutBoxComesFromTheMenuEntryAndTheButton) {
 TEST_F(StartUpTest, EnterKeepsTheModalWindowAndEscEndsIt) {
   m_dlg->DestroyWindow();
   CTagEditorDlg modal(nullptr);
-  std::vector<int> openAfterEnter;
+  std::vector<int> endedByEnter;
   QTimer::singleShot(0, [&] {
+    const winapi::DialogWindow* window = winapi::DialogWindow::fromHandle(modal.GetSafeHwnd());
+    ASSERT_NE(window, nullptr);
     for (int id : {IDC_TREE, IDC_MOVIE, IDC_GENRE, IDC_RATING}) {
-      winapi::Window* window = winapi::Window::fromHandle(::GetDlgItem(modal.GetSafeHwnd(), id));
-      window->widget()->setFocus();
-      QTest::keyClick(window->widget(), Qt::Key_Return);
+      QWidget* focus = winapi::Window::fromHandle(::GetDlgItem(modal.GetSafeHwnd(), id))->widget();
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Return);
       settle();
-      if (::IsWindow(modal.GetSafeHwnd())) openAfterEnter.push_back(id);
+      if (window->ended()) endedByEnter.push_back(id);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
-  EXPECT_EQ(openAfterEnter, (std::vector<int>{IDC_TREE, IDC_MOVIE, IDC_GENRE, IDC_RATING}));
+  EXPECT_EQ(endedByEnter, std::vector<int>{});
 }
 
 // The application object runs the window and then asks for the program to end.
