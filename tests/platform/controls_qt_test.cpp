@@ -1,6 +1,7 @@
 // Linux only: what needs Qt to drive or to look at — the mouse, multibyte typing and pasting,
 // what a control shows, and a real message box.
 #include "ServicesTestSupport.h"
+#include "Icon.h"
 #include "Window.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,10 @@ TEST_F(ControlsOnScreen, StaticsShowMnemonicsAsWindowsDrawsThem) {
   QLabel* icon = widgetOf<QLabel>(item(kIcon));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+  const QIcon* loaded = winapi::iconOf(LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCE(200)));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->availableSizes().contains(QSize(16, 16)));
+  EXPECT_TRUE(loaded->availableSizes().contains(QSize(32, 32)));
 }
 
 TEST_F(ControlsOnScreen, ComboEditWithoutAutoScrollRefusesTextWiderThanTheBox) {
