@@ -117,25 +117,17 @@ std::string DialogWindow::text() const { return toBytes(widget()->windowTitle())
 void DialogWindow::setText(const std::string& bytes) { widget()->setWindowTitle(fromBytes(bytes)); }
 
 void DialogWindow::initialize(LPARAM initParam) {
-  HWND firstTabStop = nullptr;
-  for (Window* child : children()) {
-    if ((child->style() & WS_TABSTOP) && child->widget()->isEnabled()) {
-      firstTabStop = child->handle();
-      break;
-    }
-  }
-  if (handleMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), initParam) && firstTabStop) {
-    focusFirstTabStop();
-  }
+  Window* first = firstTabStop();
+  HWND focus = first ? first->handle() : nullptr;
+  if (handleMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam) && focus) SetFocus(focus);
 }
 
-void DialogWindow::focusFirstTabStop() {
+// The first enabled control with WS_TABSTOP, in template order.
+Window* DialogWindow::firstTabStop() const {
   for (Window* child : children()) {
-    if ((child->style() & WS_TABSTOP) && child->widget()->isEnabled() && !child->widget()->isHidden()) {
-      SetFocus(child->handle());
-      return;
-    }
+    if ((child->style() & WS_TABSTOP) && child->widget()->isEnabled() && !child->widget()->isHidden()) return child;
   }
+  return nullptr;
 }
 
 INT_PTR DialogWindow::runModal() {

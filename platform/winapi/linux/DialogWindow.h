@@ -51,7 +51,7 @@ private:
   LRESULT setIcon(WPARAM kind, LPARAM icon);
   void eraseIconBackground(HDC dc);
   void sendCommand(int id);
-  void focusFirstTabStop();
+  Window* firstTabStop() const;
 
   DLGPROC m_procedure;
   INT_PTR m_result = 0;
