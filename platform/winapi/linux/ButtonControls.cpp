@@ -72,12 +72,12 @@ private:
 
 }  // namespace
 
-PushButtonControl::PushButtonControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new MnemonicButton(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+PushButtonControl::PushButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new MnemonicButton(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   auto* button = static_cast<QPushButton*>(widget());
   button->setAutoDefault(false);
   button->setDefault(isDefault());
-  setText(spec.text);
+  setText(entry.text);
   QObject::connect(button, &QPushButton::clicked, button, [this] { commandParent(BN_CLICKED); });
 }
 
@@ -87,11 +87,11 @@ std::string PushButtonControl::text() const { return toBytes(static_cast<QPushBu
 
 void PushButtonControl::setText(const std::string& bytes) { static_cast<QPushButton*>(widget())->setText(fromBytes(bytes)); }
 
-CheckBoxControl::CheckBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window((spec.style & kButtonKindMask) == BS_AUTOCHECKBOX ? new QCheckBox(parentWidget) : new ManualCheckBox(parentWidget),
-             parent, spec.id, spec.style, spec.exStyle) {
+CheckBoxControl::CheckBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window((entry.style & kButtonKindMask) == BS_AUTOCHECKBOX ? new QCheckBox(parentWidget) : new ManualCheckBox(parentWidget),
+             parent, entry.id, entry.style, entry.exStyle) {
   auto* box = static_cast<QCheckBox*>(widget());
-  setText(spec.text);
+  setText(entry.text);
   QObject::connect(box, &QCheckBox::clicked, box, [this] { commandParent(BN_CLICKED); });
 }
 
@@ -112,27 +112,27 @@ std::string CheckBoxControl::text() const { return toBytes(static_cast<QCheckBox
 
 void CheckBoxControl::setText(const std::string& bytes) { static_cast<QCheckBox*>(widget())->setText(fromBytes(bytes)); }
 
-GroupBoxControl::GroupBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new FrameWithTitle(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+GroupBoxControl::GroupBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new FrameWithTitle(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   // A group box only frames its neighbours: it must neither cover them nor take their clicks.
   widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
   widget()->lower();
-  setText(spec.text);
+  setText(entry.text);
 }
 
 std::string GroupBoxControl::text() const { return toBytes(static_cast<FrameWithTitle*>(widget())->title()); }
 
 void GroupBoxControl::setText(const std::string& bytes) { static_cast<FrameWithTitle*>(widget())->setTitle(fromBytes(bytes)); }
 
-Window* makeButtonControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
-  switch (spec.style & kButtonKindMask) {
+Window* makeButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+  switch (entry.style & kButtonKindMask) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
-      return new CheckBoxControl(spec, parent, parentWidget);
+      return new CheckBoxControl(entry, parent, parentWidget);
     case BS_GROUPBOX:
-      return new GroupBoxControl(spec, parent, parentWidget);
+      return new GroupBoxControl(entry, parent, parentWidget);
     default:
-      return new PushButtonControl(spec, parent, parentWidget);
+      return new PushButtonControl(entry, parent, parentWidget);
   }
 }
 

@@ -9,7 +9,7 @@ namespace winapi {
 
 class PushButtonControl : public Window {
 public:
-  PushButtonControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+  PushButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
   bool isDefault() const;
   std::string text() const override;
@@ -19,7 +19,7 @@ public:
 // BS_CHECKBOX only changes through BM_SETCHECK; BS_AUTOCHECKBOX also toggles when clicked.
 class CheckBoxControl : public Window {
 public:
-  CheckBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+  CheckBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
@@ -28,12 +28,12 @@ public:
 
 class GroupBoxControl : public Window {
 public:
-  GroupBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+  GroupBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
   std::string text() const override;
   void setText(const std::string& bytes) override;
 };
 
-Window* makeButtonControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+Window* makeButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

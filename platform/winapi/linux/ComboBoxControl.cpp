@@ -10,14 +10,14 @@
 #include <cstring>
 
 namespace winapi {
-ComboBoxControl::ComboBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new QComboBox(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+ComboBoxControl::ComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new QComboBox(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QComboBox* box = comboBox();
-  box->setEditable((spec.style & 0x3) != CBS_DROPDOWNLIST);
+  box->setEditable((entry.style & 0x3) != CBS_DROPDOWNLIST);
   box->setInsertPolicy(QComboBox::NoInsert);
   if (QLineEdit* edit = box->lineEdit()) {
     box->setCompleter(nullptr);
-    m_validator = new TextLimitValidator(edit, (spec.style & CBS_AUTOHSCROLL) == 0);
+    m_validator = new TextLimitValidator(edit, (entry.style & CBS_AUTOHSCROLL) == 0);
     edit->setValidator(m_validator);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& now) { m_validator->setAcceptedText(now); });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { typedByUser(); });
@@ -107,8 +107,8 @@ void ComboBoxControl::setText(const std::string& bytes) {
   edit->setValidator(m_validator);
 }
 
-Window* makeComboBoxControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
-  return new ComboBoxControl(spec, parent, parentWidget);
+Window* makeComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+  return new ComboBoxControl(entry, parent, parentWidget);
 }
 
 }  // namespace winapi

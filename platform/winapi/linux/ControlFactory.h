@@ -21,7 +21,7 @@ struct ControlSpec {
   RECT pixels{};          // position and size in pixels, already converted from dialog units
 };
 
-using ControlMaker = Window* (*)(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+using ControlMaker = Window* (*)(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 // Class names compare case-insensitively, as on Windows; null for a class nobody makes.
 ControlMaker findControlMaker(const std::string& className);

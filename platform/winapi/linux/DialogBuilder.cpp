@@ -43,11 +43,11 @@ Qt::WindowFlags windowFlags(DWORD style, bool owned) {
 QRect toQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
 // A combo box's template height includes its dropped-down list, and an icon keeps its own size.
-void place(QWidget* widget, const ControlSpec& spec) {
-  QRect rect = toQRect(spec.pixels);
+void place(QWidget* widget, const ControlSpec& entry) {
+  QRect rect = toQRect(entry.pixels);
   widget->move(rect.topLeft());
-  bool isIcon = strcasecmp(spec.className.c_str(), "STATIC") == 0 && (spec.style & kStaticKindMask) == SS_ICON;
-  bool isCombo = strcasecmp(spec.className.c_str(), "COMBOBOX") == 0;
+  bool isIcon = strcasecmp(entry.className.c_str(), "STATIC") == 0 && (entry.style & kStaticKindMask) == SS_ICON;
+  bool isCombo = strcasecmp(entry.className.c_str(), "COMBOBOX") == 0;
   if (isCombo) {
     widget->resize(rect.width(), widget->sizeHint().height());
   } else if (!isIcon) {
@@ -67,10 +67,10 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
   for (const DialogControl& control : dialogTemplate.controls) {
     ControlMaker maker = findControlMaker(control.className);
     if (!maker) return false;
-    ControlSpec spec{control.className, control.text, control.id, control.style, control.exStyle,
+    ControlSpec entry{control.className, control.text, control.id, control.style, control.exStyle,
                      dialog.toPixels({control.x, control.y, control.x + control.cx, control.y + control.cy})};
-    Window* window = maker(spec, &dialog, dialog.widget());
-    place(window->widget(), spec);
+    Window* window = maker(entry, &dialog, dialog.widget());
+    place(window->widget(), entry);
     applyStyles(window->widget(), control.style);
     if (control.style & WS_TABSTOP) {
       if (previousTabStop) QWidget::setTabOrder(previousTabStop, window->widget());

@@ -16,15 +16,15 @@ constexpr int kLargestByteLimit = INT_MAX - 1;
 
 }  // namespace
 
-EditControl::EditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new QLineEdit(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+EditControl::EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new QLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QLineEdit* edit = lineEdit();
-  edit->setFrame((spec.style & WS_BORDER) != 0 || (spec.exStyle & WS_EX_CLIENTEDGE) != 0);
-  edit->setReadOnly((spec.style & ES_READONLY) != 0);
+  edit->setFrame((entry.style & WS_BORDER) != 0 || (entry.exStyle & WS_EX_CLIENTEDGE) != 0);
+  edit->setReadOnly((entry.style & ES_READONLY) != 0);
   edit->setMaxLength(32767);
-  m_validator = new TextLimitValidator(edit, (spec.style & ES_AUTOHSCROLL) == 0);
+  m_validator = new TextLimitValidator(edit, (entry.style & ES_AUTOHSCROLL) == 0);
   edit->setValidator(m_validator);
-  setText(spec.text);
+  setText(entry.text);
   QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { m_edited = true; });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& now) {
     m_validator->setAcceptedText(now);
@@ -60,8 +60,8 @@ void EditControl::setText(const std::string& bytes) {
   lineEdit()->setValidator(m_validator);
 }
 
-Window* makeEditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
-  return new EditControl(spec, parent, parentWidget);
+Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+  return new EditControl(entry, parent, parentWidget);
 }
 
 }  // namespace winapi

@@ -13,7 +13,7 @@ class TextLimitValidator;
 
 class EditControl : public Window {
 public:
-  EditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+  EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
@@ -27,6 +27,6 @@ private:
   bool m_edited = false;
 };
 
-Window* makeEditControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

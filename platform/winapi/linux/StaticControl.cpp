@@ -38,13 +38,13 @@ LPCSTR resourceNameOf(const std::string& name) {
 
 }  // namespace
 
-StaticControl::StaticControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new QLabel(parentWidget), parent, spec.id, spec.style, spec.exStyle) {
+StaticControl::StaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new QLabel(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   auto* label = static_cast<QLabel*>(widget());
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(alignmentOf(spec.style));
-  label->setWordWrap((spec.style & kStaticKindMask) != SS_ICON);
-  setText(spec.text);
+  label->setAlignment(alignmentOf(entry.style));
+  label->setWordWrap((entry.style & kStaticKindMask) != SS_ICON);
+  setText(entry.text);
 }
 
 bool StaticControl::isIcon() const { return (style() & kStaticKindMask) == SS_ICON; }
@@ -70,8 +70,8 @@ void StaticControl::showIcon(const std::string& resourceName) {
   label->resize(size);
 }
 
-Window* makeStaticControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
-  return new StaticControl(spec, parent, parentWidget);
+Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+  return new StaticControl(entry, parent, parentWidget);
 }
 
 }  // namespace winapi

@@ -9,7 +9,7 @@ namespace winapi {
 
 class StaticControl : public Window {
 public:
-  StaticControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+  StaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
   std::string text() const override;
   void setText(const std::string& bytes) override;
@@ -21,6 +21,6 @@ private:
   std::string m_text;
 };
 
-Window* makeStaticControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget);
+Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

@@ -29,17 +29,17 @@ void applyStyles(TreeView& view, DWORD style) {
 
 }  // namespace
 
-Window* makeTreeViewControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget) {
-  return new TreeViewControl(spec, parent, parentWidget);
+Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+  return new TreeViewControl(entry, parent, parentWidget);
 }
 
-TreeViewControl::TreeViewControl(const ControlSpec& spec, Window* parent, QWidget* parentWidget)
-    : Window(new TreeView(parentWidget), parent, spec.id, spec.style, spec.exStyle),
+TreeViewControl::TreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(new TreeView(parentWidget), parent, entry.id, entry.style, entry.exStyle),
       m_view(static_cast<TreeView*>(widget())) {
   m_model = std::make_unique<TreeModel>(m_store, nullptr);
-  m_model->setShowsTips((spec.style & TVS_INFOTIP) != 0);
+  m_model->setShowsTips((entry.style & TVS_INFOTIP) != 0);
   m_view->setTreeModel(*m_model);
-  applyStyles(*m_view, spec.style);
+  applyStyles(*m_view, entry.style);
   QObject::connect(m_view, &TreeView::userExpanded, m_view,
                    [this](const QModelIndex& index, bool expanded) { onUserExpanded(index, expanded); });
   QObject::connect(m_view, &TreeView::userMovedCaret, m_view,
