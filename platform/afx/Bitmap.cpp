@@ -1,5 +1,7 @@
 #include "Bitmap.h"
 
+#include <utility>
+
 CBitmap::~CBitmap() { DeleteObject(); }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -14,11 +16,7 @@ BOOL CBitmap::Attach(HBITMAP hBitmap) {
   return TRUE;
 }
 
-HBITMAP CBitmap::Detach() {
-  HBITMAP hBitmap = m_hObject;
-  m_hObject = nullptr;
-  return hBitmap;
-}
+HBITMAP CBitmap::Detach() { return std::exchange(m_hObject, nullptr); }
 
 BOOL CBitmap::DeleteObject() {
   if (!m_hObject) return FALSE;

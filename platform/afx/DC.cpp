@@ -1,5 +1,7 @@
 #include "DC.h"
 
+#include <utility>
+
 #include "Bitmap.h"
 #include "HandleMap.h"
 
@@ -37,11 +39,7 @@ BOOL CDC::Attach(HDC hDC) {
   return TRUE;
 }
 
-HDC CDC::Detach() {
-  HDC hDC = m_hDC;
-  m_hDC = nullptr;
-  return hDC;
-}
+HDC CDC::Detach() { return std::exchange(m_hDC, nullptr); }
 
 BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;

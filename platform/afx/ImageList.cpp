@@ -1,5 +1,7 @@
 #include "ImageList.h"
 
+#include <utility>
+
 #include "Bitmap.h"
 
 CImageList::CImageList() : m_hImageList(nullptr) {}
@@ -18,11 +20,7 @@ BOOL CImageList::Attach(HIMAGELIST hImageList) {
   return TRUE;
 }
 
-HIMAGELIST CImageList::Detach() {
-  HIMAGELIST hImageList = m_hImageList;
-  m_hImageList = nullptr;
-  return hImageList;
-}
+HIMAGELIST CImageList::Detach() { return std::exchange(m_hImageList, nullptr); }
 
 BOOL CImageList::DeleteImageList() {
   if (!m_hImageList) return FALSE;
