@@ -9,6 +9,7 @@ add_subdirectory(${VELMORA_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 # Our own main, which knows where Wine differs from Windows (tests/wine/WineAwareMain.cpp).
 set_property(TARGET gtest_main PROPERTY SOURCES ${PROJECT_SOURCE_DIR}/tests/wine/WineAwareMain.cpp)
 target_include_directories(gtest_main PRIVATE ${PROJECT_SOURCE_DIR}/tests/wine)
+target_link_libraries(gtest_main PRIVATE comctl32)
 
 set(VELMORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the Windows tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${VELMORA_WINEPREFIX})

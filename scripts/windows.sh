@@ -45,12 +45,7 @@ make_prefix() {
 
 run_windows_tests() {
   make_prefix
-  wineserver -p  # one server for all the test programs instead of one each
-  local status=0
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
-  wineserver -k
-  return "$status"
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" scripts/wine-tests.sh "$build" "$prefix" -j "$jobs"
 }
 
 install_packages

@@ -1,9 +1,12 @@
-// The main of every Windows test program. Under Wine it leaves out the tests that check a
+// The main of every Windows test program. It registers the common controls, as the class
+// library's WinMain does for the program. Under Wine it leaves out the tests that check a
 // documented Windows behaviour that Wine does not share, and names the difference; the tests
 // themselves keep stating what Windows does.
 #include "UnderWine.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -39,6 +42,8 @@ void leaveOutWineDifferences() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
   testing::InitGoogleTest(&argc, argv);
   if (velmora::test::runningUnderWine() && !GTEST_FLAG_GET(list_tests)) leaveOutWineDifferences();
   return RUN_ALL_TESTS();

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the tests of a Windows build under Wine, on the X display already set (scripts/windows.sh
+# gives it a private one): wine-tests.sh BUILD_DIR PREFIX [CTEST_ARGS...]
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+build=$1 prefix=$2
+shift 2
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+# One server and one set of Wine's own processes (services, the desktop on this display) for
+# all the test programs, instead of one each.
+wineserver -p
+trap 'wineserver -k' EXIT
+scripts/wine-run.sh "$prefix" rundll32.exe user32.dll,GetDesktopWindow
+ctest --test-dir "$build" --output-on-failure "$@"
