@@ -89,6 +89,8 @@ TEST_F(TreeCtrlTest, UsesTheImageListItIsGiven) {
 }
 
 TEST(DrawingTest, MemoryContextPaintsABitmapThatImageListsCut) {
+  // As the program's entry does before anything else.
+  ::InitCommonControls();
   CDC memory;
   ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
   CBitmap blank;
