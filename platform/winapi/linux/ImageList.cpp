@@ -1,5 +1,7 @@
 #include "ImageList.h"
 
+#include "Application.h"
+
 #include "GdiObject.h"
 #include "HandleRegistry.h"
 #include "Icon.h"
@@ -78,6 +80,8 @@ using winapi::ImageList;
 
 HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT, int, int) {
   if (cx <= 0 || cy <= 0) return nullptr;
+  // Its images are pixmaps, which need the application.
+  winapi::ensureApplication();
   return (new ImageList(cx, cy))->handle();
 }
 
