@@ -40,6 +40,11 @@ make_prefix() {
   # Without a window manager, unmanaged windows get Wine's own captions and close at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
   cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+  # The prefix's own desktop folder rather than Wine's link to our home: tests put files there.
+  local desktop
+  desktop=$prefix/drive_c/users/$(id -un)/Desktop
+  rm -f "$desktop"
+  mkdir -p "$desktop"
   wineserver -w
 }
 
