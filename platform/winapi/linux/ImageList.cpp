@@ -1,7 +1,6 @@
 #include "ImageList.h"
 
 #include "Application.h"
-
 #include "GdiObject.h"
 #include "HandleRegistry.h"
 #include "Icon.h"
