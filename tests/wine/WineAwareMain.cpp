@@ -22,6 +22,8 @@ constexpr WineDifference kWineDifferences[] = {
     {"CFileTest.ConstructorRaisesFileExceptionNamingTheFile",
      "FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system cannot find the "
      "file specified.\")"},
+    {"ControlsTest.ComboSelectionInsideAndOutsideTheList",
+     "CB_SETCURSEL with an index past the end keeps the old selection; Windows removes it"},
 };
 
 // Adds the differences to the negative part of the filter, reporting those the run asked for
