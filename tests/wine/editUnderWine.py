@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Drives velmora.exe under Wine with keys only, then reads the trailer it wrote.
+"""Drives velmora.exe under Wine with keys only, then reads the trailers it wrote.
 
 Usage: editUnderWine.py VELMORA_EXE WINEPREFIX SCREENSHOT_DIR   (on the X display already set)
 
-The prefix's desktop folder holds a tagged and an untagged movie file. The script focuses the main
-window, moves to the desktop root, expands it, selects the tagged file, tabs to Comment, types,
-presses Alt+S and compares the file's last 128 bytes with the expected trailer. Escape must then
-end the program with status 0. Screenshots of the whole screen go to SCREENSHOT_DIR.
+The prefix's desktop folder holds a read-only tagged file, an untagged one and a tagged one. In one
+run the script focuses the main window, moves to the desktop root, expands it, selects the tagged
+file, tabs to Comment, types, presses Alt+S and compares the file's last 128 bytes with the
+expected trailer; Escape must then end the program with status 0. A second run tries the same on
+the read-only file, which must bring up the "Error" box and leave the file as it was. Screenshots
+of the whole screen go to SCREENSHOT_DIR.
 """
 
 import os
@@ -24,6 +26,9 @@ FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999", "comment":
 NEW_COMMENT = b"Seen twice"
 COMMENT_OFFSET = 64
 MOVIE_BYTES = bytes(range(256)) * 8
+# Tree keys from the start: the last root is the desktop; expand it; its files come in name order.
+TAGGED_KEYS = ["End", "Right", "End"]
+LOCKED_KEYS = TAGGED_KEYS + ["Up", "Up"]
 
 
 def expectedTrailer():
@@ -33,83 +38,103 @@ def expectedTrailer():
     return old[:COMMENT_OFFSET] + NEW_COMMENT + b"\0" + old[end:]
 
 
-class Wine:
-    def __init__(self, prefix):
+def contents(path):
+    with open(path, "rb") as movie:
+        return movie.read()
+
+
+class Editor:
+    """One run of velmora.exe, its output going to files: Wine's helper processes inherit the
+    handles and outlive the program, and would hold a pipe open."""
+
+    def __init__(self, exe, prefix, logs):
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all")
+        with open(os.path.join(logs, "stdout"), "ab") as out, open(os.path.join(logs, "stderr"), "ab") as err:
+            self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=out, stderr=err)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,
                               text=True).stdout.split()
 
-    def windowNamed(self, name):
-        def search():
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                   env=self.env, capture_output=True, text=True).stdout.split()
-            return found[0] if found else None
-        return waitFor("the window " + name, search)
+    def visible(self, name):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                              env=self.env, capture_output=True, text=True).stdout.split()
+
+    def focusWindow(self, name):
+        window = waitFor("the window " + name, lambda: (self.visible(name) or [None])[0])
+        self.xdotool("windowfocus", "--sync", window)
 
     def keys(self, *keys):
         for key in keys:
             self.xdotool("key", "--clearmodifiers", key)
 
+    def typeComment(self, treeKeys):
+        """Selects a file in the tree and replaces the Comment, then presses Alt+S."""
+        self.focusWindow("Velmora")
+        self.keys(*treeKeys)
+        self.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment
+        self.keys("ctrl+a")
+        self.xdotool("type", "--delay", "20", NEW_COMMENT.decode())
+        self.keys("alt+s")
+
     def screenshot(self, path):
+        time.sleep(0.3)  # the last paint after the keys
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
 
-
-def lastBytes(path):
-    with open(path, "rb") as movie:
-        movie.seek(-128, os.SEEK_END)
-        return movie.read()
+    def endWithEscape(self):
+        self.keys("Escape")
+        return self.process.wait(timeout=30)
 
 
-def run(exe, wine, desktop, shots, logs):
-    tagged = os.path.join(desktop, "tagged.avi")
-    with open(tagged, "wb") as out:
-        out.write(MOVIE_BYTES + trailer(**FIELDS))
-    with open(os.path.join(desktop, "plain.avi"), "wb") as out:
-        out.write(bytes(range(256)) * 4)
-    # Output to files: Wine's helper processes inherit the handles and outlive the program.
-    with open(os.path.join(logs, "stdout"), "wb") as out, open(os.path.join(logs, "stderr"), "wb") as err:
-        editor = subprocess.Popen(["wine", exe], env=wine.env, stdout=out, stderr=err)
-    try:
-        window = wine.windowNamed("Velmora")
-        wine.xdotool("windowfocus", "--sync", window)
-        # The tree has the focus: its last root is the desktop; expand it, then its last entry is
-        # tagged.avi (files come in name order).
-        wine.keys("End", "Right", "End")
-        wine.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment
-        wine.keys("ctrl+a")
-        wine.xdotool("type", "--delay", "20", NEW_COMMENT.decode())
-        wine.keys("alt+s")
-        waitFor("the saved trailer", lambda: lastBytes(tagged) == expectedTrailer())
-        time.sleep(0.3)
-        wine.screenshot(os.path.join(shots, "velmora-wine.png"))
-        wine.keys("Escape")
-        status = editor.wait(timeout=30)
-    finally:
-        if editor.poll() is None:
-            editor.kill()
-            editor.wait()
-    problems = []
-    with open(tagged, "rb") as movie:
-        if movie.read()[:-128] != MOVIE_BYTES:
-            problems.append("the movie bytes before the trailer changed")
-    if status != 0:
-        problems.append("exit status %d after Escape" % status)
-    return problems
+def saveTagged(exe, prefix, logs, tagged, shots):
+    with Editor(exe, prefix, logs) as editor:
+        editor.typeComment(TAGGED_KEYS)
+        waitFor("the saved trailer", lambda: contents(tagged)[-128:] == expectedTrailer())
+        editor.screenshot(os.path.join(shots, "velmora-wine.png"))
+        status = editor.endWithEscape()
+    problems = [] if contents(tagged)[:-128] == MOVIE_BYTES else ["the movie bytes before the trailer changed"]
+    return problems + ([] if status == 0 else ["exit status %d after Escape" % status])
+
+
+def refuseLocked(exe, prefix, logs, locked, shots):
+    before = contents(locked)
+    with Editor(exe, prefix, logs) as editor:
+        editor.typeComment(LOCKED_KEYS)
+        editor.focusWindow("Error")
+        editor.screenshot(os.path.join(shots, "velmora-wine-read-only.png"))
+        editor.keys("Return")
+        waitFor("the Error box to close", lambda: not editor.visible("Error"))
+        editor.focusWindow("Velmora")
+        status = editor.endWithEscape()
+    problems = [] if contents(locked) == before else ["the read-only file changed"]
+    return problems + ([] if status == 0 else ["exit status %d after Escape" % status])
 
 
 def main():
     exe, prefix, shots = sys.argv[1:4]
     os.makedirs(shots, exist_ok=True)
     desktop = os.path.join(prefix, "drive_c", "users", pwd.getpwuid(os.getuid()).pw_name, "Desktop")
-    with tempfile.TemporaryDirectory(prefix="velmora-wine-") as logs:
-        try:
-            problems = run(exe, Wine(prefix), desktop, shots, logs)
-        finally:
-            for name in ("tagged.avi", "plain.avi"):
-                if os.path.exists(os.path.join(desktop, name)):
-                    os.remove(os.path.join(desktop, name))
+    files = {name: os.path.join(desktop, name) for name in ("locked.avi", "plain.avi", "tagged.avi")}
+    for name, path in files.items():
+        with open(path, "wb") as out:
+            out.write(MOVIE_BYTES + (b"" if name == "plain.avi" else trailer(**FIELDS)))
+    os.chmod(files["locked.avi"], 0o444)  # Wine keeps the read-only attribute as missing write bits
+    try:
+        with tempfile.TemporaryDirectory(prefix="velmora-wine-") as logs:
+            problems = saveTagged(exe, prefix, logs, files["tagged.avi"], shots)
+            problems += refuseLocked(exe, prefix, logs, files["locked.avi"], shots)
+    finally:
+        for path in files.values():
+            os.chmod(path, 0o644)
+            os.remove(path)
     print("\n".join(problems))
     return 1 if problems else 0
 
