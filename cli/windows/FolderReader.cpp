@@ -28,7 +28,8 @@ FolderReader::~FolderReader() {
 
 bool FolderReader::open(const char* path) {
   m_state->path = path;
-  const std::string pattern = m_state->path + (m_state->path.ends_with('\\') ? "*" : "\\*");
+  const bool separatorLast = m_state->path.ends_with('\\') || m_state->path.ends_with('/');
+  const std::string pattern = m_state->path + (separatorLast ? "*" : "\\*");
   m_state->search = FindFirstFileA(pattern.c_str(), &m_state->found);
   if (m_state->search == INVALID_HANDLE_VALUE) {
     // An empty folder, rarely: not even "." came back.
