@@ -109,7 +109,8 @@ TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
             "\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
             "{\"path\":\"" + lib + "c.avi\",\"tagged\":true,\"movie\":\"C\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":21,\"genre_name\":\"Western\",\"rating\":5,\"rating_name\":\"NC-17\"}\n");
-  const ToolRun text = run({"show", d + kSep + "b", d + kSep + "c.avi"});
+  // A folder given with its separator lists the same paths, with no doubled separator.
+  const ToolRun text = run({"show", d + kSep + "b" + kSep, d + kSep + "c.avi"});
   EXPECT_EQ(text.out, d + kSep + "b" + kSep + "z.avi: no tag\n" + d + kSep +
                           "c.avi\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   21 (Western)\n"
                           "  Rating:  5 (NC-17)\n  Comment: \n");
