@@ -25,15 +25,25 @@ bool isReadOnly(int folderFd, const char* name, const struct stat& status) {
 }  // namespace
 
 DWORD attributesOf(int folderFd, const char* name, const struct stat& status) {
+  return attributesFor(name, status.st_mode, isReadOnly(folderFd, name, status));
+}
+
+DWORD attributesFor(const char* name, unsigned mode, bool readOnly) {
   DWORD attributes = 0;
-  if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (isReadOnly(folderFd, name, status)) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (S_ISDIR(mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  if (readOnly) attributes |= FILE_ATTRIBUTE_READONLY;
   if (isHiddenName(name)) attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
 bool statusOf(int folderFd, const char* name, struct stat& status) {
   return fstatat(folderFd, name, &status, 0) == 0 || fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool statusOf(int folderFd, const char* name, struct statx& status) {
+  constexpr unsigned kFields = STATX_BASIC_STATS | STATX_MNT_ID;
+  return statx(folderFd, name, 0, kFields, &status) == 0 ||
+         statx(folderFd, name, AT_SYMLINK_NOFOLLOW, kFields, &status) == 0;
 }
 
 DWORD missingPathError(const std::string& path) {
@@ -52,6 +62,10 @@ FILETIME fileTimeOf(const struct timespec& time) {
       static_cast<std::uint64_t>(time.tv_sec + kSecondsFrom1601To1970) * 10000000u +
       static_cast<std::uint64_t>(time.tv_nsec / 100);
   return FILETIME{static_cast<DWORD>(ticks & 0xffffffffu), static_cast<DWORD>(ticks >> 32)};
+}
+
+FILETIME fileTimeOf(const struct statx_timestamp& time) {
+  return fileTimeOf(timespec{static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
 }
 
 }  // namespace winapi

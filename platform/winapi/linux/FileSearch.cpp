@@ -1,6 +1,7 @@
 #include "FileSearch.h"
 
 #include "FileAttributes.h"
+#include "FolderWriteAccess.h"
 #include "HandleRegistry.h"
 #include "SystemError.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 
 namespace winapi {
 namespace {
@@ -25,15 +27,12 @@ unsigned char folded(char c) {
   return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
-bool isDots(const std::string& name) { return name == "." || name == ".."; }
+int rankOf(const std::string& name) { return name == "." ? 0 : name == ".." ? 1 : 2; }
 
-// "." first, then "..", then the rest by folded bytes; equal folds fall back to the exact bytes.
-bool listsBefore(const std::string& a, const std::string& b) {
-  if (isDots(a) || isDots(b)) return isDots(a) && (!isDots(b) || a.size() < b.size());
-  const auto byFold = [](char x, char y) { return folded(x) < folded(y); };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byFold)) return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byFold)) return false;
-  return a < b;
+std::string foldedName(const std::string& name) {
+  std::string key(name.size(), '\0');
+  std::transform(name.begin(), name.end(), key.begin(), [](char c) { return static_cast<char>(folded(c)); });
+  return key;
 }
 
 void splitPattern(const std::string& pattern, std::string& folder, std::string& mask) {
@@ -81,12 +80,15 @@ bool FileSearch::read(const std::string& folder, const std::string& mask) {
     return false;
   }
   const int folderFd = dirfd(dir);
+  const FolderWriteAccess writeAccess(folderFd);
   while (const dirent* entry = readdir(dir)) {
     if (!matchesWildcard(entry->d_name, mask.c_str())) continue;
-    struct stat status {};
+    struct statx status {};
     if (!statusOf(folderFd, entry->d_name, status)) continue;  // gone since the folder was read
-    m_entries.push_back(Entry{entry->d_name, attributesOf(folderFd, entry->d_name, status),
-                              static_cast<std::uint64_t>(status.st_size), fileTimeOf(status.st_mtim)});
+    const std::string name = entry->d_name;
+    m_entries.push_back(Entry{rankOf(name), foldedName(name), name,
+                              attributesFor(entry->d_name, status.stx_mode, writeAccess.isReadOnly(entry->d_name, status)),
+                              status.stx_size, fileTimeOf(status.stx_mtime)});
   }
   closedir(dir);
   if (m_entries.empty()) {
@@ -97,8 +99,10 @@ bool FileSearch::read(const std::string& folder, const std::string& mask) {
 }
 
 void FileSearch::sort() {
-  std::sort(m_entries.begin(), m_entries.end(),
-            [](const Entry& a, const Entry& b) { return listsBefore(a.name, b.name); });
+  // "." first, then "..", then the rest by folded bytes; equal folds fall back to the exact bytes.
+  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.rank, a.sortKey, a.name) < std::tie(b.rank, b.sortKey, b.name);
+  });
 }
 
 bool FileSearch::next(WIN32_FIND_DATAA& data) {

@@ -55,18 +55,26 @@ HICON IconProvider::shared(const std::string& key, const QStringList& themeNames
     if (icon.isNull()) icon = QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap));
     found = m_icons.emplace(key, makeIcon(icon)).first;
   }
-  return copyIcon(found->second);
+  return found->second;
 }
 
 HICON IconProvider::icon(ShellIcon kind) {
   for (const ShellIconNames& names : kShellIcons)
-    if (names.kind == kind) return shared(names.key, {names.themeName}, names.standard);
+    if (names.kind == kind) return copyIcon(shared(names.key, {names.themeName}, names.standard));
   return nullptr;
 }
 
 HICON IconProvider::iconForFileName(const std::string& name) {
-  const QMimeType type = m_mimeTypes.mimeTypeForFile(QString::fromUtf8(name),
-                                                     QMimeDatabase::MatchExtension);
+  if (!m_nameKeys) m_nameKeys.emplace(MimeNameKey::fromDatabase(m_mimeTypes));
+  const std::optional<std::string> key = m_nameKeys->keyOf(name);
+  if (!key) return copyIcon(sharedForFileName(name));
+  auto found = m_iconsByNameKey.find(*key);
+  if (found == m_iconsByNameKey.end()) found = m_iconsByNameKey.emplace(*key, sharedForFileName(name)).first;
+  return copyIcon(found->second);
+}
+
+HICON IconProvider::sharedForFileName(const std::string& name) {
+  const QMimeType type = m_mimeTypes.mimeTypeForFile(QString::fromUtf8(name), QMimeDatabase::MatchExtension);
   return shared("mime:" + type.name().toStdString(), {type.iconName(), type.genericIconName(), "text-x-generic"},
                 QStyle::SP_FileIcon);
 }

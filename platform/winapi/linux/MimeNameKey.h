@@ -1,0 +1,41 @@
+// Which part of a file name decides its MIME type by name, learnt once from the database's glob
+// patterns, so that names sharing that part share one look-up: for nearly every name it is the
+// last extension (".avi"), for a few a longer ending (".tar.gz"). Names an exact-name or wildcard
+// glob may match ("Makefile", "README*", "*.[1-9]") have no key: only the whole name decides.
+#pragma once
+
+#include <QStringList>
+
+class QMimeDatabase;
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace winapi {
+
+class MimeNameKey {
+public:
+  explicit MimeNameKey(const QStringList& globPatterns);
+  // From every glob pattern the database may use.
+  static MimeNameKey fromDatabase(const QMimeDatabase& mimeTypes);
+
+  // The exact bytes of the name's deciding ending, "" for a name without a period that no glob
+  // matches; nullopt when the whole name decides.
+  std::optional<std::string> keyOf(const std::string& name) const;
+
+private:
+  void addPattern(const std::string& pattern);
+  bool mayMatchWholeName(const std::string& lowerName) const;
+  bool endsWithDotlessEnding(const std::string& lowerName) const;
+  std::optional<std::size_t> decidingEndingLength(const std::string& name, const std::string& lowerName) const;
+
+  std::unordered_set<std::string> m_literals;                                    // "makefile"
+  std::vector<std::string> m_wildcards;                                          // "readme*", "*.[1-9]"
+  std::vector<std::string> m_dotlessEndings;                                     // "~" of "*~"
+  std::unordered_map<std::string, std::vector<std::string>> m_multiDotEndings;  // "gz" -> ".tar.gz"
+};
+
+}  // namespace winapi
