@@ -11,6 +11,9 @@
 namespace winapi {
 namespace {
 
+// No file name holds a slash, so a key that starts with one cannot be another name's ending.
+constexpr char kWholeNameMark = '/';
+
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '['; }
 
 bool isAscii(const std::string& text) {
@@ -146,6 +149,8 @@ std::optional<std::string> MimeNameKey::keyOf(const std::string& name) const {
   }
   const std::optional<std::size_t> length = decidingEndingLength(name, lower);
   if (!length) return std::nullopt;
+  // The database's "*" takes at least one character: ".avi" alone is no video.
+  if (*length == name.size()) return kWholeNameMark + name;
   return name.substr(name.size() - *length);
 }
 

@@ -22,8 +22,8 @@ public:
   // From every glob pattern the database may use.
   static MimeNameKey fromDatabase(const QMimeDatabase& mimeTypes);
 
-  // The exact bytes of the name's deciding ending, "" for a name without a period that no glob
-  // matches; nullopt when the whole name decides.
+  // The exact bytes of the name's deciding ending ("/" first when that is the whole name), "" for
+  // a name without a period that no glob matches; nullopt when the whole name decides.
   std::optional<std::string> keyOf(const std::string& name) const;
 
 private:
