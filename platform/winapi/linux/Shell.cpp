@@ -4,13 +4,13 @@
 #include "FileAttributes.h"
 #include "IconProvider.h"
 #include "MountTable.h"
+#include "RecentStatus.h"
 
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -25,35 +25,6 @@ std::string ownName(std::string path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos || path == "/" ? path : path.substr(slash + 1);
 }
-
-// Callers describe a path and then at once ask for its open icon: the second call may take the
-// first one's status, but only as the very next call and only moments later, so a changed file
-// system is never seen stale.
-class RecentStatus {
-public:
-  bool statusOf(const std::string& path, struct stat& status) {
-    const auto now = std::chrono::steady_clock::now();
-    const bool reusable = m_held && path == m_path && now - m_when < kLifetime;
-    m_held = false;
-    if (reusable) {
-      status = m_status;
-      return true;
-    }
-    if (!winapi::statusOf(AT_FDCWD, path.c_str(), status)) return false;
-    m_held = true;
-    m_path = path;
-    m_status = status;
-    m_when = now;
-    return true;
-  }
-
-private:
-  static constexpr std::chrono::milliseconds kLifetime{50};
-  bool m_held = false;
-  std::string m_path;
-  struct stat m_status {};
-  std::chrono::steady_clock::time_point m_when;
-};
 
 bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind& kind, std::string& name) {
   if (flags & SHGFI_USEFILEATTRIBUTES) {
