@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <tuple>
 
 namespace winapi {
 namespace {
@@ -29,10 +28,12 @@ unsigned char folded(char c) {
 
 int rankOf(const std::string& name) { return name == "." ? 0 : name == ".." ? 1 : 2; }
 
-std::string foldedName(const std::string& name) {
-  std::string key(name.size(), '\0');
-  std::transform(name.begin(), name.end(), key.begin(), [](char c) { return static_cast<char>(folded(c)); });
-  return key;
+// One pass over the folded bytes; equal folds fall back to the exact bytes.
+bool listsBefore(const std::string& a, const std::string& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (folded(a[i]) != folded(b[i])) return folded(a[i]) < folded(b[i]);
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 void splitPattern(const std::string& pattern, std::string& folder, std::string& mask) {
@@ -86,7 +87,7 @@ bool FileSearch::read(const std::string& folder, const std::string& mask) {
     struct statx status {};
     if (!statusOf(folderFd, entry->d_name, status)) continue;  // gone since the folder was read
     const std::string name = entry->d_name;
-    m_entries.push_back(Entry{rankOf(name), foldedName(name), name,
+    m_entries.push_back(Entry{name, rankOf(name),
                               attributesFor(entry->d_name, status.stx_mode, writeAccess.isReadOnly(entry->d_name, status)),
                               status.stx_size, fileTimeOf(status.stx_mtime)});
   }
@@ -99,9 +100,9 @@ bool FileSearch::read(const std::string& folder, const std::string& mask) {
 }
 
 void FileSearch::sort() {
-  // "." first, then "..", then the rest by folded bytes; equal folds fall back to the exact bytes.
+  // "." first, then "..", then the rest by their folded bytes.
   std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.rank, a.sortKey, a.name) < std::tie(b.rank, b.sortKey, b.name);
+    return a.rank != b.rank ? a.rank < b.rank : listsBefore(a.name, b.name);
   });
 }
 

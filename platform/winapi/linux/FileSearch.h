@@ -27,9 +27,8 @@ public:
 
 private:
   struct Entry {
-    int rank;             // "." 0, ".." 1, others 2
-    std::string sortKey;  // the name folded to upper case
     std::string name;
+    int rank;  // "." 0, ".." 1, others 2
     DWORD attributes;
     std::uint64_t size;
     FILETIME written;
