@@ -1,7 +1,9 @@
 // Linux only: the part of a file name that decides its MIME type, against the database itself.
+#include "MimeGlobs.h"
 #include "MimeNameKey.h"
 
 #include <QMimeDatabase>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,7 @@ std::string typeOf(const QMimeDatabase& database, const std::string& name) {
 // installed here holds: that is what lets one look-up serve them all.
 TEST(MimeNameKey, NamesWithOneKeyGetOneTypeFromTheDatabase) {
   const QMimeDatabase database;
-  const MimeNameKey keys = MimeNameKey::fromDatabase(database);
+  const MimeNameKey keys(winapi::mimeGlobPatterns(database));
   const QStringList patterns = databasePatterns(database);
   ASSERT_FALSE(patterns.isEmpty());
   std::map<std::string, std::pair<std::string, std::string>> firstByKey;  // key -> name, type
@@ -104,13 +106,21 @@ TEST(MimeNameKey, NamesWithOneKeyGetOneTypeFromTheDatabase) {
 
 TEST(MimeNameKey, DatabaseGlobsOfWholeNamesGiveNoKey) {
   const QMimeDatabase database;
-  const MimeNameKey keys = MimeNameKey::fromDatabase(database);
+  const MimeNameKey keys(winapi::mimeGlobPatterns(database));
   for (const QString& pattern : databasePatterns(database)) {
     const std::string text = pattern.toStdString();
     if (text.find_first_of("*?[") == std::string::npos) {
       EXPECT_EQ(keys.keyOf(text), std::nullopt) << text;
     }
   }
+}
+
+// The files read instead of asking the database must hold every glob the database knows.
+TEST(MimeGlobs, HoldEveryPatternOfTheDatabase) {
+  const QMimeDatabase database;
+  QSet<QString> read;
+  for (const QString& pattern : winapi::mimeGlobPatterns(database)) read.insert(pattern.toLower());
+  for (const QString& pattern : databasePatterns(database)) EXPECT_TRUE(read.contains(pattern.toLower())) << pattern.toStdString();
 }
 
 }  // namespace

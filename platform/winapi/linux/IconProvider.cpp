@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Icon.h"
+#include "MimeGlobs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -65,7 +66,7 @@ HICON IconProvider::icon(ShellIcon kind) {
 }
 
 HICON IconProvider::iconForFileName(const std::string& name) {
-  if (!m_nameKeys) m_nameKeys.emplace(MimeNameKey::fromDatabase(m_mimeTypes));
+  if (!m_nameKeys) m_nameKeys.emplace(mimeGlobPatterns(m_mimeTypes));
   const std::optional<std::string> key = m_nameKeys->keyOf(name);
   if (!key) return copyIcon(sharedForFileName(name));
   auto found = m_iconsByNameKey.find(*key);

@@ -1,8 +1,5 @@
 #include "MimeNameKey.h"
 
-#include <QFile>
-#include <QMimeDatabase>
-#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -84,39 +81,7 @@ bool matchesGlob(std::string_view pattern, std::string_view name) {
   return pattern[0] == name[0] && matchesGlob(pattern.substr(1), name.substr(1));
 }
 
-// Lines "weight:type:pattern[:flags]". A pattern holding a colon is taken both whole and cut at its
-// last one: an extra pattern only costs full look-ups.
-bool readGlobsFile(const QString& path, QStringList& patterns) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  while (!file.atEnd()) {
-    const QString line = QString::fromUtf8(file.readLine()).trimmed();
-    if (line.startsWith(u'#')) continue;
-    const qsizetype typeEnd = line.indexOf(u':', line.indexOf(u':') + 1);
-    if (typeEnd < 0) continue;
-    const QString pattern = line.mid(typeEnd + 1);
-    patterns += pattern;
-    if (pattern.contains(u':')) patterns += pattern.left(pattern.lastIndexOf(u':'));
-  }
-  return true;
-}
-
 }  // namespace
-
-// QMimeType::globPatterns() parses every type's XML and keeps megabytes of translated comments,
-// so read the globs2 file that update-mime-database writes beside each cache the database reads;
-// ask the database only when some folder has none.
-MimeNameKey MimeNameKey::fromDatabase(const QMimeDatabase& mimeTypes) {
-  const QStringList folders =
-      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "mime", QStandardPaths::LocateDirectory);
-  QStringList patterns;
-  bool complete = !folders.isEmpty() && qEnvironmentVariableIsEmpty("QT_NO_MIME_CACHE");
-  for (const QString& folder : folders) complete = complete && readGlobsFile(folder + "/globs2", patterns);
-  if (complete) return MimeNameKey(patterns);
-  patterns.clear();
-  for (const QMimeType& type : mimeTypes.allMimeTypes()) patterns += type.globPatterns();
-  return MimeNameKey(patterns);
-}
 
 MimeNameKey::MimeNameKey(const QStringList& globPatterns) {
   for (const QString& pattern : globPatterns)

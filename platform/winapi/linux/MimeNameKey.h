@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-class QMimeDatabase;
-
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,9 +16,8 @@ namespace winapi {
 
 class MimeNameKey {
 public:
+  // From every glob pattern the database may use, and maybe more (see MimeGlobs.h).
   explicit MimeNameKey(const QStringList& globPatterns);
-  // From every glob pattern the database may use.
-  static MimeNameKey fromDatabase(const QMimeDatabase& mimeTypes);
 
   // The exact bytes of the name's deciding ending ("/" first when that is the whole name), "" for
   // a name without a period that no glob matches; nullopt when the whole name decides.
