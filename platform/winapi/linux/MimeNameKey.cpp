@@ -45,7 +45,7 @@ bool classTakes(std::string_view pattern, std::string_view c, std::size_t& end) 
   std::size_t i = 1;
   const bool negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
   if (negated) ++i;
-  bool taken = c.size() > 1;
+  bool taken = false;
   for (bool first = true; i < pattern.size() && (first || pattern[i] != ']'); first = false) {
     const char low = pattern[i];
     char high = low;
