@@ -37,9 +37,17 @@ struct FoundResource {
   std::string name;
 };
 
+// Numbered resources are named "#id", as the resource compiler names them.
+std::string resourceKey(LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return name;
+  std::string key = std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  key.insert(key.begin(), '#');
+  return key;
+}
+
 HRSRC handleFor(LPCSTR name, LPCSTR type) {
   static std::deque<FoundResource> found;
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+  const std::string key = resourceKey(name);
   for (FoundResource& each : found) {
     if (each.type == type && each.name == key) return reinterpret_cast<HRSRC>(&each);
   }
