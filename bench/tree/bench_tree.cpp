@@ -23,6 +23,9 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr int kRounds = 3;
 constexpr const char* kExtensions[] = {".avi", ".mkv", ".mp4", ".txt", ".jpg", ".png", ".mp3", ".srt", ".nfo", ""};
 constexpr const char* kFolderName = "files";
+// One file of each kind, listed before measuring: the icons and the type tables they load are
+// paid once per process, not per entry.
+constexpr const char* kWarmUpFolderName = "warm-up";
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -49,6 +52,9 @@ std::string prepareDesktop(const std::string& scratch, int count) {
     const std::string name = "clip" + std::to_string(i) + kExtensions[i % std::size(kExtensions)];
     std::ofstream(folder + "/" + name);
   }
+  const std::string warmUp = desktop + "/" + kWarmUpFolderName;
+  std::filesystem::create_directories(warmUp);
+  for (const char* extension : kExtensions) std::ofstream(warmUp + "/clip" + extension);
   return folder;
 }
 
@@ -76,6 +82,11 @@ int runOne(int count) {
 
   CFolderTreeCtrl tree;
   TreeHarness harness(tree);
+  HTREEITEM warmUp = harness.open(harness.desktop(), {kWarmUpFolderName});
+  if (warmUp == nullptr) return 1;
+  harness.expand(warmUp);
+  harness.collapse(warmUp);
+  // Opening lists the desktop again, which replaces the warm-up item.
   HTREEITEM item = harness.open(harness.desktop(), {kFolderName});
   if (item == nullptr) return 1;
 
