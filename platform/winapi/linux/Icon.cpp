@@ -2,53 +2,50 @@
 
 #include "HandleRegistry.h"
 
-#include <QIcon>
-
 namespace winapi {
 namespace {
 
-struct IconObject {
-  QIcon icon;
-  std::uint64_t serial;
-};
-
-HandleRegistry<IconObject>& icons() {
-  static HandleRegistry<IconObject> registry;
+HandleRegistry<IconImage>& icons() {
+  static HandleRegistry<IconImage> registry;
   return registry;
 }
 
-HICON registerIcon(const QIcon& icon, std::uint64_t serial) {
-  auto* object = new IconObject{icon, serial};
+IconImage* objectOf(HICON icon) { return icons().find(icon); }
+
+}  // namespace
+
+IconImage newIconImage(const QIcon& icon) {
+  static std::uint64_t lastSerial = 0;
+  return {icon, ++lastSerial};
+}
+
+HICON makeIcon(const QIcon& icon) { return makeIcon(newIconImage(icon)); }
+
+HICON makeIcon(const IconImage& image) {
+  auto* object = new IconImage(image);
   icons().add(object);
   return reinterpret_cast<HICON>(object);
 }
 
-IconObject* objectOf(HICON icon) { return icons().find(icon); }
-
-}  // namespace
-
-HICON makeIcon(const QIcon& icon) {
-  static std::uint64_t lastSerial = 0;
-  return registerIcon(icon, ++lastSerial);
-}
-
 HICON copyIcon(HICON icon) {
-  const IconObject* object = objectOf(icon);
-  return object ? registerIcon(object->icon, object->serial) : nullptr;
+  const IconImage* object = objectOf(icon);
+  return object ? makeIcon(*object) : nullptr;
 }
+
+const IconImage* imageOf(HICON icon) { return objectOf(icon); }
 
 const QIcon* iconOf(HICON icon) {
-  const IconObject* object = objectOf(icon);
+  const IconImage* object = objectOf(icon);
   return object ? &object->icon : nullptr;
 }
 
 std::uint64_t iconSerial(HICON icon) {
-  const IconObject* object = objectOf(icon);
+  const IconImage* object = objectOf(icon);
   return object ? object->serial : 0;
 }
 
 void destroyIcon(HICON icon) {
-  IconObject* object = objectOf(icon);
+  IconImage* object = objectOf(icon);
   if (!object) return;
   icons().remove(object);
   delete object;

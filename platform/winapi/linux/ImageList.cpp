@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "GdiObject.h"
 #include "HandleRegistry.h"
-#include "Icon.h"
 #include "testing/ImageListTesting.h"
 
 #include <QIcon>
@@ -19,7 +18,7 @@ HandleRegistry<ImageList>& lists() {
 
 // One image of the list's size cut from the bitmap at column `left`; the mask colour turns
 // transparent.
-HICON cutImage(const QImage& bitmap, int left, int width, int height, COLORREF mask) {
+IconImage cutImage(const QImage& bitmap, int left, int width, int height, COLORREF mask) {
   QImage image = bitmap.copy(left, 0, width, height).convertToFormat(QImage::Format_ARGB32);
   const QRgb transparent = qRgb(GetRValue(mask), GetGValue(mask), GetBValue(mask));
   for (int y = 0; y < image.height(); ++y) {
@@ -27,7 +26,7 @@ HICON cutImage(const QImage& bitmap, int left, int width, int height, COLORREF m
     for (int x = 0; x < image.width(); ++x)
       if ((row[x] | 0xff000000u) == transparent) row[x] = 0;
   }
-  return makeIcon(QIcon(QPixmap::fromImage(image)));
+  return newIconImage(QIcon(QPixmap::fromImage(image)));
 }
 
 }  // namespace
@@ -47,31 +46,28 @@ COLORREF ImageList::setBackground(COLORREF color) {
   return previous;
 }
 
-int ImageList::append(HICON icon) {
-  m_entries.push_back(icon);
+int ImageList::append(const IconImage& image) {
+  m_entries.push_back(image);
   return count() - 1;
 }
 
-bool ImageList::replace(int index, HICON icon) {
+bool ImageList::replace(int index, const IconImage& image) {
   if (!contains(index)) return false;
-  destroyIcon(m_entries[static_cast<std::size_t>(index)]);
-  m_entries[static_cast<std::size_t>(index)] = icon;
+  m_entries[static_cast<std::size_t>(index)] = image;
   return true;
 }
 
 bool ImageList::remove(int index) {
   if (!contains(index)) return false;
-  destroyIcon(m_entries[static_cast<std::size_t>(index)]);
   m_entries.erase(m_entries.begin() + index);
   return true;
 }
 
-void ImageList::clear() {
-  for (HICON icon : m_entries) destroyIcon(icon);
-  m_entries.clear();
-}
+void ImageList::clear() { m_entries.clear(); }
 
-HICON ImageList::at(int index) const { return contains(index) ? m_entries[static_cast<std::size_t>(index)] : nullptr; }
+const IconImage* ImageList::at(int index) const {
+  return contains(index) ? &m_entries[static_cast<std::size_t>(index)] : nullptr;
+}
 
 }  // namespace winapi
 
@@ -119,15 +115,10 @@ int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskCol
 
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
   ImageList* object = ImageList::fromHandle(list);
-  HICON copy = winapi::copyIcon(icon);
-  if (!object || !copy) {
-    winapi::destroyIcon(copy);
-    return -1;
-  }
-  if (index == -1) return object->append(copy);
-  if (object->replace(index, copy)) return index;
-  winapi::destroyIcon(copy);
-  return -1;
+  const winapi::IconImage* image = winapi::imageOf(icon);
+  if (!object || !image) return -1;
+  if (index == -1) return object->append(*image);
+  return object->replace(index, *image) ? index : -1;
 }
 
 BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index) {
@@ -142,7 +133,8 @@ BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index) {
 
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
   const ImageList* object = ImageList::fromHandle(list);
-  return object ? winapi::copyIcon(object->at(index)) : nullptr;
+  const winapi::IconImage* image = object ? object->at(index) : nullptr;
+  return image ? winapi::makeIcon(*image) : nullptr;
 }
 
 BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
@@ -155,7 +147,8 @@ BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
 
 std::uint64_t velmoraImageListSerial(HIMAGELIST list, int index) {
   const ImageList* object = ImageList::fromHandle(list);
-  return object ? winapi::iconSerial(object->at(index)) : 0;
+  const winapi::IconImage* image = object ? object->at(index) : nullptr;
+  return image ? image->serial : 0;
 }
 
 std::uint64_t velmoraIconSerial(HICON icon) { return winapi::iconSerial(icon); }

@@ -1,9 +1,11 @@
-// What an HIMAGELIST points at: a row of icons of one size. Entries are icon handles that share
-// their pixels, so a list of 100,000 entries costs a handle each. A deque keeps removal at either
-// end cheap while every later entry still moves down by one.
+// What an HIMAGELIST points at: a row of icons of one size. Entries hold icons by value, sharing
+// their pixels, so a list of 100,000 entries costs little more than the entries. A deque keeps
+// removal at either end cheap while every later entry still moves down by one.
 #pragma once
 
 #include <commctrl.h>
+
+#include "Icon.h"
 
 #include <deque>
 
@@ -26,12 +28,11 @@ public:
   COLORREF background() const { return m_background; }
   COLORREF setBackground(COLORREF color);
 
-  // The list takes ownership of the icons it is given.
-  int append(HICON icon);
-  bool replace(int index, HICON icon);
+  int append(const IconImage& image);
+  bool replace(int index, const IconImage& image);
   bool remove(int index);
   void clear();
-  HICON at(int index) const;  // still owned by the list; null outside it
+  const IconImage* at(int index) const;  // null outside the list
 
 private:
   bool contains(int index) const { return index >= 0 && index < count(); }
@@ -39,7 +40,7 @@ private:
   int m_width;
   int m_height;
   COLORREF m_background = CLR_NONE;
-  std::deque<HICON> m_entries;
+  std::deque<IconImage> m_entries;
 };
 
 }  // namespace winapi

@@ -84,8 +84,8 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
 QVariant TreeModel::decoration(const TreeItem* item) const {
   const ImageList* list = ImageList::fromHandle(m_imageList);
   if (!list) return {};
-  const QIcon* icon = iconOf(list->at(item == m_caret ? item->selectedImage : item->image));
-  return icon ? QVariant(*icon) : QVariant();
+  const IconImage* image = list->at(item == m_caret ? item->selectedImage : item->image);
+  return image ? QVariant(image->icon) : QVariant();
 }
 
 }  // namespace winapi
