@@ -13,6 +13,10 @@ static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
 
 namespace {
 
+// A number outside the list leaves no selection. Asking with -1 says so on every implementation
+// of the list: some keep the old selection for an index past the end.
+void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && index < list.GetCount() ? index : -1); }
+
 // Each text box holds no more bytes than its trailer field.
 constexpr int maxBytesOf(velmora::TrailerFieldId field) { return static_cast<int>(velmora::fieldWidth(field)); }
 
@@ -135,8 +139,8 @@ void CTagEditorDlg::LoadSelectedTag() {
 }
 
 void CTagEditorDlg::ShowTag() {
-  m_genreCombo.SetCurSel(velmora::genreIndexOf(m_tag.GetGenre()));
-  m_ratingCombo.SetCurSel(m_tag.GetRating());
+  selectOrClear(m_genreCombo, velmora::genreIndexOf(m_tag.GetGenre()));
+  selectOrClear(m_ratingCombo, m_tag.GetRating());
   m_strAuthor = m_tag.GetAuthor();
   m_strMovie = m_tag.GetMovie();
   m_strComment = m_tag.GetComment();
