@@ -41,7 +41,10 @@ BOOL CFileException::GetErrorMessage(char* buffer, UINT maxBytes, UINT* helpCont
   if (!buffer || maxBytes == 0) return FALSE;
   CString reason = m_lOsError != -1 ? systemReason(m_lOsError) : CString();
   if (reason.IsEmpty()) reason = "An unexpected error occurred.";
-  const CString message = "Cannot open file " + m_strFileName + ": " + reason;
+  // Opening with no name at all (nothing chosen yet) should not read as a file called "".
+  const CString message =
+      (m_strFileName.IsEmpty() ? CString("Cannot open a file: no file was named") : "Cannot open file " + m_strFileName) +
+      ": " + reason;
   std::strncpy(buffer, message, maxBytes - 1);
   buffer[maxBytes - 1] = '\0';
   return TRUE;
