@@ -1,102 +1,47 @@
 #include "EditorFixture.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCoreApplication>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
-#include "Application.h"
 #include "Resource.h"
 #include "TagEditorDlg.h"
-#include "Window.h"
-#include "testing/winapi_testing.h"
 
 namespace velmora::test {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<TempDir> EditorFixture::s_home;
+std::string EditorFixture::s_folder;
 
 TrailerFields taggedFields() {
   return {"Night Run", "A. Smith", "1999", "Director's cut", "010", 2};
 }
 
-void settle() {
-  for (int round = 0; round < 3; ++round) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
+void EditorFixture::SetUpTestSuite() { s_folder = prepareScratchFolder(); }
 
-void whenWindowAppears(const std::string& title, std::function<void(QWidget*)> check) {
-  constexpr int kPollMilliseconds = 10;
-  constexpr int kMaxPolls = 1000;
-  auto* timer = new QTimer;
-  auto polls = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, polls, title, check] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible() && window->windowTitle().toStdString() == title) {
-        timer->stop();
-        timer->deleteLater();
-        check(window);
-        return;
-      }
-    }
-    if (++*polls < kMaxPolls) return;
-    timer->stop();
-    timer->deleteLater();
-    ADD_FAILURE() << "no window titled " << title << " appeared";
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  timer->start(kPollMilliseconds);
-}
+void EditorFixture::TearDownTestSuite() { removeScratchFolder(); }
 
-void EditorFixture::SetUpTestSuite() {
-  s_home = std::make_unique<TempDir>();
-  ::setenv("HOME", s_home->path().c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (s_home->path() + "/.config").c_str(), 1);
-  fs::create_directories(s_home->path() + "/Desktop");
-  const std::string runtime = s_home->path() + "/runtime";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  winapi::ensureApplication();
-}
-
-void EditorFixture::TearDownTestSuite() { s_home.reset(); }
-
-std::string EditorFixture::desktopFile(const std::string& name) { return s_home->path() + "/Desktop/" + name; }
+std::string EditorFixture::desktopFile(const std::string& name) { return s_folder + kSeparator + name; }
 
 // Fresh files for every test: tests save into them.
 void EditorFixture::writeDesktop() {
-  const std::string desktop = s_home->path() + "/Desktop";
-  for (const auto& entry : fs::recursive_directory_iterator(desktop)) ::chmod(entry.path().c_str(), 0755);
-  fs::remove_all(desktop);
-  fs::create_directories(desktop + "/" + kFolderName);
+  for (const auto& entry : fs::recursive_directory_iterator(s_folder))
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+  for (const auto& entry : fs::directory_iterator(s_folder)) fs::remove_all(entry.path());
+  makeFolder(desktopFile(kFolderName));
   writeFile(desktopFile(kTaggedFile), movieData(3000) + makeTrailer(taggedFields()));
   writeFile(desktopFile(kPlainFile), movieData(2000));
   writeFile(desktopFile(kShortFile), movieData(40) + "KELMTAG");
   writeFile(desktopFile(kLockedFile), movieData(1000) + makeTrailer({"Locked", "", "2001", "", "003", 1}));
-  ::chmod(desktopFile(kLockedFile).c_str(), 0444);
+  makeReadOnly(desktopFile(kLockedFile));
 }
 
 void EditorFixture::SetUp() {
   writeDesktop();
-  velmoraAutoAnswerMessageBoxes(0);
   m_dlg = std::make_unique<CTagEditorDlg>(nullptr);
   ASSERT_TRUE(m_dlg->Create(IDD_VELMORA_DIALOG));
   settle();
 }
 
 void EditorFixture::TearDown() {
-  velmoraAutoAnswerMessageBoxes(0);
   if (m_dlg && m_dlg->GetSafeHwnd()) m_dlg->DestroyWindow();
   m_dlg.reset();
   settle();
@@ -105,11 +50,6 @@ void EditorFixture::TearDown() {
 HWND EditorFixture::dialog() const { return m_dlg->GetSafeHwnd(); }
 
 HWND EditorFixture::control(int id) const { return ::GetDlgItem(dialog(), id); }
-
-QWidget* EditorFixture::widget(int id) const {
-  winapi::Window* window = winapi::Window::fromHandle(control(id));
-  return window ? window->widget() : nullptr;
-}
 
 std::string EditorFixture::labelOf(HTREEITEM item) const {
   char label[MAX_PATH] = {};
@@ -129,64 +69,41 @@ HTREEITEM EditorFixture::nextItem(UINT relation, HTREEITEM item) const {
 
 std::string EditorFixture::selectedLabel() const { return labelOf(nextItem(TVGN_CARET, nullptr)); }
 
-void EditorFixture::clickItem(HTREEITEM item) {
-  // The item goes in as the rectangle's first bytes, as the message expects.
-  RECT rect{};
-  std::memcpy(&rect, &item, sizeof item);
-  ASSERT_TRUE(::SendMessage(control(IDC_TREE), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
-  auto* view = qobject_cast<QAbstractItemView*>(widget(IDC_TREE));
-  ASSERT_NE(view, nullptr);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                    QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-  settle();
+void EditorFixture::expand(HTREEITEM item) {
+  TVITEMA request{};
+  request.mask = TVIF_STATE;
+  request.hItem = item;
+  request.stateMask = TVIS_EXPANDED;
+  ::SendMessage(control(IDC_TREE), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&request));
+  if (request.state & TVIS_EXPANDED) return;
+  clickItem(item);
+  expandSelected();
 }
 
 // The desktop is the second root, after "Drives".
 HTREEITEM EditorFixture::expandedDesktop() {
-  const HTREEITEM desktop = nextItem(TVGN_NEXT, nextItem(TVGN_ROOT, nullptr));
-  TVITEMA request{};
-  request.mask = TVIF_STATE;
-  request.hItem = desktop;
-  request.stateMask = TVIS_EXPANDED;
-  ::SendMessage(control(IDC_TREE), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&request));
-  if (!(request.state & TVIS_EXPANDED)) {
-    clickItem(desktop);
-    QTest::keyClick(widget(IDC_TREE), Qt::Key_Right);
-    settle();
+  HTREEITEM folder = nextItem(TVGN_NEXT, nextItem(TVGN_ROOT, nullptr));
+  for (const std::string& label : scratchLabelsBelowDesktop()) {
+    expand(folder);
+    folder = nextItem(TVGN_CHILD, folder);
+    while (folder && labelOf(folder) != label) folder = nextItem(TVGN_NEXT, folder);
+    if (!folder) {
+      ADD_FAILURE() << "the tree does not list " << label;
+      return nullptr;
+    }
   }
-  return desktop;
+  expand(folder);
+  return folder;
 }
 
 void EditorFixture::selectDesktopEntry(const std::string& name) {
-  HTREEITEM entry = nextItem(TVGN_CHILD, expandedDesktop());
+  const HTREEITEM folder = expandedDesktop();
+  ASSERT_NE(folder, nullptr);
+  HTREEITEM entry = nextItem(TVGN_CHILD, folder);
   while (entry && labelOf(entry) != name) entry = nextItem(TVGN_NEXT, entry);
-  ASSERT_NE(entry, nullptr) << name << " is not listed on the desktop";
+  ASSERT_NE(entry, nullptr) << name << " is not listed in the scratch folder";
   clickItem(entry);
   ASSERT_EQ(selectedLabel(), name);
-}
-
-void EditorFixture::click(int id) {
-  QTest::mouseClick(widget(id), Qt::LeftButton);
-  settle();
-}
-
-void EditorFixture::typeInto(int id, const std::string& utf8) {
-  QWidget* edit = widget(id);
-  edit->setFocus();
-  // One key event per character, carrying its text: QTest's own typing knows ASCII only.
-  for (const QChar character : QString::fromStdString(utf8)) {
-    QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
-  }
-  settle();
-}
-
-void EditorFixture::replaceText(int id, const std::string& utf8) {
-  QWidget* edit = widget(id);
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(edit, Qt::Key_Delete);
-  typeInto(id, utf8);
 }
 
 std::string EditorFixture::text(int id) const {
@@ -205,15 +122,6 @@ void EditorFixture::choose(int comboId, int index) {
 
 bool EditorFixture::haveTagChecked() const {
   return ::SendMessage(control(IDC_HAVETAG), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
-  const int before = velmoraMessageBoxCount();
-  velmoraAutoAnswerMessageBoxes(IDOK);
-  click(id);
-  velmoraAutoAnswerMessageBoxes(0);
-  if (velmoraMessageBoxCount() == before) return nullptr;
-  return std::make_unique<MessageBoxSeen>(MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption()});
 }
 
 std::string EditorFixture::trailerOf(const std::string& name) {

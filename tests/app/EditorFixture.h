@@ -1,4 +1,6 @@
-// The editor's main window on a scratch desktop folder, driven through its real widgets.
+// The editor's main window on a scratch folder of the desktop, driven through its real controls.
+// EditorFixture.cpp holds what both systems share; EditorFixtureLinux.cpp (our services, Qt) and
+// EditorFixtureWindows.cpp (the system's services only) act as the user would on each.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +11,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TagEditorDlg.h"
 #include "TestFiles.h"
 
-class QWidget;
-
 namespace velmora::test {
 
-// What the desktop folder holds in every test; names come in the tree's order (folders first).
+// What the scratch folder holds in every test; names come in the tree's order (folders first).
 inline constexpr const char* kFolderName = "Movies";
-inline constexpr const char* kLockedFile = "locked.avi";  // tagged, mode 0444
+inline constexpr const char* kLockedFile = "locked.avi";  // tagged, read-only
 inline constexpr const char* kPlainFile = "plain.avi";    // untagged
 inline constexpr const char* kShortFile = "short.avi";    // ends with the magic, but shorter than a trailer
 inline constexpr const char* kTaggedFile = "tagged.avi";
@@ -35,7 +36,7 @@ struct MessageBoxSeen {
 
 class EditorFixture : public ::testing::Test {
 protected:
-  // The process's home and desktop folder: set once, before the first window exists.
+  // The scratch folder, and on Linux the process's home: set once, before the first window exists.
   static void SetUpTestSuite();
   static void TearDownTestSuite();
   void SetUp() override;
@@ -45,11 +46,10 @@ protected:
 
   HWND dialog() const;
   HWND control(int id) const;
-  QWidget* widget(int id) const;
 
-  // Clicks the desktop root and expands it with the Right key unless it is expanded already.
+  // Selects the scratch folder's item, expanding it and the items above it as the user would.
   HTREEITEM expandedDesktop();
-  // Clicks the desktop's entry with this label.
+  // Selects the scratch folder's entry with this label as a click would.
   void selectDesktopEntry(const std::string& name);
   void clickItem(HTREEITEM item);
   std::string labelOf(HTREEITEM item) const;
@@ -57,6 +57,7 @@ protected:
   std::string selectedLabel() const;
 
   void click(int id);
+  // ASCII text works on both systems; other UTF-8 text on Linux only.
   void typeInto(int id, const std::string& utf8);
   void replaceText(int id, const std::string& utf8);
   std::string text(int id) const;
@@ -68,20 +69,39 @@ protected:
   // or nothing when none was.
   std::unique_ptr<MessageBoxSeen> clickExpectingMessage(int id);
 
-  // The last 128 bytes of a desktop file.
+  // The last 128 bytes of a file of the scratch folder.
   static std::string trailerOf(const std::string& name);
 
   std::unique_ptr<CTagEditorDlg> m_dlg;
 
 private:
   static void writeDesktop();
-  static std::unique_ptr<TempDir> s_home;
+  // The scratch folder on each system, and the labels of the tree's items from the desktop's
+  // item down to it (none when it is the desktop itself).
+  static std::string prepareScratchFolder();
+  static std::vector<std::string> scratchLabelsBelowDesktop();
+  static void removeScratchFolder();
+  void expand(HTREEITEM item);
+  void expandSelected();
+
+  static std::string s_folder;
 };
 
-// Lets pending Qt events, posted notifications included, run.
+// Lets pending messages and events, posted notifications included, run.
 void settle();
-// Runs check when a visible top-level window with this title appears (polling the event loop
-// that is running then, for instance a modal dialog's); gives up after a generous while.
-void whenWindowAppears(const std::string& title, std::function<void(QWidget*)> check);
+// Runs check when a visible top-level window with this title appears (polling in the message
+// loop that is running then, for instance a modal dialog's); gives up after a generous while.
+void whenWindowAppears(const std::string& title, std::function<void(HWND)> check);
+// The keys that ask a dialog to go on or to stop, typed into the window that has the focus.
+void pressReturn();
+void pressEscape();
+// Whether this window is the modal dialog the user works in now.
+bool isActiveModal(HWND window);
+// Whether the dialog was ended (EndDialog) while its loop may not have returned yet.
+bool dialogEnded(HWND window);
+// Whether the menu's entry at this position is a separator.
+bool isSeparator(HMENU menu, int position);
+// The texts of a window's static controls, in their order, empty ones left out.
+std::vector<std::string> staticTextsOf(HWND window);
 
 }  // namespace velmora::test

@@ -1,22 +1,13 @@
 // The main window as it starts, its frame behaviours and the About box.
-#include <QApplication>
-#include <QLabel>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
-
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "DialogWindow.h"
 #include "EditorFixture.h"
-#include "Menu.h"
 #include "Resource.h"
 #include "TagEditorDlg.h"
 #include "VelmoraApp.h"
-#include "Window.h"
 
 namespace velmora::test {
 namespace {
@@ -45,15 +36,21 @@ std::string repeated(const std::string& piece, int times) {
   return out;
 }
 
-std::vector<std::string> labelsIn(QWidget* window) {
-  std::vector<std::string> labels;
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (!label->text().isEmpty()) labels.push_back(label->text().toStdString());
-  }
-  return labels;
-}
+class StartUpTest : public EditorFixture {
+protected:
+  struct TypedCase {
+    int id;
+    std::string typed;
+    std::string kept;
+  };
 
-using StartUpTest = EditorFixture;
+  void expectKept(const std::vector<TypedCase>& cases) {
+    for (const TypedCase& c : cases) {
+      replaceText(c.id, c.typed);
+      EXPECT_EQ(text(c.id), c.kept) << "control " << c.id << " typed " << c.typed;
+    }
+  }
+};
 
 TEST_F(StartUpTest, FormIsEmptyListsAreFilledAndTheTreeHasTheFocus) {
   EXPECT_EQ(entriesOf(control(IDC_GENRE)), std::vector<std::string>(kExpectedGenres.begin(), kExpectedGenres.end()));
@@ -66,7 +63,7 @@ TEST_F(StartUpTest, FormIsEmptyListsAreFilledAndTheTreeHasTheFocus) {
   for (int edit : {IDC_MOVIE, IDC_AUTHOR, IDC_YEAR, IDC_COMMENT}) EXPECT_EQ(text(edit), "") << edit;
   EXPECT_FALSE(haveTagChecked());
   EXPECT_FALSE(::IsWindowEnabled(control(IDC_HAVETAG)));
-  EXPECT_EQ(QApplication::focusWidget(), widget(IDC_TREE));
+  EXPECT_EQ(::GetFocus(), control(IDC_TREE));
 
   char caption[32] = {};
   ::GetWindowTextA(dialog(), caption, sizeof caption);
@@ -76,39 +73,40 @@ TEST_F(StartUpTest, FormIsEmptyListsAreFilledAndTheTreeHasTheFocus) {
   EXPECT_EQ(::SendMessage(dialog(), WM_QUERYDRAGICON, 0, 0), ::SendMessage(dialog(), WM_GETICON, ICON_BIG, 0));
 }
 
-TEST_F(StartUpTest, TypedTextIsCappedAtTheFieldWidthInBytes) {
-  struct Case {
-    int id;
-    std::string typed;
-    std::string kept;
-  };
-  const std::string eAcute = "\xC3\xA9";
-  const std::string sun = "\xE6\x97\xA5";
-  const Case cases[] = {
+TEST_F(StartUpTest, TypedTextIsCappedAtTheFieldWidth) {
+  expectKept({
       {IDC_MOVIE, repeated("x", 60), repeated("x", 32)},
       {IDC_AUTHOR, repeated("x", 60), repeated("x", 28)},
       {IDC_YEAR, "199912", "1999"},
       {IDC_COMMENT, repeated("x", 60), repeated("x", 48)},
-      // A character that would pass the limit is refused whole, never split.
+  });
+}
+
+// A character that would pass the limit is refused whole, never split.
+TEST_F(StartUpTest, TypedUtf8IsCappedInBytesWithoutSplittingACharacter) {
+#ifdef _WIN32
+  GTEST_SKIP() << "narrow Windows programs type in the system's code page, not in UTF-8";
+#endif
+  const std::string eAcute = "\xC3\xA9";
+  const std::string sun = "\xE6\x97\xA5";
+  expectKept({
       {IDC_YEAR, repeated(eAcute, 3), repeated(eAcute, 2)},
       {IDC_YEAR, "1" + repeated(eAcute, 2), "1" + eAcute},
       {IDC_MOVIE, repeated(sun, 12), repeated(sun, 10)},
       {IDC_COMMENT, repeated(sun, 17), repeated(sun, 16)},
-  };
-  for (const Case& c : cases) {
-    replaceText(c.id, c.typed);
-    EXPECT_EQ(text(c.id), c.kept) << "control " << c.id << " typed " << c.typed;
-  }
+  });
 }
 
 TEST_F(StartUpTest, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
-  const winapi::Menu* menu = winapi::Menu::fromHandle(::GetSystemMenu(dialog(), FALSE));
+  const HMENU menu = ::GetSystemMenu(dialog(), FALSE);
   ASSERT_NE(menu, nullptr);
-  const auto& items = menu->items();
-  ASSERT_GE(items.size(), 2u);
-  EXPECT_TRUE(items[items.size() - 2].flags & MF_SEPARATOR);
-  EXPECT_EQ(items.back().id, static_cast<UINT_PTR>(IDM_ABOUTBOX));
-  EXPECT_EQ(items.back().text, "&About Velmora...");
+  const int count = ::GetMenuItemCount(menu);
+  ASSERT_GE(count, 2);
+  EXPECT_TRUE(isSeparator(menu, count - 2));
+  EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+  char entry[64] = {};
+  ::GetMenuString(menu, static_cast<UINT>(count - 1), entry, sizeof entry, MF_BYPOSITION);
+  EXPECT_STREQ(entry, "&About Velmora...");
 }
 
 // Both ways of asking for the About box show it modally; Esc closes it and the editor stays.
@@ -118,13 +116,13 @@ TEST_F(StartUpTest, AboutBoxComesFromTheMenuEntryAndTheButton) {
   for (bool fromMenu : {true, false}) {
     SCOPED_TRACE(fromMenu ? "system menu" : "About button");
     bool shown = false;
-    whenWindowAppears("About Velmora", [&](QWidget* about) {
+    whenWindowAppears("About Velmora", [&](HWND about) {
       shown = true;
-      EXPECT_EQ(QApplication::activeModalWidget(), about);
-      std::vector<std::string> lines = labelsIn(about);
+      EXPECT_TRUE(isActiveModal(about));
+      const std::vector<std::string> lines = staticTextsOf(about);
       for (const std::string& line : expectedLines)
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-      QTest::keyClick(about, Qt::Key_Escape);
+      pressEscape();
     });
     if (fromMenu) {
       ::SendMessage(dialog(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
@@ -141,17 +139,13 @@ TEST_F(StartUpTest, EnterKeepsTheModalWindowAndEscEndsIt) {
   m_dlg->DestroyWindow();
   CTagEditorDlg modal(nullptr);
   std::vector<int> endedByEnter;
-  QTimer::singleShot(0, [&] {
-    const winapi::DialogWindow* window = winapi::DialogWindow::fromHandle(modal.GetSafeHwnd());
-    ASSERT_NE(window, nullptr);
+  whenWindowAppears("Velmora", [&](HWND window) {
     for (int id : {IDC_TREE, IDC_MOVIE, IDC_GENRE, IDC_RATING}) {
-      QWidget* focus = winapi::Window::fromHandle(::GetDlgItem(modal.GetSafeHwnd(), id))->widget();
-      focus->setFocus();
-      QTest::keyClick(focus, Qt::Key_Return);
-      settle();
-      if (window->ended()) endedByEnter.push_back(id);
+      ::SetFocus(::GetDlgItem(window, id));
+      pressReturn();
+      if (dialogEnded(window)) endedByEnter.push_back(id);
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    pressEscape();
   });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
   EXPECT_EQ(endedByEnter, std::vector<int>{});
@@ -161,11 +155,11 @@ TEST_F(StartUpTest, EnterKeepsTheModalWindowAndEscEndsIt) {
 TEST_F(StartUpTest, InitInstanceRunsTheEditorAndReturnsFalse) {
   m_dlg->DestroyWindow();
   bool shown = false;
-  whenWindowAppears("Velmora", [&](QWidget* window) {
+  whenWindowAppears("Velmora", [&](HWND) {
     shown = true;
     ASSERT_NE(theApp.m_pMainWnd, nullptr);
     EXPECT_NE(theApp.m_pMainWnd->GetSafeHwnd(), nullptr);
-    QTest::keyClick(window, Qt::Key_Escape);
+    pressEscape();
   });
   EXPECT_FALSE(theApp.InitInstance());
   EXPECT_TRUE(shown);
