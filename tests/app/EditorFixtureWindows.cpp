@@ -1,0 +1,216 @@
+// The user's actions on the system's own controls, through the Windows interface alone: the
+// messages a click or a key brings, message boxes answered from a hook, and a scratch folder on
+// the real desktop, which no setting redirects.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "EditorFixture.h"
+#include "Resource.h"
+
+namespace velmora::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text control of a message box.
+constexpr int kMessageTextId = 0xFFFF;
+constexpr UINT kPollMilliseconds = 10;
+constexpr int kMaxPolls = 1000;
+
+std::string desktopFolder() {
+  LPITEMIDLIST desktop = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop))) return {};
+  char path[MAX_PATH] = {};
+  const bool found = SHGetPathFromIDList(desktop, path);
+  CoTaskMemFree(desktop);
+  return found ? path : "";
+}
+
+// One folder per test process: ctest may run several at once on the one desktop.
+std::string scratchName() { return "velmora-app-" + std::to_string(::GetCurrentProcessId()); }
+
+std::string windowText(HWND window) {
+  char text[512] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+bool hasClass(HWND window, const char* name) {
+  char className[64] = {};
+  ::GetClassNameA(window, className, sizeof className);
+  return ::lstrcmpiA(className, name) == 0;
+}
+
+// A message box is a dialog of the system's class with its text control; the editor's own
+// windows are dialogs of that class too, so the window that asked is left out.
+HWND s_asker = nullptr;
+HHOOK s_messageBoxHook = nullptr;
+std::unique_ptr<MessageBoxSeen> s_lastMessageBox;
+
+LRESULT CALLBACK answerMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  const HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && window != s_asker && hasClass(window, "#32770") &&
+      ::GetDlgItem(window, kMessageTextId)) {
+    s_lastMessageBox = std::make_unique<MessageBoxSeen>(
+        MessageBoxSeen{windowText(::GetDlgItem(window, kMessageTextId)), windowText(window)});
+    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+  }
+  return ::CallNextHookEx(s_messageBoxHook, code, wParam, lParam);
+}
+
+struct WindowSearch {
+  std::string title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findVisibleTitled(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  if (!::IsWindowVisible(window) || windowText(window) != search->title) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// Only this thread's windows: other test programs may show windows of the same title.
+HWND visibleWindowTitled(const std::string& title) {
+  WindowSearch search{title};
+  ::EnumThreadWindows(::GetCurrentThreadId(), findVisibleTitled, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK collectStaticText(HWND child, LPARAM context) {
+  const std::string text = windowText(child);
+  if (hasClass(child, "Static") && !text.empty()) reinterpret_cast<std::vector<std::string>*>(context)->push_back(text);
+  return TRUE;
+}
+
+std::string s_awaitedTitle;
+std::function<void(HWND)> s_awaitedCheck;
+UINT_PTR s_pollTimer = 0;
+int s_polls = 0;
+
+void CALLBACK pollForWindow(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND window = visibleWindowTitled(s_awaitedTitle);
+  if (!window && ++s_polls < kMaxPolls) return;
+  ::KillTimer(nullptr, s_pollTimer);
+  const std::function<void(HWND)> check = std::move(s_awaitedCheck);
+  if (window) {
+    check(window);
+    return;
+  }
+  ADD_FAILURE() << "no window titled " << s_awaitedTitle << " appeared";
+  if (const HWND active = ::GetActiveWindow()) ::PostMessageA(active, WM_CLOSE, 0, 0);
+}
+
+// Keys go where the user's keys would: to the focused control, through the dialog's loop.
+void postKey(UINT key) {
+  const HWND focus = ::GetFocus();
+  ::PostMessageA(focus ? focus : ::GetActiveWindow(), WM_KEYDOWN, key, 0);
+}
+
+}  // namespace
+
+// As a modal dialog's loop does: keys pass the dialog manager first.
+void settle() {
+  MSG message;
+  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && ::IsDialogMessageA(root, &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+void whenWindowAppears(const std::string& title, std::function<void(HWND)> check) {
+  s_awaitedTitle = title;
+  s_awaitedCheck = std::move(check);
+  s_polls = 0;
+  s_pollTimer = ::SetTimer(nullptr, 0, kPollMilliseconds, pollForWindow);
+}
+
+void pressReturn() {
+  postKey(VK_RETURN);
+  settle();
+}
+
+void pressEscape() { postKey(VK_ESCAPE); }
+
+bool isActiveModal(HWND window) { return ::GetActiveWindow() == window; }
+
+// EndDialog hides the window; its loop ends it later.
+bool dialogEnded(HWND window) { return !::IsWindowVisible(window); }
+
+bool isSeparator(HMENU menu, int position) {
+  const UINT state = ::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  return state != static_cast<UINT>(-1) && (state & MF_SEPARATOR);
+}
+
+std::vector<std::string> staticTextsOf(HWND window) {
+  std::vector<std::string> texts;
+  ::EnumChildWindows(window, collectStaticText, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+std::string EditorFixture::prepareScratchFolder() {
+  const std::string folder = desktopFolder() + kSeparator + scratchName();
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::vector<std::string> EditorFixture::scratchLabelsBelowDesktop() { return {scratchName()}; }
+
+void EditorFixture::removeScratchFolder() {
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(s_folder, ignored))
+    ::SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+  fs::remove_all(s_folder, ignored);
+}
+
+// Selecting sends the notifications a click brings.
+void EditorFixture::clickItem(HTREEITEM item) {
+  ::SendMessage(control(IDC_TREE), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  settle();
+}
+
+// The Right key, as a user's, expands with the notifications; TVM_EXPAND need not send them.
+void EditorFixture::expandSelected() {
+  ::SendMessage(control(IDC_TREE), WM_KEYDOWN, VK_RIGHT, 0);
+  settle();
+}
+
+void EditorFixture::click(int id) {
+  ::SendMessage(control(id), BM_CLICK, 0, 0);
+  settle();
+}
+
+void EditorFixture::typeInto(int id, const std::string& utf8) {
+  const HWND edit = control(id);
+  ::SetFocus(edit);
+  for (const char character : utf8) ::SendMessage(edit, WM_CHAR, static_cast<unsigned char>(character), 1);
+  settle();
+}
+
+void EditorFixture::replaceText(int id, const std::string& utf8) {
+  const HWND edit = control(id);
+  ::SetFocus(edit);
+  ::SendMessage(edit, EM_SETSEL, 0, -1);
+  ::SendMessage(edit, WM_CLEAR, 0, 0);
+  typeInto(id, utf8);
+}
+
+std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
+  s_asker = dialog();
+  s_lastMessageBox.reset();
+  s_messageBoxHook = ::SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, ::GetCurrentThreadId());
+  click(id);
+  ::UnhookWindowsHookEx(s_messageBoxHook);
+  s_messageBoxHook = nullptr;
+  return std::move(s_lastMessageBox);
+}
+
+}  // namespace velmora::test
