@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 

@@ -59,7 +59,7 @@ TEST_F(SaveTagTest, EditedTextsReplaceTheTrailerInPlace) {
   EXPECT_EQ(commentOf(trailerOf(kTaggedFile)), padded(std::string("Seen twice\0cut", 14), 48));
 }
 
-// Mode 0444 is read-only even for root, who could still write it.
+// Read-only: mode 0444 on Linux (refused even for root, who could still write it), the attribute on Windows.
 TEST_F(SaveTagTest, AReadOnlyFileIsRefusedAndLeftByteIdentical) {
   const std::string before = readFile(desktopFile(kLockedFile));
   selectDesktopEntry(kLockedFile);
