@@ -1,12 +1,12 @@
 // File attributes, opening files, system error texts and drive roots.
 #include "TempFolder.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,21 +14,37 @@
 
 namespace {
 
+using std::filesystem::perms;
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
+
+void makeReadOnly(const std::string& path) {
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+}
+
 TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteEvenForRoot) {
   TempFolder folder;
   struct Case {
     const char* name;
-    mode_t mode;
+    perms mode;
     bool readOnly;
   };
-  const Case cases[] = {
-      {"mine.avi", 0644, false}, {"locked.avi", 0444, true}, {"nobody.avi", 0000, true}, {"group.avi", 0464, false}};
+  const Case cases[] = {{"mine.avi", perms(0644), false},
+                        {"locked.avi", perms(0444), true},
+                        {"nobody.avi", perms::none, true},
+                        {"group.avi", perms(0464), false}};
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name, "x");
-    chmod(path.c_str(), c.mode);
+    std::filesystem::permissions(path, c.mode);
+    // Windows keeps one read-only attribute, which only the owner's write bit sets.
+    const bool readOnly = kOnWindows ? (c.mode & perms::owner_write) == perms::none : c.readOnly;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << c.name;
-    EXPECT_EQ((attributes & FILE_ATTRIBUTE_READONLY) != 0, c.readOnly) << c.name;
+    EXPECT_EQ((attributes & FILE_ATTRIBUTE_READONLY) != 0, readOnly) << c.name;
     EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << c.name;
   }
 }
@@ -36,15 +52,17 @@ TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteEvenForRoot) {
 TEST(FileAttributes, FolderAndHiddenBits) {
   TempFolder folder;
   EXPECT_NE(GetFileAttributesA(folder.folder("sub").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-  EXPECT_NE(GetFileAttributesA(folder.file(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(GetFileAttributesA(folder.file("shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  VELMORA_SKIP_UNDER_WINE("a file whose name starts with a dot is hidden");
+  // A leading dot hides a file on Linux only.
+  EXPECT_EQ((GetFileAttributesA(folder.file(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0, !kOnWindows);
 }
 
 TEST(FileAttributes, MissingFileOrFolderFails) {
   TempFolder folder;
   EXPECT_EQ(GetFileAttributesA((folder / "missing.avi").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(GetFileAttributesA((folder / "missing/clip.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA((folder / "missing" + TempFolder::kSeparator + "clip.avi").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
@@ -63,7 +81,7 @@ TEST(CreateFile, OpensExistingFilesAndReportsTheirSize) {
 TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   TempFolder folder;
   const std::string locked = folder.file("locked.avi", "x");
-  chmod(locked.c_str(), 0444);
+  makeReadOnly(locked);
   struct Case {
     std::string path;
     DWORD access;
@@ -72,8 +90,7 @@ TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   };
   const Case cases[] = {
       {folder / "missing.avi", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
-      {folder / "missing/clip.avi", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
-      {locked, GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {folder / "missing" + TempFolder::kSeparator + "clip.avi", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
       {folder.path(), GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
       {locked, GENERIC_READ, CREATE_NEW, ERROR_FILE_EXISTS},
   };
@@ -85,15 +102,20 @@ TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   HANDLE readable = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(readable, INVALID_HANDLE_VALUE);
   CloseHandle(readable);
+
+  VELMORA_SKIP_UNDER_WINE("a read-only file is only missing its write bits, which do not stop root");
+  EXPECT_EQ(CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(FormatMessage, GivesTheSystemTextOfAnError) {
   char text[256];
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, text, sizeof text, nullptr), 0u);
+  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, text, 4, nullptr), 0u);
+  VELMORA_SKIP_UNDER_WINE("FormatMessage gives Wine's own texts, not Windows'");
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                       ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
   EXPECT_EQ(std::string(text, length), "The system cannot find the file specified.\r\n");
-  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, text, sizeof text, nullptr), 0u);
-  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, text, 4, nullptr), 0u);
 }
 
 std::vector<std::string> splitRoots(const char* buffer) {
@@ -102,37 +124,50 @@ std::vector<std::string> splitRoots(const char* buffer) {
   return roots;
 }
 
-TEST(LogicalDrives, RootComesFirstAndEveryRootEndsWithASlash) {
+// Linux lists "/" first and every mount point with a slash; Windows lists drive letters as "C:\\".
+bool isDriveRoot(const std::string& root) {
+  if (kOnWindows) return root.size() == 3 && std::isalpha(static_cast<unsigned char>(root[0])) && root.substr(1) == ":\\";
+  return root.back() == '/' && root != "/proc/" && root != "/sys/";
+}
+
+TEST(LogicalDrives, EveryRootIsAnExistingFolderEndingWithItsSeparator) {
   char buffer[4096];
   const DWORD length = GetLogicalDriveStringsA(sizeof buffer, buffer);
   ASSERT_GT(length, 0u);
   ASSERT_LT(length, sizeof buffer);
   const std::vector<std::string> roots = splitRoots(buffer);
   ASSERT_FALSE(roots.empty());
-  EXPECT_EQ(roots.front(), "/");
+  if (!kOnWindows) {
+    EXPECT_EQ(roots.front(), "/");
+  }
   std::size_t total = 0;
   for (const std::string& root : roots) {
-    EXPECT_EQ(root.back(), '/') << root;
+    EXPECT_TRUE(isDriveRoot(root)) << root;
     EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
-    EXPECT_NE(root, "/proc/");
-    EXPECT_NE(root, "/sys/");
     total += root.size() + 1;
   }
   EXPECT_EQ(length, total);
 }
 
-TEST(LogicalDrives, SmallBuffersGetTheWholeRootsThatFitOrTheSizeNeeded) {
+TEST(LogicalDrives, SmallBuffersGetTheSizeNeeded) {
   char full[4096];
   const DWORD length = GetLogicalDriveStringsA(sizeof full, full);
+  char none[2] = {'?', '?'};
+  EXPECT_EQ(GetLogicalDriveStringsA(sizeof none, none), length + 1);
+  EXPECT_EQ(GetLogicalDriveStringsA(0, nullptr), length + 1);
+}
 
+#ifndef _WIN32
+// Ours fill in the whole roots that fit: a Linux machine may have more mounts than a fixed buffer
+// holds.
+TEST(LogicalDrives, SmallBuffersGetTheWholeRootsThatFit) {
   char one[3] = {'?', '?', '?'};  // "/", its NUL and the list's NUL
   EXPECT_EQ(GetLogicalDriveStringsA(sizeof one, one), 2u);
   EXPECT_EQ(std::string(one, 3), std::string("/\0\0", 3));
-
   char none[2] = {'?', '?'};
-  EXPECT_EQ(GetLogicalDriveStringsA(sizeof none, none), length + 1);
+  GetLogicalDriveStringsA(sizeof none, none);
   EXPECT_EQ(none[0], '\0');
-  EXPECT_EQ(GetLogicalDriveStringsA(0, nullptr), length + 1);
 }
+#endif
 
 }  // namespace

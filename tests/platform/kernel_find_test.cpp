@@ -1,5 +1,6 @@
 // Folder listing as the class library's CFileFind sees it: FindFirstFile and FindNextFile.
 #include "TempFolder.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 
@@ -65,6 +66,7 @@ TEST(FindFiles, StarAndStarDotStarBothListEverythingWhileAMaskFilters) {
   EXPECT_EQ(namesOf(listAll(folder / "clip.?kv")), std::vector<std::string>{"clip.mkv"});
 }
 
+#ifndef _WIN32  // the links Windows programs meet are not these
 TEST(FindFiles, LinkToAFolderIsAFolderAndADanglingLinkIsStillListed) {
   TempFolder folder;
   const std::string target = folder.folder("target");
@@ -76,6 +78,7 @@ TEST(FindFiles, LinkToAFolderIsAFolderAndADanglingLinkIsStillListed) {
   EXPECT_FALSE(entries[2].folder);
   EXPECT_TRUE(entries[3].folder);
 }
+#endif
 
 TEST(FindFiles, NameThatIsNotUtf8ComesBackByteForByte) {
   TempFolder folder;
@@ -95,7 +98,7 @@ TEST(FindFiles, MissingFolderAndNoMatchFailWithTheirOwnErrors) {
     DWORD error;
   };
   const Case cases[] = {
-      {folder / "missing/*.*", ERROR_PATH_NOT_FOUND},
+      {folder / "missing" + TempFolder::kSeparator + "*.*", ERROR_PATH_NOT_FOUND},
       {folder / "*.none", ERROR_FILE_NOT_FOUND},
   };
   for (const Case& c : cases) {
@@ -105,14 +108,16 @@ TEST(FindFiles, MissingFolderAndNoMatchFailWithTheirOwnErrors) {
   }
 }
 
+#ifndef _WIN32  // Windows does not remove a folder while it is being listed
 TEST(FindFiles, FolderThatVanishesAfterListingStillEndsCleanly) {
   TempFolder folder;
   const std::string inner = folder.folder("inner");
-  std::ofstream(inner + "/a.avi") << "a";
-  std::ofstream(inner + "/b.avi") << "b";
+  const std::string separator(1, TempFolder::kSeparator);
+  std::ofstream(inner + separator + "a.avi") << "a";
+  std::ofstream(inner + separator + "b.avi") << "b";
 
   WIN32_FIND_DATAA data{};
-  HANDLE find = FindFirstFileA((inner + "/*.*").c_str(), &data);
+  HANDLE find = FindFirstFileA((inner + separator + "*.*").c_str(), &data);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   std::filesystem::remove_all(inner);
   int count = 1;
@@ -121,9 +126,10 @@ TEST(FindFiles, FolderThatVanishesAfterListingStillEndsCleanly) {
   EXPECT_EQ(count, 4);
   EXPECT_TRUE(FindClose(find));
 
-  EXPECT_EQ(FindFirstFileA((inner + "/*.*").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FindFirstFileA((inner + separator + "*.*").c_str(), &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
+#endif
 
 TEST(FindFiles, ClosedOrForeignHandlesAreRefused) {
   TempFolder folder;
@@ -131,9 +137,10 @@ TEST(FindFiles, ClosedOrForeignHandlesAreRefused) {
   HANDLE find = FindFirstFileA((folder / "*").c_str(), &data);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(FindClose(find));
-  EXPECT_FALSE(FindClose(find));
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  VELMORA_SKIP_UNDER_WINE("FindClose of a closed handle succeeds");
+  EXPECT_FALSE(FindClose(find));
 }
 
 }  // namespace
