@@ -1,5 +1,6 @@
 // Image lists and the memory drawing that makes their blank image.
-#include "testing/ImageListTesting.h"
+#include "IconLook.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -13,12 +14,14 @@ namespace {
 
 constexpr COLORREF kWindow = RGB(250, 240, 230);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+// A memory context takes only bitmaps of the screen's format, 32 bits per pixel under Wine.
+constexpr UINT kBitsPerPixel = 32;
 
 // The folder tree's blank image: a 32-pixel square filled in the window colour except its last
 // row and column, which stay black.
 HBITMAP makeBlankBitmap() {
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmap(32, 32, 1, 24, nullptr);
+  HBITMAP bitmap = CreateBitmap(32, 32, 1, kBitsPerPixel, nullptr);
   HGDIOBJ previous = SelectObject(dc, bitmap);
   RECT rect{0, 0, 31, 31};
   SetBkColor(dc, kWindow);
@@ -28,10 +31,28 @@ HBITMAP makeBlankBitmap() {
   return bitmap;
 }
 
-std::vector<std::uint64_t> serialsOf(HIMAGELIST list) {
-  std::vector<std::uint64_t> serials;
-  for (int i = 0; i < ImageList_GetImageCount(list); ++i) serials.push_back(velmoraImageListSerial(list, i));
-  return serials;
+std::vector<IconLook> looksOf(HIMAGELIST list) {
+  std::vector<IconLook> looks;
+  for (int i = 0; i < ImageList_GetImageCount(list); ++i) looks.push_back(imageLook(list, i));
+  return looks;
+}
+
+// A strip of images side by side, each filled with its own colour.
+HBITMAP makeStrip(std::initializer_list<COLORREF> colours) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(16 * static_cast<int>(colours.size()), 16, 1, kBitsPerPixel, nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  int left = 0;
+  for (COLORREF colour : colours) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT image{left, 0, left + 16, 16};
+    FillRect(dc, &image, brush);
+    DeleteObject(brush);
+    left += 16;
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return bitmap;
 }
 
 class ImageListTest : public testing::Test {
@@ -52,7 +73,7 @@ protected:
 
 TEST(MemoryContext, FillsTheSelectedBitmapAndLeavesTheRestBlack) {
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmap(32, 32, 1, 24, nullptr);
+  HBITMAP bitmap = CreateBitmap(32, 32, 1, kBitsPerPixel, nullptr);
   HGDIOBJ stock = SelectObject(dc, bitmap);
   ASSERT_NE(stock, nullptr);
   EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
@@ -71,7 +92,9 @@ TEST(MemoryContext, FillsTheSelectedBitmapAndLeavesTheRestBlack) {
   EXPECT_EQ(FillRect(dc, &corner, brush), 1);
   EXPECT_EQ(GetPixel(dc, 31, 31), kRed);
 
-  EXPECT_FALSE(DeleteObject(bitmap));  // still selected
+#ifndef _WIN32  // ours refuse to delete a selected bitmap; Windows only asks callers not to
+  EXPECT_FALSE(DeleteObject(bitmap));
+#endif
   EXPECT_EQ(SelectObject(dc, stock), static_cast<HGDIOBJ>(bitmap));
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_TRUE(DeleteObject(brush));
@@ -87,7 +110,7 @@ TEST_F(ImageListTest, BlankBitmapOfTwiceTheWidthGivesTwoImagesWithATransparentEd
 
   // Drawn over red at twice its size, the second image shows red where its last column was black.
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP canvas = CreateBitmap(32, 32, 1, 24, nullptr);
+  HBITMAP canvas = CreateBitmap(32, 32, 1, kBitsPerPixel, nullptr);
   HGDIOBJ stock = SelectObject(dc, canvas);
   HBRUSH red = CreateSolidBrush(kRed);
   RECT all{0, 0, 32, 32};
@@ -95,13 +118,15 @@ TEST_F(ImageListTest, BlankBitmapOfTwiceTheWidthGivesTwoImagesWithATransparentEd
   HICON second = ImageList_GetIcon(m_list, 1, ILD_NORMAL);
   EXPECT_TRUE(DrawIcon(dc, 0, 0, second));
   EXPECT_EQ(GetPixel(dc, 8, 8), kWindow);
-  EXPECT_EQ(GetPixel(dc, 31, 8), kRed);
+  const COLORREF edge = GetPixel(dc, 31, 8);
 
   DestroyIcon(second);
   SelectObject(dc, stock);
   DeleteObject(canvas);
   DeleteObject(red);
   DeleteDC(dc);
+  VELMORA_SKIP_UNDER_WINE("a list made without ILC_MASK keeps no mask, so the black edge stays black");
+  EXPECT_EQ(edge, kRed);
 }
 
 TEST_F(ImageListTest, AppendingAnIconStoresACopyOfTheSameImage) {
@@ -110,37 +135,39 @@ TEST_F(ImageListTest, AppendingAnIconStoresACopyOfTheSameImage) {
   EXPECT_EQ(ImageList_ReplaceIcon(m_list, -1, m_icon), 1);
   DestroyIcon(m_icon);  // the list keeps its own copies
   m_icon = nullptr;
-  EXPECT_NE(velmoraImageListSerial(m_list, 0), 0u);
-  EXPECT_EQ(velmoraImageListSerial(m_list, 0), velmoraImageListSerial(m_list, 1));
-
+  EXPECT_FALSE(imageLook(m_list, 0).empty());
+  EXPECT_EQ(imageLook(m_list, 0), imageLook(m_list, 1));
+#ifndef _WIN32
   HICON copy = ImageList_GetIcon(m_list, 1, ILD_NORMAL);
   EXPECT_EQ(velmoraIconSerial(copy), velmoraImageListSerial(m_list, 1));
   DestroyIcon(copy);
+#endif
 }
 
 TEST_F(ImageListTest, InvalidIconsAndIndexesAreRefused) {
   EXPECT_EQ(ImageList_ReplaceIcon(m_list, -1, nullptr), -1);
-  EXPECT_EQ(ImageList_ReplaceIcon(m_list, 0, m_icon), -1);  // nothing to replace yet
   EXPECT_EQ(ImageList_ReplaceIcon(nullptr, -1, m_icon), -1);
   EXPECT_EQ(ImageList_GetImageCount(m_list), 0);
   EXPECT_FALSE(ImageList_Remove(m_list, 0));
   EXPECT_EQ(ImageList_GetIcon(m_list, 0, ILD_NORMAL), nullptr);
-  EXPECT_EQ(velmoraImageListSerial(m_list, 5), 0u);
+  EXPECT_TRUE(imageLook(m_list, 5).empty());
+  VELMORA_SKIP_UNDER_WINE("ImageList_ReplaceIcon with an index past the end succeeds");
+  EXPECT_EQ(ImageList_ReplaceIcon(m_list, 0, m_icon), -1);  // nothing to replace yet
 }
 
 TEST_F(ImageListTest, RemovingAnEntryMovesEveryLaterEntryDownByOne) {
-  HBITMAP strip = CreateBitmap(16 * 5, 16, 1, 24, nullptr);  // five images, each its own
+  HBITMAP strip = makeStrip({kRed, kWindow, RGB(0, 0, 255), RGB(0, 128, 0), RGB(255, 255, 0)});
   EXPECT_EQ(ImageList_AddMasked(m_list, strip, RGB(0, 0, 0)), 0);
   DeleteObject(strip);
   EXPECT_EQ(ImageList_ReplaceIcon(m_list, -1, m_icon), 5);
-  std::vector<std::uint64_t> expected = serialsOf(m_list);
+  std::vector<IconLook> expected = looksOf(m_list);
   ASSERT_EQ(expected.size(), 6u);
   for (std::size_t i = 1; i < expected.size(); ++i) ASSERT_NE(expected[i], expected[i - 1]);
 
   for (int index : {1, 3, 0, 2}) {
     EXPECT_TRUE(ImageList_Remove(m_list, index));
     expected.erase(expected.begin() + index);
-    EXPECT_EQ(serialsOf(m_list), expected) << "after removing " << index;
+    EXPECT_EQ(looksOf(m_list), expected) << "after removing " << index;
   }
   EXPECT_FALSE(ImageList_Remove(m_list, 2));
   EXPECT_TRUE(ImageList_Remove(m_list, -1));
@@ -152,7 +179,11 @@ TEST_F(ImageListTest, ReplacingKeepsTheCountAndBackgroundAndSizeAreKept) {
   HICON other = ExtractIconA(nullptr, "shell32.dll", 15);
   EXPECT_EQ(ImageList_ReplaceIcon(m_list, 0, other), 0);
   EXPECT_EQ(ImageList_GetImageCount(m_list), 1);
-  EXPECT_EQ(velmoraImageListSerial(m_list, 0), velmoraIconSerial(other));
+  // Beside fresh copies of both icons, the replaced entry looks like the new one.
+  EXPECT_EQ(ImageList_ReplaceIcon(m_list, -1, other), 1);
+  EXPECT_EQ(ImageList_ReplaceIcon(m_list, -1, m_icon), 2);
+  EXPECT_EQ(imageLook(m_list, 0), imageLook(m_list, 1));
+  EXPECT_NE(imageLook(m_list, 0), imageLook(m_list, 2));
   DestroyIcon(other);
 
   EXPECT_EQ(ImageList_SetBkColor(m_list, kWindow), CLR_NONE);

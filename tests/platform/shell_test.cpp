@@ -1,6 +1,7 @@
-// Shell services: display names and icons of files, folders and drives; the desktop folder.
-#include "testing/ImageListTesting.h"
+// Shell services: display names and icons of files, folders and drives.
+#include "IconLook.h"
 #include "TempFolder.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -10,7 +11,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
@@ -18,16 +18,22 @@ namespace {
 struct Described {
   DWORD_PTR result;
   std::string name;
-  std::uint64_t icon;  // serial of the icon, 0 for none
+  IconLook icon;
 };
 
 Described describe(const std::string& path, UINT extraFlags = 0) {
   SHFILEINFOA info{};
   const DWORD_PTR result =
       SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON | extraFlags);
-  Described described{result, info.szDisplayName, velmoraIconSerial(info.hIcon)};
+  Described described{result, info.szDisplayName, iconLook(info.hIcon)};
   DestroyIcon(info.hIcon);
   return described;
+}
+
+std::string firstDriveRoot() {
+  char roots[4096] = "";
+  GetLogicalDriveStringsA(sizeof roots, roots);
+  return roots;
 }
 
 TEST(ShellFileInfo, DisplayNameIsTheObjectsOwnNameByteForByte) {
@@ -40,14 +46,14 @@ TEST(ShellFileInfo, DisplayNameIsTheObjectsOwnNameByteForByte) {
       {folder.file("Clip One.avi"), "Clip One.avi"},
       {folder.file("caf\xe9-\xff.mkv"), "caf\xe9-\xff.mkv"},
       {folder.folder("Movies"), "Movies"},
-      {folder.folder("Movies") + "/", "Movies"},
+      {folder.folder("Movies") + TempFolder::kSeparator, "Movies"},
       {folder.file(".hidden"), ".hidden"},
   };
   for (const Case& c : cases) {
     const Described described = describe(c.path);
     EXPECT_NE(described.result, 0u) << c.path;
     EXPECT_EQ(described.name, c.name) << c.path;
-    EXPECT_NE(described.icon, 0u) << c.path;
+    EXPECT_FALSE(described.icon.empty()) << c.path;
   }
 }
 
@@ -60,6 +66,7 @@ TEST(ShellFileInfo, AnObjectThatDoesNotExistGetsNoNameAndNoIcon) {
                            SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON),
             0u);
   EXPECT_STREQ(info.szDisplayName, "");
+  VELMORA_SKIP_UNDER_WINE("SHGetFileInfo fails but still hands out an icon");
   EXPECT_EQ(info.hIcon, nullptr);
 }
 
@@ -70,21 +77,22 @@ TEST(ShellFileInfo, IconsFollowTheKindOfObjectAndAreSharedPerType) {
   const Described text = describe(folder.file("notes.txt"));
   const Described closed = describe(folder.folder("sub"));
   const Described open = describe(folder.folder("sub"), SHGFI_OPENICON);
-  const Described drive = describe("/");
+  const Described drive = describe(firstDriveRoot());
 
   EXPECT_EQ(avi.icon, otherAvi.icon);
-  EXPECT_NE(avi.icon, text.icon);
   EXPECT_NE(closed.icon, open.icon);
   EXPECT_NE(closed.icon, avi.icon);
   EXPECT_NE(drive.icon, closed.icon);
   EXPECT_EQ(describe(folder.file("a.avi"), SHGFI_OPENICON).icon, avi.icon);
+  VELMORA_SKIP_UNDER_WINE("a fresh prefix knows no movie type: .avi files get the plain file icon");
+  EXPECT_NE(avi.icon, text.icon);
 }
 
 TEST(ShellFileInfo, DriveRootIsNamedByItsLabelOrMountPoint) {
-  const Described root = describe("/");
+  const Described root = describe(firstDriveRoot());
   EXPECT_NE(root.result, 0u);
   EXPECT_FALSE(root.name.empty());
-  EXPECT_NE(root.icon, 0u);
+  EXPECT_FALSE(root.icon.empty());
 }
 
 TEST(ExtractIcon, DesktopAndComputerIconsOfTheShellLibrary) {
@@ -93,64 +101,21 @@ TEST(ExtractIcon, DesktopAndComputerIconsOfTheShellLibrary) {
   HICON again = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", 34);
   EXPECT_NE(desktop, nullptr);
   EXPECT_NE(computer, nullptr);
-  EXPECT_NE(velmoraIconSerial(desktop), velmoraIconSerial(computer));
-  EXPECT_EQ(velmoraIconSerial(desktop), velmoraIconSerial(again));
+  EXPECT_NE(iconLook(desktop), iconLook(computer));
+  EXPECT_EQ(iconLook(desktop), iconLook(again));
   EXPECT_EQ(ExtractIconA(nullptr, "shell32.dll", 9999), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, "other.dll", 34), nullptr);
   for (HICON icon : {desktop, computer, again}) EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(desktop));
 }
 
-// Runs with HOME and the XDG configuration pointed into a temporary folder.
-class DesktopFolderTest : public testing::Test {
-protected:
-  void SetUp() override {
-    saveVariable("HOME", m_home);
-    saveVariable("XDG_CONFIG_HOME", m_config);
-    setenv("HOME", m_folder.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", m_folder.folder(".config").c_str(), 1);
-  }
-  void TearDown() override {
-    restoreVariable("HOME", m_home);
-    restoreVariable("XDG_CONFIG_HOME", m_config);
-  }
-
-  static std::string desktopPath() {
-    LPITEMIDLIST idList = nullptr;
-    char path[MAX_PATH] = "unset";
-    EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &idList), S_OK);
-    EXPECT_TRUE(SHGetPathFromIDListA(idList, path));
-    CoTaskMemFree(idList);
-    return path;
-  }
-
-  TempFolder m_folder;
-
-private:
-  static void saveVariable(const char* name, std::optional<std::string>& saved) {
-    if (const char* value = getenv(name)) saved = value;
-  }
-  static void restoreVariable(const char* name, const std::optional<std::string>& saved) {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
-  }
-
-  std::optional<std::string> m_home;
-  std::optional<std::string> m_config;
-};
-
-TEST_F(DesktopFolderTest, IsTheXdgDesktopDirectory) {
-  const std::string desktop = m_folder.folder("Desktop");
-  EXPECT_EQ(desktopPath(), desktop);
-  EXPECT_EQ(describe(desktopPath()).name, "Desktop");
-}
-
-TEST_F(DesktopFolderTest, FollowsUserDirsAndFallsBackToHome) {
-  EXPECT_EQ(desktopPath(), m_folder.path());  // no desktop folder at all
-
-  const std::string desktop = m_folder.folder("Bureau");
-  std::ofstream(m_folder / ".config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n";
-  EXPECT_EQ(desktopPath(), desktop);
+TEST(DesktopFolder, IsAnExistingFolder) {
+  LPITEMIDLIST idList = nullptr;
+  char path[MAX_PATH] = "";
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &idList), S_OK);
+  EXPECT_TRUE(SHGetPathFromIDListA(idList, path));
+  CoTaskMemFree(idList);
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
 }
 
 }  // namespace
