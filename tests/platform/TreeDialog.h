@@ -90,10 +90,16 @@ private:
     if (message == WM_INITDIALOG) return TRUE;
     if (message != WM_NOTIFY || !s_current) return FALSE;
     const auto& notification = *reinterpret_cast<const NMTREEVIEWA*>(lParam);
+    if (!isSelectionOrExpansion(notification.hdr.code)) return FALSE;  // such as Windows' NM_ ones
     s_current->m_notifications.push_back({notification.hdr.code, notification.action, notification.itemOld.hItem,
                                           notification.itemNew.hItem, notification.itemNew.state});
     if (s_current->m_onNotify) s_current->m_onNotify(notification);
     return FALSE;
+  }
+
+  static bool isSelectionOrExpansion(UINT code) {
+    return code == TVN_SELCHANGINGA || code == TVN_SELCHANGEDA || code == TVN_ITEMEXPANDINGA ||
+           code == TVN_ITEMEXPANDEDA;
   }
 
   static inline TreeDialogTest* s_current = nullptr;
