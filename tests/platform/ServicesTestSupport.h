@@ -16,6 +16,15 @@ constexpr int kPopupDialog = 301;
 constexpr int kBrokenDialog = 302;
 constexpr int kEdit = 11, kCombo = 12, kCheck = 13, kSave = 14, kText = 15, kIcon = 16;
 
+// Makes the dialog the one that gets the keys typed (on Windows, the foreground window's).
+inline void takeKeys(HWND dialog) {
+#ifdef _WIN32
+  SetForegroundWindow(dialog);
+#else
+  (void)dialog;
+#endif
+}
+
 struct Command {
   WORD id;
   WORD code;
@@ -36,6 +45,7 @@ public:
     self->record(message, wParam, lParam);
     if (message == WM_TIMER && wParam == kScriptTimer) {
       KillTimer(dialog, kScriptTimer);
+      takeKeys(dialog);
       self->whenOpen(dialog);
       return TRUE;
     }
@@ -62,6 +72,7 @@ private:
   }
 
   void record(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && isFocusNotification(wParam)) return;
     switch (message) {
       case WM_INITDIALOG:
         initParam = lParam;
@@ -82,26 +93,68 @@ private:
     messages.push_back(message);
   }
 
+  // Windows tells a dialog when its edit and combo boxes gain or lose the focus; no test here is
+  // about that, and ours do not.
+  static bool isFocusNotification(WPARAM wParam) {
+#ifdef _WIN32
+    const WORD code = HIWORD(wParam);
+    return code == EN_SETFOCUS || code == EN_KILLFOCUS || code == CBN_SETFOCUS || code == CBN_KILLFOCUS;
+#else
+    (void)wParam;
+    return false;
+#endif
+  }
+
   Handler m_handler;
 };
 
-// Delivers everything pending, posted messages included.
+// Delivers everything pending, posted messages included. Keys go through the dialog manager, as
+// in a dialog's own loop.
 inline void pump() {
   MSG message;
   for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+#ifdef _WIN32
+      HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : NULL;
+      if (root && IsDialogMessageA(root, &message)) continue;
+      TranslateMessage(&message);
+#endif
+      DispatchMessageA(&message);
+    }
   }
 }
 
-inline void pressKey(BYTE key) {
+// Keys typed, handled before the call returns. Windows queues them for the thread's next look at
+// its messages; ours handle them at once. A key that opens a menu runs the menu's own loop, so the
+// keys for the menu must be queued before it (queueKey).
+inline void queueKey(BYTE key) {
   keybd_event(key, 0, 0, 0);
   keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
 }
 
-inline void pressWith(BYTE modifier, BYTE key) {
+inline void queueWith(BYTE modifier, BYTE key) {
   keybd_event(modifier, 0, 0, 0);
-  pressKey(key);
+  queueKey(key);
   keybd_event(modifier, 0, KEYEVENTF_KEYUP, 0);
+}
+
+inline void settleKeys() {
+#ifdef _WIN32
+  pump();
+#endif
+}
+
+// Under Wine on a bare X server, of several keys typed in a row only the first reliably arrives.
+constexpr const char* kKeysInPart = "of several keys from keybd_event only some reach the focused control";
+
+inline void pressKey(BYTE key) {
+  queueKey(key);
+  settleKeys();
+}
+
+inline void pressWith(BYTE modifier, BYTE key) {
+  queueWith(modifier, key);
+  settleKeys();
 }
 
 // Letters (typed lower case), digits and spaces.
@@ -122,6 +175,7 @@ public:
       : m_dialog(CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kTestDialog), NULL,
                                     RecordingDialog::procedure, 0)) {
     ShowWindow(m_dialog, SW_SHOW);
+    takeKeys(m_dialog);
   }
   ~ShownTestDialog() { DestroyWindow(m_dialog); }
   ShownTestDialog(const ShownTestDialog&) = delete;

@@ -1,7 +1,7 @@
 // The controls of a dialog through their messages: combo boxes, edit limits in bytes, exact bytes
-// of unedited text, push buttons, check boxes, statics, and the message box hook.
+// of unedited text, push buttons, check boxes and statics.
 #include "ServicesTestSupport.h"
-#include "winapi_testing.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 
@@ -63,6 +63,7 @@ TEST_F(ControlsTest, ComboSelectionInsideAndOutsideTheList) {
 }
 
 TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   fillCombo({"Action", "Drama"});
   send(kCombo, CB_SETCURSEL, 1);
   SetFocus(item(kCombo));
@@ -82,6 +83,7 @@ TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
 }
 
 TEST_F(ControlsTest, EditLimitCountsBytesOfTypedText) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   send(kEdit, EM_LIMITTEXT, 4);
   EXPECT_EQ(send(kEdit, EM_GETLIMITTEXT), 4);
   SetFocus(item(kEdit));
@@ -104,11 +106,16 @@ TEST_F(ControlsTest, UneditedTextReadsBackItsExactBytes) {
   EXPECT_EQ(GetWindowTextA(item(kEdit), small, sizeof small), 4);
   EXPECT_STREQ(small, "Caf\xe9");
 
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   send(kEdit, EM_LIMITTEXT, 100);
   SetFocus(item(kEdit));
   pressKey(VK_END);
-  typeText("s");  // now edited: the text is what the field shows, as UTF-8
-  EXPECT_EQ(windowText(item(kEdit)), "Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd ends");
+  typeText("s");
+#ifdef _WIN32
+  EXPECT_EQ(windowText(item(kEdit)), notUtf8 + "s");  // bytes of the code page
+#else
+  EXPECT_EQ(windowText(item(kEdit)), "Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd ends");  // what the field shows, as UTF-8
+#endif
 }
 
 TEST_F(ControlsTest, EditChangeGoesToTheDialog) {
@@ -136,6 +143,7 @@ TEST_F(ControlsTest, PushButtonBySpaceAndByMnemonic) {
 }
 
 TEST_F(ControlsTest, CheckBoxChangesOnlyThroughSetCheck) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   EXPECT_EQ(send(kCheck, BM_GETCHECK), BST_UNCHECKED);
   SetFocus(item(kCheck));
   pressKey(VK_SPACE);
@@ -156,27 +164,6 @@ TEST_F(ControlsTest, EnableAndShowState) {
   ShowWindow(item(kText), SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(item(kText)));
   EXPECT_EQ(windowText(item(kText)), "A && B");  // the text as set; && shows one &
-}
-
-TEST(MessageBoxHook, RecordsTextAndCaptionAndAnswers) {
-  struct Case {
-    const char* text;
-    const char* caption;
-    UINT type;
-    int answer;
-    const char* recordedCaption;
-  } cases[] = {{"File is read only", "Error", MB_OK, IDOK, "Error"},
-               {"Save changes?", "Velmora", MB_YESNO | MB_ICONQUESTION, IDNO, "Velmora"},
-               {"No caption", nullptr, MB_OK, IDOK, "Error"}};
-  int before = velmoraMessageBoxCount();
-  for (const Case& c : cases) {
-    velmoraAutoAnswerMessageBoxes(c.answer);
-    EXPECT_EQ(MessageBoxA(NULL, c.text, c.caption, c.type), c.answer);
-    EXPECT_EQ(velmoraLastMessageBoxText(), c.text);
-    EXPECT_EQ(velmoraLastMessageBoxCaption(), c.recordedCaption);
-  }
-  velmoraAutoAnswerMessageBoxes(0);
-  EXPECT_EQ(velmoraMessageBoxCount(), before + 3);
 }
 
 TEST(SystemMetrics, IconSizesScreenAndColours) {

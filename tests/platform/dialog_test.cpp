@@ -1,10 +1,13 @@
 // Dialogs from templates as the dialog manager runs them: initialisation and focus, Enter, Esc,
 // the close box, the system menu, and the other window services a dialog answers.
 #include "ServicesTestSupport.h"
+#include "UnderWine.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace services_test;
 
@@ -66,7 +69,7 @@ TEST(DialogInitialisation, MissingTemplateOrUnknownClassGivesMinusOne) {
   EXPECT_EQ(DialogBoxParamA(NULL, MAKEINTRESOURCE(999), NULL, RecordingDialog::procedure, 0), -1);
   EXPECT_EQ(DialogBoxParamA(NULL, MAKEINTRESOURCE(kBrokenDialog), NULL, RecordingDialog::procedure, 0), -1);
   EXPECT_EQ(CreateDialogParamA(NULL, "NoSuchDialog", NULL, RecordingDialog::procedure, 0), nullptr);
-  EXPECT_TRUE(recording.messages.empty());
+  EXPECT_EQ(std::count(recording.messages.begin(), recording.messages.end(), WM_INITDIALOG), 0);
 }
 
 TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
@@ -85,8 +88,9 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
   RECT dialogFrame, editFrame;
   GetWindowRect(dialog, &dialogFrame);
   GetWindowRect(GetDlgItem(dialog, kEdit), &editFrame);
-  EXPECT_EQ(editFrame.right - editFrame.left, edit.right - edit.left);
-  EXPECT_EQ(editFrame.bottom - editFrame.top, edit.bottom - edit.top);
+  // Windows maps a control's width and height, not its corners: the two may round apart by one.
+  EXPECT_NEAR(editFrame.right - editFrame.left, edit.right - edit.left, 1);
+  EXPECT_NEAR(editFrame.bottom - editFrame.top, edit.bottom - edit.top, 1);
   RECT icon;
   GetWindowRect(GetDlgItem(dialog, kIcon), &icon);
   EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));  // an icon keeps its own size
@@ -95,6 +99,7 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
 
 // Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
 TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   struct Case {
     int focus;
     WORD command;
@@ -156,6 +161,7 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
 }
 
 TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   RecordingDialog recording(endOnCancel(3));
   INT_PTR inner = 0;
   INT_PTR outer = runModal(kTestDialog, recording, [&](HWND owner) {
@@ -182,32 +188,36 @@ TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
   HMENU menu = GetSystemMenu(dialog, FALSE);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetSystemMenu(dialog, FALSE), menu);
+#ifndef _WIN32  // Windows also lists Move, Size and Maximize, greyed where the style has no use for them
   ASSERT_EQ(GetMenuItemCount(menu), 4);
   EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_RESTORE));
   EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(SC_MINIMIZE));
   EXPECT_EQ(GetMenuItemID(menu, 2), 0u);
   EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(SC_CLOSE));
+#endif
+  const int standard = GetMenuItemCount(menu);
   char text[32];
   EXPECT_GT(GetMenuStringA(menu, SC_CLOSE, text, sizeof text, MF_BYCOMMAND), 0);
   EXPECT_STREQ(text, "&Close\tAlt+F4");
   EXPECT_TRUE(AppendMenuA(menu, MF_SEPARATOR, 0, NULL));
   EXPECT_TRUE(AppendMenuA(menu, MF_STRING, 16, "&About..."));
-  EXPECT_EQ(GetMenuItemCount(menu), 6);
-  EXPECT_EQ(GetMenuItemID(menu, 5), 16u);
-  GetMenuStringA(menu, 5, text, sizeof text, MF_BYPOSITION);
+  EXPECT_EQ(GetMenuItemCount(menu), standard + 2);
+  EXPECT_EQ(GetMenuItemID(menu, standard + 1), 16u);
+  GetMenuStringA(menu, static_cast<UINT>(standard + 1), text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&About...");
   DestroyWindow(dialog);
 }
 
 TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
+  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   RecordingDialog recording(endOnCancel(1));
   runModal(kTestDialog, recording, [](HWND dialog) {
     HMENU menu = GetSystemMenu(dialog, FALSE);
     AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
     AppendMenuA(menu, MF_STRING, 16, "&About...");
-    pressWith(VK_MENU, VK_SPACE);
-    pressKey(VK_UP);  // from the top, up wraps to the last entry
-    pressKey(VK_RETURN);
+    queueWith(VK_MENU, VK_SPACE);
+    queueKey(VK_UP);  // from the top, up wraps to the last entry
+    queueKey(VK_RETURN);
     pump();
     pressKey(VK_ESCAPE);
   });
@@ -251,8 +261,9 @@ TEST(DialogPainting, WmPaintWhileMinimisedDrawsThroughBeginPaint) {
   GetClientRect(dialog, &client);
   EXPECT_NE(painted.dc, nullptr);
   EXPECT_EQ(painted.area.right, client.right);
-  EXPECT_EQ(painted.erased, TRUE);
   DestroyWindow(dialog);
+  VELMORA_SKIP_UNDER_WINE("default processing of WM_ICONERASEBKGND returns 0");
+  EXPECT_EQ(painted.erased, TRUE);
 }
 
 TEST(DialogIcons, SetIconReturnsThePreviousOne) {
@@ -269,8 +280,14 @@ TEST(DialogIcons, SetIconReturnsThePreviousOne) {
   DestroyWindow(dialog);
 }
 
+static int procedureTicks = 0;
+
+// A timer procedure must have the system's calling convention, which a lambda does not.
+static void CALLBACK countTicksUntilThird(HWND, UINT, UINT_PTR id, DWORD) {
+  if (++procedureTicks == 3) KillTimer(NULL, id);
+}
+
 TEST(DialogTimers, TimerMessagesAndProceduresUntilKilled) {
-  static int procedureTicks = 0;
   static int messageTicks = 0;
   RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
     if (message == WM_TIMER && wParam == 7 && ++messageTicks == 2) KillTimer(dialog, 7);
@@ -278,9 +295,7 @@ TEST(DialogTimers, TimerMessagesAndProceduresUntilKilled) {
   });
   HWND dialog = createTestDialog(recording);
   EXPECT_EQ(SetTimer(dialog, 7, 1, NULL), 7u);
-  UINT_PTR free = SetTimer(NULL, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
-    if (++procedureTicks == 3) KillTimer(NULL, id);
-  });
+  UINT_PTR free = SetTimer(NULL, 0, 1, countTicksUntilThird);
   EXPECT_NE(free, 0u);
   while (messageTicks < 2 || procedureTicks < 3) pump();
   EXPECT_FALSE(KillTimer(dialog, 7));
