@@ -168,14 +168,17 @@ TEST_F(TreeControl, DeletingTheCaretMovesItToTheNextThenPreviousSiblingThenParen
   }
 }
 
-TEST_F(TreeControl, ExpandingByMessageSendsNothingAndCollapsingPullsTheCaretUp) {
+// Only an item's first expansion by message is told, before and after; later ones and every
+// collapse by message are silent.
+TEST_F(TreeControl, OnlyTheFirstExpansionByMessageIsNotifiedAndCollapsingPullsTheCaretUp) {
   HTREEITEM folder = insert(TVI_ROOT, "folder");
   HTREEITEM child = insert(folder, "child");
   expand(folder, TVE_EXPAND);
   EXPECT_NE(state(folder) & TVIS_EXPANDED, 0u);
-#ifndef _WIN32  // Windows tells of an item's first expansion, even by message
-  EXPECT_TRUE(m_notifications.empty());
-#endif
+  EXPECT_NE(state(folder) & TVIS_EXPANDEDONCE, 0u);
+  ASSERT_EQ(m_notifications.size(), 2u);
+  EXPECT_EQ(m_notifications[0].code, TVN_ITEMEXPANDINGA);
+  EXPECT_EQ(m_notifications[1].code, TVN_ITEMEXPANDEDA);
 
   select(child);
   m_notifications.clear();
@@ -184,8 +187,11 @@ TEST_F(TreeControl, ExpandingByMessageSendsNothingAndCollapsingPullsTheCaretUp) 
   EXPECT_EQ(caret(), folder);
   const std::vector<TreeNotification> onCollapse = m_notifications;
 
+  m_notifications.clear();
   expand(folder, TVE_TOGGLE);
   EXPECT_NE(state(folder) & TVIS_EXPANDED, 0u);
+  EXPECT_TRUE(m_notifications.empty());
+
   VELMORA_SKIP_UNDER_WINE("collapsing over the caret moves it without TVN_SELCHANGING and TVN_SELCHANGED");
   ASSERT_EQ(onCollapse.size(), 2u);
   EXPECT_EQ(onCollapse[1].code, TVN_SELCHANGEDA);

@@ -13,9 +13,12 @@ HTREEITEM TreeHarness::drives() const { return m_tree.GetRootItem(); }
 
 HTREEITEM TreeHarness::desktop() const { return m_tree.GetNextSiblingItem(drives()); }
 
+// The control notifies an item's first expansion by message itself; later ones, like every
+// collapse by message, come without the notification a user's click would bring.
 void TreeHarness::expand(HTREEITEM item) {
+  const bool expandedBefore = (m_tree.GetItemState(item, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE) != 0;
   m_tree.Expand(item, TVE_EXPAND);
-  notifyExpanded(item, TVIS_EXPANDED);
+  if (expandedBefore) notifyExpanded(item, TVIS_EXPANDED);
 }
 
 void TreeHarness::collapse(HTREEITEM item) {

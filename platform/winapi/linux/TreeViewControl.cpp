@@ -192,21 +192,24 @@ BOOL TreeViewControl::selectCaret(TreeItem* item, UINT action) {
   return TRUE;
 }
 
-// As on Windows, expanding or collapsing by message sends no notification.
+// As on Windows, only an item's first expansion by message sends notifications.
 BOOL TreeViewControl::expand(TreeItem* item, UINT code) {
   if (!item) return FALSE;
-  switch (code & TVE_TOGGLE) {
-    case TVE_EXPAND: setExpanded(item, true, TVC_UNKNOWN); return TRUE;
-    case TVE_COLLAPSE: setExpanded(item, false, TVC_UNKNOWN); return TRUE;
-    case TVE_TOGGLE: setExpanded(item, !item->expanded, TVC_UNKNOWN); return TRUE;
-    default: return FALSE;
-  }
+  const UINT kind = code & TVE_TOGGLE;
+  if (kind == 0) return FALSE;
+  const bool expanded = kind == TVE_TOGGLE ? !item->expanded : kind == TVE_EXPAND;
+  const bool first = expanded && !(item->state & TVIS_EXPANDEDONCE);
+  if (first) notifyExpansion(item, true, TVN_ITEMEXPANDINGA);
+  setExpanded(item, expanded, TVC_UNKNOWN);
+  if (first) notifyExpansion(item, true, TVN_ITEMEXPANDEDA);
+  return TRUE;
 }
 
 // A collapse that hides the caret first moves it to the collapsed item.
 void TreeViewControl::setExpanded(TreeItem* item, bool expanded, UINT action) {
   if (!expanded && TreeItemStore::isAncestor(item, m_model->caret())) selectCaret(item, action);
   m_store.setExpanded(item, expanded);
+  if (expanded) item->state |= TVIS_EXPANDEDONCE;
   if (m_view) m_view->setItemExpanded(item, expanded);
 }
 
@@ -242,7 +245,8 @@ void TreeViewControl::onUserExpanded(const QModelIndex& index, bool expanded) {
     postNotification([=, this] { notifySelection(TVN_SELCHANGEDA, before, item, TVC_UNKNOWN); });
   }
   m_store.setExpanded(item, expanded);
-  postNotification([=, this] { notifyExpansion(item, expanded); });
+  if (expanded) item->state |= TVIS_EXPANDEDONCE;
+  postNotification([=, this] { notifyExpansion(item, expanded, TVN_ITEMEXPANDEDA); });
 }
 
 void TreeViewControl::onUserMovedCaret(const QModelIndex& current, UINT action) {
@@ -270,7 +274,7 @@ LRESULT TreeViewControl::notifySelection(UINT code, TreeItem* before, TreeItem* 
   return notifyParent(notification.hdr, code);
 }
 
-void TreeViewControl::notifyExpansion(TreeItem* item, bool expanded) {
+void TreeViewControl::notifyExpansion(TreeItem* item, bool expanded, UINT code) {
   if (!m_store.find(item)) return;  // deleted before the notification could go out
   NMTREEVIEWA notification{};
   notification.action = expanded ? TVE_EXPAND : TVE_COLLAPSE;
@@ -279,7 +283,7 @@ void TreeViewControl::notifyExpansion(TreeItem* item, bool expanded) {
   fillItem(notification.itemNew, item);
   notification.itemNew.state = expanded ? notification.itemNew.state | TVIS_EXPANDED
                                         : notification.itemNew.state & ~static_cast<UINT>(TVIS_EXPANDED);
-  notifyParent(notification.hdr, TVN_ITEMEXPANDEDA);
+  notifyParent(notification.hdr, code);
 }
 
 }  // namespace winapi

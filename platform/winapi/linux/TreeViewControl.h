@@ -46,7 +46,8 @@ private:
   void onUserMovedCaret(const QModelIndex& current, UINT action);
   void fillItem(TVITEMA& item, const TreeItem* source) const;
   LRESULT notifySelection(UINT code, TreeItem* before, TreeItem* after, UINT action);
-  void notifyExpansion(TreeItem* item, bool expanded);
+  // TVN_ITEMEXPANDING or TVN_ITEMEXPANDED, carrying the state the item has or is about to have.
+  void notifyExpansion(TreeItem* item, bool expanded, UINT code);
   // Notifications of user actions wait for Qt to finish the action, so handlers may change
   // the tree freely.
   template <typename Notify>
