@@ -83,14 +83,13 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
   EXPECT_EQ(client.right, expected.right);
   EXPECT_EQ(client.bottom, expected.bottom);
 
-  RECT edit{8, 14, 108, 26};
-  MapDialogRect(dialog, &edit);
-  RECT dialogFrame, editFrame;
-  GetWindowRect(dialog, &dialogFrame);
+  // The template's edit box is 100 x 12 units; its size is converted on its own, not its corners.
+  RECT editSize{0, 0, 100, 12};
+  MapDialogRect(dialog, &editSize);
+  RECT editFrame;
   GetWindowRect(GetDlgItem(dialog, kEdit), &editFrame);
-  // Windows maps a control's width and height, not its corners: the two may round apart by one.
-  EXPECT_NEAR(editFrame.right - editFrame.left, edit.right - edit.left, 1);
-  EXPECT_NEAR(editFrame.bottom - editFrame.top, edit.bottom - edit.top, 1);
+  EXPECT_EQ(editFrame.right - editFrame.left, editSize.right);
+  EXPECT_EQ(editFrame.bottom - editFrame.top, editSize.bottom);
   RECT icon;
   GetWindowRect(GetDlgItem(dialog, kIcon), &icon);
   EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));  // an icon keeps its own size

@@ -68,7 +68,7 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
     ControlMaker maker = findControlMaker(control.className);
     if (!maker) return false;
     ControlSpec entry{control.className, control.text, control.id, control.style, control.exStyle,
-                     dialog.toPixels({control.x, control.y, control.x + control.cx, control.y + control.cy})};
+                     dialog.placementToPixels(control.x, control.y, control.cx, control.cy)};
     Window* window = maker(entry, &dialog, dialog.widget());
     place(window->widget(), entry);
     applyStyles(window->widget(), control.style);
@@ -81,8 +81,7 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
 }
 
 void placeDialog(QWidget* widget, const DialogTemplate& dialogTemplate, const DialogWindow& dialog, Window* owner) {
-  RECT frame = dialog.toPixels({dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
-                                dialogTemplate.y + dialogTemplate.cy});
+  RECT frame = dialog.placementToPixels(dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
   QRect rect = toQRect(frame);
   if (dialogTemplate.style & WS_THICKFRAME) {
     widget->resize(rect.size());

@@ -209,4 +209,11 @@ RECT DialogWindow::toPixels(const RECT& units) const {
           scale(units.bottom, m_baseY, 8)};
 }
 
+// The dialog manager converts a template's position and size each on their own, so a width does
+// not depend on where the control stands.
+RECT DialogWindow::placementToPixels(int x, int y, int cx, int cy) const {
+  const RECT scaled = toPixels({x, y, cx, cy});
+  return {scaled.left, scaled.top, scaled.left + scaled.right, scaled.top + scaled.bottom};
+}
+
 }  // namespace winapi

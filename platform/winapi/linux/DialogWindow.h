@@ -44,6 +44,7 @@ public:
   PaintSession* paintSession() const { return m_paint.get(); }
   void setBaseUnits(int x, int y);
   RECT toPixels(const RECT& dialogUnits) const;
+  RECT placementToPixels(int x, int y, int cx, int cy) const;
 
 private:
   LRESULT defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam);
