@@ -91,14 +91,17 @@ void benchTree(HWND tree, int n, std::vector<Measure>& measures) {
   SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
+// Two entries per item, as the folder tree keeps them: 200,000 entries for 100,000 items. The cost
+// is per entry.
 void benchImageList(HICON icon, int n, std::vector<Measure>& measures) {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 50, 50);
-  measures.push_back({"imagelist_append", n, nsPerItem(n, [&] {
-                        for (int i = 0; i < n; ++i) ImageList_ReplaceIcon(list, -1, icon);
+  const int entries = 2 * n;
+  measures.push_back({"imagelist_append", n, nsPerItem(entries, [&] {
+                        for (int i = 0; i < entries; ++i) ImageList_ReplaceIcon(list, -1, icon);
                       })});
   // Removing the first entry each time: every later entry moves down by one.
-  measures.push_back({"imagelist_remove", n, nsPerItem(n, [&] {
-                        for (int i = 0; i < n; ++i) ImageList_Remove(list, 0);
+  measures.push_back({"imagelist_remove", n, nsPerItem(entries, [&] {
+                        for (int i = 0; i < entries; ++i) ImageList_Remove(list, 0);
                       })});
   ImageList_Destroy(list);
 }
