@@ -1,6 +1,8 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,35 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+// The shared scratch folder, with paths as the class library's strings.
+class ScratchFolder : public TempFolder {
 public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = fs::temp_directory_path() / (std::string("velmora-afx-") + info->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(m_path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // The path of name inside the folder, with the platform's separator.
-  CString path(const char* name) const { return CString(m_path.string().c_str()) + kPathSeparator + name; }
-  CString file(const char* name, const std::string& bytes) const {
-    const CString result = path(name);
-    std::ofstream(static_cast<const char*>(result), std::ios::binary) << bytes;
-    return result;
-  }
-
-private:
-  fs::path m_path;
+  CString path(const char* name) const { return (*this / name).c_str(); }
+  CString file(const char* name, const std::string& bytes) const { return TempFolder::file(name, bytes).c_str(); }
 };
 
 std::unique_ptr<CFileException> openFailure(const CString& path, UINT flags) {
@@ -52,7 +30,7 @@ std::unique_ptr<CFileException> openFailure(const CString& path, UINT flags) {
 }
 
 TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   struct Case {
     CString path;
     int cause;
@@ -85,7 +63,7 @@ TEST(CFileTest, ErrorMessageIsCutToTheCallersBuffer) {
 }
 
 TEST(CFileTest, OpensExistingFilesAndCreatesOnlyWhenAsked) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const CString existing = folder.file("movie.avi", "0123456789");
   {
     CFile file(existing, CFile::modeRead);
@@ -106,7 +84,7 @@ TEST(CFileTest, OpensExistingFilesAndCreatesOnlyWhenAsked) {
 }
 
 TEST(CFileTest, StatusReportsSizeAndAttributes) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const CString writable = folder.file("writable.avi", std::string(300, 'x'));
   const CString readOnly = folder.file("read-only.avi", "abc");
   fs::permissions(static_cast<const char*>(readOnly), fs::perms::owner_read | fs::perms::group_read |
@@ -162,7 +140,7 @@ std::vector<FoundEntry> findAll(const CString& pattern) {
 }
 
 TEST(CFileFindTest, ListsEveryEntryIncludingTheLastAndTheDots) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   folder.file("b.avi", "b");
   folder.file("A.txt", "a");
   fs::create_directory(static_cast<const char*>(folder.path("sub")));
@@ -181,7 +159,7 @@ TEST(CFileFindTest, ListsEveryEntryIncludingTheLastAndTheDots) {
 }
 
 TEST(CFileFindTest, SingleMatchIsAlsoTheLastEntry) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   folder.file("only.avi", "x");
   CFileFind finder;
   ASSERT_TRUE(finder.FindFile(folder.path("only.avi")));
@@ -195,7 +173,7 @@ TEST(CFileFindTest, SingleMatchIsAlsoTheLastEntry) {
 }
 
 TEST(CFileFindTest, VanishedFolderFindsNothing) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   CFileFind finder;
   EXPECT_FALSE(finder.FindFile(folder.path("gone") + kPathSeparator + "*"));
   EXPECT_FALSE(finder.FindNextFile());
