@@ -97,10 +97,7 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
 
 BOOL WINAPI CloseHandle(HANDLE handle) {
   FileHandle* file = FileHandle::fromHandle(handle);
-  if (!file) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!file) return winapi::refuseInvalidHandle();
   delete file;
   return TRUE;
 }
@@ -108,10 +105,7 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
 BOOL WINAPI GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
   const FileHandle* file = FileHandle::fromHandle(handle);
   struct stat status {};
-  if (!file || !size) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!file || !size) return winapi::refuseInvalidHandle();
   if (fstat(file->fd(), &status) != 0) {
     winapi::setLastErrorFromErrno();
     return FALSE;

@@ -139,19 +139,13 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
 
 BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data) {
   FileSearch* search = FileSearch::fromHandle(find);
-  if (!search || !data) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!search || !data) return winapi::refuseInvalidHandle();
   return search->next(*data);
 }
 
 BOOL WINAPI FindClose(HANDLE find) {
   FileSearch* search = FileSearch::fromHandle(find);
-  if (!search) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!search) return winapi::refuseInvalidHandle();
   delete search;
   return TRUE;
 }

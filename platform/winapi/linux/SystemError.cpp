@@ -66,6 +66,11 @@ const char* systemMessage(DWORD code) {
   return nullptr;
 }
 
+BOOL refuseInvalidHandle() {
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
 }  // namespace winapi
 
 DWORD WINAPI GetLastError() { return winapi::lastError; }

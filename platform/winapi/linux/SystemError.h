@@ -10,6 +10,8 @@ namespace winapi {
 DWORD errorFromErrno(int error);
 // Sets the last error from errno; returns the Windows code.
 DWORD setLastErrorFromErrno();
+// Refuses a call whose handle names nothing it serves: ERROR_INVALID_HANDLE, and FALSE.
+BOOL refuseInvalidHandle();
 // The system's text for a code, ending with a line break as on Windows; null when it has none.
 const char* systemMessage(DWORD code);
 
