@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The code page the Windows build writes tags in on Western systems, every byte mapped as the
+// WHATWG encoding standard maps it (so every byte has a reading). The editor's text services and
+// the companion's JSON share this one definition.
+class Windows1252 {
+public:
+  static char32_t codePoint(unsigned char byte);
+  static std::string toUtf8(std::string_view bytes);
+  // Empty when some character has no byte in the code page.
+  static std::optional<std::string> fromUtf8(std::string_view utf8);
+  static bool isValidUtf8(std::string_view bytes);
+  // Narrow text as our services read it: the bytes themselves when they are valid UTF-8,
+  // otherwise their Windows-1252 reading.
+  static std::string narrowToUtf8(std::string_view bytes);
+};
+
+}  // namespace velmora
