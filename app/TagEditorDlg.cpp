@@ -69,11 +69,25 @@ BOOL CTagEditorDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_tree.InitTree(true);
   fillLists();
+  if (!m_strStartPath.IsEmpty()) openStartPath();
   // TRUE: the focus goes to the first tab stop, the tree.
   return TRUE;
 }
 
 void CTagEditorDlg::OnCancel() { CDialog::OnCancel(); }
+
+// Selecting the item sends the same notification as a click, which loads the file's tag.
+void CTagEditorDlg::openStartPath() {
+  HTREEITEM item = m_tree.ExpandToPath(m_strStartPath);
+  if (item != nullptr) {
+    m_tree.SelectItem(item);
+    return;
+  }
+  CString message;
+  message.Format("Cannot show %s: it is not a file or folder on a drive or in the desktop folder.",
+                 static_cast<const char*>(m_strStartPath));
+  MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
+}
 
 void CTagEditorDlg::appendAboutEntry() {
   CMenu* sysMenu = GetSystemMenu(FALSE);

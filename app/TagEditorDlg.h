@@ -13,6 +13,9 @@ public:
   explicit CTagEditorDlg(CWnd* pParent = nullptr);
   ~CTagEditorDlg() override;
 
+  // A full path to show at start-up, as if the user had clicked its item (velmora FILE).
+  void SetStartPath(const CString& path) { m_strStartPath = path; }
+
 protected:
   DECLARE_MESSAGE_MAP()
 
@@ -40,6 +43,7 @@ private:
   void copyFormToTag();
   void reportFailedSave();
   void showAboutBox();
+  void openStartPath();
 
   CComboBox m_genreCombo;
   CFolderTreeCtrl m_tree;
@@ -51,4 +55,5 @@ private:
   int m_bHaveTag;
   HICON m_hIcon;
   CMovieTag m_tag;
+  CString m_strStartPath;
 };

@@ -2,7 +2,21 @@
 
 #include "TagEditorDlg.h"
 
+#include <cstdlib>
+
 CVelmoraApp theApp;
+
+namespace {
+
+// The first argument (velmora FILE, "Open with"), made absolute: the tree holds full paths.
+CString startPathFromCommandLine() {
+  if (__argc < 2 || __argv[1] == nullptr || *__argv[1] == '\0') return CString();
+  char full[MAX_PATH] = {};
+  const DWORD length = ::GetFullPathName(__argv[1], sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? CString(full) : CString(__argv[1]);
+}
+
+}  // namespace
 
 CVelmoraApp::CVelmoraApp() : CWinApp(nullptr) {}
 
@@ -17,6 +31,7 @@ END_MESSAGE_MAP()
 BOOL CVelmoraApp::InitInstance() {
   Enable3dControls();
   CTagEditorDlg dlg(nullptr);
+  dlg.SetStartPath(startPathFromCommandLine());
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;

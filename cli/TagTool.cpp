@@ -20,7 +20,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kVersion = "1.0.0.1";
+constexpr const char* kVersion = VELMORA_VERSION;
 
 constexpr const char* kHelp =
     "Usage: velmora-tag COMMAND [OPTIONS] PATH...\n"

@@ -28,3 +28,13 @@ function(velmora_add_resources target script)
     VERBATIM)
   target_sources(${target} PRIVATE "${generated}")
 endfunction()
+
+# velmora_add_program_resources(<target>): everything the editor's executable carries: its
+# resource script, its version block and, on Windows, its manifest.
+function(velmora_add_program_resources target)
+  velmora_add_resources(${target} ${PROJECT_SOURCE_DIR}/res/velmora.rc)
+  velmora_add_resources(${target} ${VELMORA_GENERATED_RES}/version.rc)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${VELMORA_GENERATED_RES}/windows/manifest.rc)
+  endif()
+endfunction()

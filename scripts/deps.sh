@@ -1,35 +1,75 @@
-# Shared by ./test and ./run: installs the Debian packages a purpose needs, or says what to install.
+# Shared by ./run, ./test and the scripts: installs the Debian packages a purpose needs, or, on a
+# system without apt, says what to install for each purpose.
+#   run              build the editor and start it
+#   test             build the normal and the sanitizer trees and run their tests
+#   windows          build the 32-bit Windows programs with MinGW-w64
+#   windows-test     ... and run their tests under Wine (needs the i386 architecture)
+#   package-deb      build the Debian package; package-windows: the setup program and the zip
+#   package-test     install, start and remove the packages as their users would
 
 velmora_packages() {
-  local common=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
+  local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
+  # A private X server, keys and screenshots for the end-to-end tests.
+  local display=(xvfb xauth xfonts-base xdotool imagemagick x11-utils python3)
+  local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
   case "$1" in
-    run)  echo "${common[@]}" ;;
-    test) echo "${common[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
-               xvfb xauth xfonts-base xdotool imagemagick x11-utils desktop-file-utils appstream fonts-dejavu-core \
-               python3 ;;
-    # The 32-bit Windows build (scripts/windows.sh), and Wine to test it (i386 must be enabled).
-    windows) echo cmake ninja-build g++-mingw-w64-i686 googletest ;;
-    windows-test) echo cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine \
-                       xvfb xauth xfonts-base xdotool imagemagick python3 ;;
+    run) echo "${build[@]}" ;;
+    test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" desktop-file-utils appstream \
+               fonts-dejavu-core mandoc ;;
+    windows) echo "${mingw[@]}" ;;
+    windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
+    package-deb) echo "${build[@]}" dpkg-dev file ;;
+    package-windows) echo "${mingw[@]}" nsis zip ;;
+    package-test) echo lintian fakeroot unzip desktop-file-utils "${display[@]}" ;;
   esac
 }
 
-velmora_install_deps() {
-  local wanted missing=()
-  read -ra wanted <<<"$(velmora_packages "$1")"
-  if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "This system has no Debian package manager. Please install: ${wanted[*]}" >&2
-    echo "(or their equivalents), then run this command again." >&2
-    command -v cmake >/dev/null && command -v qmake6 >/dev/null && return 0
-    return 1
-  fi
-  for pkg in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+# The sanitizers' runtime of the clang that is installed, which Debian packages per version.
+velmora_clang_runtime() {
+  local major
+  major=$(clang -dumpversion 2>/dev/null | cut -d. -f1)
+  [[ -n $major ]] && echo "libclang-rt-$major-dev"
+}
+
+velmora_missing() {
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
   done
-  ((${#missing[@]})) || return 0
-  echo "Installing: ${missing[*]}"
+}
+
+velmora_apt_install() {
+  (($#)) || return 0
+  echo "Installing: $*"
   local sudo=()
   [[ $(id -u) -eq 0 ]] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "$@"
+}
+
+velmora_list_all_purposes() {
+  echo "This system has no Debian package manager. Install these (or their equivalents):" >&2
+  local purpose
+  for purpose in run test windows windows-test package-deb package-windows package-test; do
+    printf '  %-16s %s\n' "$purpose:" "$(velmora_packages "$purpose")" >&2
+  done
+  echo "  test also needs the clang sanitizer runtime (Debian: libclang-rt-<version>-dev)." >&2
+}
+
+velmora_install_deps() {
+  local wanted missing
+  read -ra wanted <<<"$(velmora_packages "$1")"
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    velmora_list_all_purposes
+    command -v cmake >/dev/null && command -v qmake6 >/dev/null && return 0
+    return 1
+  fi
+  mapfile -t missing < <(velmora_missing "${wanted[@]}")
+  velmora_apt_install "${missing[@]}"
+  # The runtime is known only once clang is there.
+  if [[ $1 == test ]]; then
+    mapfile -t missing < <(velmora_missing "$(velmora_clang_runtime)")
+    velmora_apt_install "${missing[@]}"
+  fi
 }

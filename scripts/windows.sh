@@ -31,27 +31,8 @@ build_programs() {
   cmake --build "$build" -j "$jobs"
 }
 
-# A fresh prefix for every run, so no state of an earlier run can make a test pass.
-make_prefix() {
-  export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
-  wineserver -k 2>/dev/null || true  # a server left over from an interrupted run of this prefix
-  rm -rf "$prefix"
-  # No Mono or Gecko installers: the tests need neither, and they would ask for downloads. No
-  # display either, so that nothing shows on the user's own.
-  env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i
-  # Without a window manager, unmanaged windows get Wine's own captions and close at once.
-  env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-  cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
-  # The prefix's own desktop folder rather than Wine's link to our home: tests put files there.
-  local desktop
-  desktop=$prefix/drive_c/users/$(id -un)/Desktop
-  if [[ -L $desktop ]]; then rm "$desktop"; fi
-  mkdir -p "$desktop"
-  wineserver -w
-}
-
 run_windows_tests() {
-  make_prefix
+  scripts/wine-prefix.sh "$prefix"
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" scripts/wine-tests.sh "$build" "$prefix" -j "$jobs"
 }
 

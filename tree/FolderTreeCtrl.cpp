@@ -25,6 +25,27 @@ void destroyIcon(HICON icon) {
   if (icon != nullptr) DestroyIcon(icon);
 }
 
+// Windows' file names ignore case; Linux's do not.
+bool sameName(const CString& a, const CString& b) {
+#ifdef _WIN32
+  return a.CompareNoCase(b) == 0;
+#else
+  return a == b;
+#endif
+}
+
+// Whether path lies in the folder whose path ends with the separator (or is that folder).
+bool startsWithFolder(const CString& path, const CString& folder) {
+  if (folder.IsEmpty()) return false;
+  const CString withSeparator = path + kPathSeparator;
+  return sameName(withSeparator.Left(folder.GetLength()), folder);
+}
+
+// What path adds below folder, without a leading separator.
+CString below(const CString& path, const CString& folder) {
+  return folder.GetLength() >= path.GetLength() ? CString() : path.Mid(folder.GetLength());
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFolderTreeCtrl, CTreeCtrl)
@@ -270,4 +291,65 @@ CString CFolderTreeCtrl::GetItemPath(CString suffix, HTREEITEM item) {
   }
   if (!hasChild && !suffix.IsEmpty()) suffix = suffix.Left(suffix.GetLength() - 1);
   return suffix;
+}
+
+HTREEITEM CFolderTreeCtrl::ExpandToPath(const CString& path) {
+  CString rest;
+  HTREEITEM item = rootHolding(path, rest);
+  while (item != nullptr && !rest.IsEmpty()) {
+    expandAsUser(item);
+    const int separator = rest.Find(kPathSeparator);
+    const CString name = separator == -1 ? rest : rest.Left(separator);
+    rest = separator == -1 ? CString() : rest.Mid(separator + 1);
+    item = childLabelled(item, name);
+  }
+  if (item != nullptr && GetChildItem(item) != nullptr) expandAsUser(item);
+  return item;
+}
+
+// TVM_EXPAND notifies only on an item's first expansion; a later one is filled here.
+void CFolderTreeCtrl::expandAsUser(HTREEITEM item) {
+  if (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) return;
+  const bool notifies = (GetItemState(item, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE) == 0;
+  Expand(item, TVE_EXPAND);
+  if (!notifies) ExpandItem(item);
+}
+
+// The desktop root first, as the user sees a desktop file there; else the drive that holds it.
+HTREEITEM CFolderTreeCtrl::rootHolding(const CString& path, CString& rest) {
+  const CString desktop = m_strDesktopPath + kPathSeparator;
+  if (!m_strDesktopPath.IsEmpty() && startsWithFolder(path, desktop)) {
+    rest = below(path, desktop);
+    return m_hDesktopItem;
+  }
+  return driveHolding(path, rest);
+}
+
+// The drive with the longest root that starts the path: mount points nest on Linux.
+HTREEITEM CFolderTreeCtrl::driveHolding(const CString& path, CString& rest) {
+  expandAsUser(m_hDrivesItem);
+  HTREEITEM found = nullptr;
+  CString foundRoot;
+  const char* drive = m_szDrives;
+  for (HTREEITEM child = GetChildItem(m_hDrivesItem); child != nullptr && *drive != '\0';
+       child = GetNextSiblingItem(child), drive += std::strlen(drive) + 1) {
+    const CString root = drive;
+    if (root.GetLength() > foundRoot.GetLength() && startsWithFolder(path, root)) {
+      found = child;
+      foundRoot = root;
+    }
+  }
+  rest = below(path, foundRoot);
+  return found;
+}
+
+// An exact match first: on Linux "a.avi" and "A.avi" are two files.
+HTREEITEM CFolderTreeCtrl::childLabelled(HTREEITEM parent, const CString& label) {
+  HTREEITEM similar = nullptr;
+  for (HTREEITEM child = GetChildItem(parent); child != nullptr; child = GetNextSiblingItem(child)) {
+    const CString text = GetItemText(child);
+    if (text == label) return child;
+    if (similar == nullptr && !text.IsEmpty() && sameName(text, label)) similar = child;
+  }
+  return similar;
 }

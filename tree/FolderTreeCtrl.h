@@ -30,6 +30,9 @@ public:
   CString GetItemPath(CString suffix, HTREEITEM item);
   // The path of item, or "" for a placeholder.
   CString GetSelectedPath(HTREEITEM item);
+  // Expands the items down to a full path as the user would, the last one too when it is a
+  // folder; its item, or nullptr when no root holds the path or a level does not list it.
+  HTREEITEM ExpandToPath(const CString& path);
 
   // Whether a file (name without folder) is listed; every file is, here.
   virtual bool AcceptFile(CString name);
@@ -61,4 +64,8 @@ private:
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();
+  void expandAsUser(HTREEITEM item);
+  HTREEITEM rootHolding(const CString& path, CString& rest);
+  HTREEITEM driveHolding(const CString& path, CString& rest);
+  HTREEITEM childLabelled(HTREEITEM parent, const CString& label);
 };

@@ -47,6 +47,10 @@ void EditorFixture::TearDown() {
   settle();
 }
 
+std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
+  return answeringMessages([this, id] { click(id); });
+}
+
 HWND EditorFixture::dialog() const { return m_dlg->GetSafeHwnd(); }
 
 HWND EditorFixture::control(int id) const { return ::GetDlgItem(dialog(), id); }

@@ -68,6 +68,8 @@ protected:
   // Clicks a button while message boxes are answered at once; returns the last one asked for,
   // or nothing when none was.
   std::unique_ptr<MessageBoxSeen> clickExpectingMessage(int id);
+  // The same around any action, the making of a window included.
+  std::unique_ptr<MessageBoxSeen> answeringMessages(const std::function<void()>& action);
 
   // The last 128 bytes of a file of the scratch folder.
   static std::string trailerOf(const std::string& name);

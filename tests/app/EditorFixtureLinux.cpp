@@ -152,10 +152,10 @@ void EditorFixture::replaceText(int id, const std::string& utf8) {
   typeInto(id, utf8);
 }
 
-std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
+std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action) {
   const int before = velmoraMessageBoxCount();
   velmoraAutoAnswerMessageBoxes(IDOK);
-  click(id);
+  action();
   velmoraAutoAnswerMessageBoxes(0);
   if (velmoraMessageBoxCount() == before) return nullptr;
   return std::make_unique<MessageBoxSeen>(MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption()});

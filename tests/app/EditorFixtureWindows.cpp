@@ -202,11 +202,11 @@ void EditorFixture::replaceText(int id, const std::string& utf8) {
   typeInto(id, utf8);
 }
 
-std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
-  s_asker = dialog();
+std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action) {
+  s_asker = m_dlg ? dialog() : nullptr;
   s_lastMessageBox.reset();
   s_messageBoxHook = ::SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, ::GetCurrentThreadId());
-  click(id);
+  action();
   ::UnhookWindowsHookEx(s_messageBoxHook);
   s_messageBoxHook = nullptr;
   return std::move(s_lastMessageBox);

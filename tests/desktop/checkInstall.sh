@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that a desktop finds everything it needs:
-# both programs, the desktop entry, the metainfo and the icon in every size.
+# both programs, the desktop entry, the metainfo, the icon in every size, the man pages and the
+# shell completion.
 set -euo pipefail
 build_dir=$1
 prefix=$(mktemp -d)
@@ -18,6 +19,9 @@ expected=(
   share/icons/hicolor/48x48/apps/velmora.png
   share/icons/hicolor/256x256/apps/velmora.png
   share/icons/hicolor/scalable/apps/velmora.svg
+  share/man/man1/velmora.1.gz
+  share/man/man1/velmora-tag.1.gz
+  share/bash-completion/completions/velmora-tag
 )
 status=0
 for path in "${expected[@]}"; do
@@ -27,6 +31,8 @@ for program in velmora velmora-tag; do
   [[ -x $prefix/bin/$program ]] || { echo "not executable: bin/$program"; status=1; }
 done
 # The entry must name what was installed, or the launcher shows a broken item.
-grep -qx 'Exec=velmora' "$prefix/share/applications/velmora.desktop" || { echo "Exec is not velmora"; status=1; }
+grep -qx 'Exec=velmora %f' "$prefix/share/applications/velmora.desktop" || { echo "Exec is not velmora %f"; status=1; }
+# "Open with" lists the editor for movie files only when the entry names their types.
+grep -q '^MimeType=.*video/x-msvideo;' "$prefix/share/applications/velmora.desktop" || { echo "no video MimeType"; status=1; }
 grep -qx 'Icon=velmora' "$prefix/share/applications/velmora.desktop" || { echo "Icon is not velmora"; status=1; }
 exit "$status"

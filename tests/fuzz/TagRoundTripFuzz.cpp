@@ -20,11 +20,25 @@ void require(bool condition, const char* what) {
   std::abort();
 }
 
+std::string& scratchFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// libFuzzer ends the run with exit(), so the folder goes with the process; after a crash it
+// stays, with the input that caused it.
+void removeScratchFolder() {
+  ::unlink((scratchFolder() + "/movie.avi").c_str());
+  ::rmdir(scratchFolder().c_str());
+}
+
 const std::string& scratchPath() {
   static const std::string path = [] {
     char pattern[] = "/tmp/velmora-fuzz-XXXXXX";
     require(::mkdtemp(pattern) != nullptr, "cannot make a scratch folder");
-    return std::string(pattern) + "/movie.avi";
+    scratchFolder() = pattern;
+    std::atexit(removeScratchFolder);
+    return scratchFolder() + "/movie.avi";
   }();
   return path;
 }

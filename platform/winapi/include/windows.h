@@ -162,6 +162,7 @@ DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD 
                             DWORD size, void* arguments);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 DWORD WINAPI GetLogicalDriveStringsA(DWORD bufferLength, LPSTR buffer);
+DWORD WINAPI GetFullPathNameA(LPCSTR path, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 DWORD WINAPI GetFileAttributesA(LPCSTR path);
 HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flags, HANDLE templateFile);
@@ -175,6 +176,7 @@ void WINAPI Sleep(DWORD milliseconds);
 
 #define GetModuleHandle GetModuleHandleA
 #define GetLogicalDriveStrings GetLogicalDriveStringsA
+#define GetFullPathName GetFullPathNameA
 #define GetFileAttributes GetFileAttributesA
 #define CreateFile CreateFileA
 #define FindFirstFile FindFirstFileA
@@ -511,3 +513,7 @@ BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LP
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 #define ExtTextOut ExtTextOutA
+
+// The program's arguments, as the Windows runtime keeps them (stdlib.h there).
+extern int __argc;
+extern char** __argv;

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+int __argc = 0;
+char** __argv = nullptr;
+
 namespace winapi {
 namespace {
 
+// Only the program's name reaches Qt: the arguments are the program's own, and toolkit options
+// such as -platform must not be taken from them.
 struct CommandLine {
   std::vector<std::string> arguments{"velmora"};
   std::vector<char*> argv;
@@ -23,7 +28,9 @@ CommandLine& commandLine() {
 
 void setCommandLine(int argc, char** argv) {
   if (argc <= 0 || !argv) return;
-  commandLine().arguments.assign(argv, argv + argc);
+  commandLine().arguments.assign(argv, argv + 1);
+  ::__argc = argc;
+  ::__argv = argv;
 }
 
 void ensureApplication() {

@@ -5,7 +5,7 @@
 namespace winapi {
 
 void ensureApplication();
-// The program's arguments, stored by the entry point before WinMain runs.
+// The program's arguments, stored by the entry point before WinMain runs (__argc, __argv).
 void setCommandLine(int argc, char** argv);
 
 }  // namespace winapi

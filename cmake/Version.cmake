@@ -1,0 +1,43 @@
+# The one version of the project (project() in the top CMakeLists.txt), written into every file
+# that shows it: the programs' version resources, the Windows manifest, the metainfo, the man
+# pages. The templates lie next to the files they stand for, with an .in ending.
+set(VELMORA_VERSION ${PROJECT_VERSION})
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if(NOT PROJECT_VERSION_${part})
+    set(PROJECT_VERSION_${part} 0)
+  endif()
+endforeach()
+set(VELMORA_VERSION_COMMAS
+    "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
+set(VELMORA_VERSION_TEXT
+    "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, ${PROJECT_VERSION_TWEAK}")
+set(VELMORA_VERSION_FULL
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+# The day this version was released, for the metainfo and the man pages.
+set(VELMORA_RELEASE_DATE 2026-01-15)
+
+set(VELMORA_GENERATED_RES ${PROJECT_BINARY_DIR}/res)
+
+# velmora_version_resource(<output> <description> <file name> <file type> [ICON <file.ico>]):
+# a resource script with the version block of one program.
+function(velmora_version_resource output description file_name file_type)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "ICON" "")
+  set(VELMORA_RC_DESCRIPTION "${description}")
+  set(VELMORA_RC_FILENAME "${file_name}")
+  set(VELMORA_RC_FILETYPE "${file_type}")
+  set(VELMORA_RC_ICON "")
+  if(arg_ICON)
+    set(VELMORA_RC_ICON "1 ICON \"${arg_ICON}\"")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/res/version.rc.in ${output} @ONLY)
+endfunction()
+
+# The editor's version block (its icon is in velmora.rc), and the companion's with its icon.
+velmora_version_resource(${VELMORA_GENERATED_RES}/version.rc "Velmora movie tag editor" velmora.exe 0x1L)
+velmora_version_resource(${VELMORA_GENERATED_RES}/velmora-tag.rc "Velmora movie tag command" velmora-tag.exe 0x1L
+                         ICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
+configure_file(${PROJECT_SOURCE_DIR}/res/windows/velmora.manifest.in ${VELMORA_GENERATED_RES}/windows/velmora.manifest
+               @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/windows/manifest.rc ${VELMORA_GENERATED_RES}/windows/manifest.rc COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/org.velmora.Velmora.metainfo.xml.in
+               ${VELMORA_GENERATED_RES}/org.velmora.Velmora.metainfo.xml @ONLY)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the packages with CPack: package.sh deb | nsis | all
+#   deb   velmora_<version>_<arch>.deb from a Release build in build-package/
+#   nsis  velmora-<version>-win32-setup.exe and velmora-<version>-win32.zip from the MinGW-w64
+#         build in build-win32/ (the tree scripts/windows.sh builds)
+# The artefacts land in packages/.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+source scripts/deps.sh
+
+out=$PWD/packages
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian's hardening flags (dpkg-buildflags), as a package built by Debian's own tools gets them.
+build_deb() {
+  velmora_install_deps package-deb
+  local build=build-package
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
+    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  cmake --build "$build" -j "$jobs"
+  (cd "$build" && cpack -G DEB -B "$out")
+  rm -rf "$out/_CPack_Packages"
+}
+
+build_nsis() {
+  velmora_install_deps package-windows
+  scripts/windows.sh
+  (cd build-win32 && cpack -G "NSIS;ZIP" -B "$out")
+  rm -rf "$out/_CPack_Packages"
+}
+
+case ${1:-} in
+  deb) build_deb ;;
+  nsis) build_nsis ;;
+  all) build_deb; build_nsis ;;
+  *) echo "usage: scripts/package.sh deb|nsis|all" >&2; exit 2 ;;
+esac
+ls -l "$out"

@@ -1,0 +1,59 @@
+// GetFullPathName: what a program does with a path given on its command line.
+#include "TempFolder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr char kSep = TempFolder::kSeparator;
+
+std::string sep(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = kSep;
+  return path;
+}
+
+std::string fullPath(const std::string& path) {
+  char buffer[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  EXPECT_EQ(length, std::string(buffer).size()) << path;
+  return buffer;
+}
+
+TEST(FullPathName, RelativePathsJoinTheWorkingFolderAndDotsGoByTheText) {
+  TempFolder folder;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    std::string given;
+    std::string expected;
+  };
+  const Case cases[] = {{"a.avi", cwd + sep("/a.avi")},
+                        {sep("Movies/../b.avi"), cwd + sep("/b.avi")},
+                        {sep("./Movies//c.avi"), cwd + sep("/Movies/c.avi")},
+                        {sep("Movies/"), cwd + sep("/Movies/")},
+                        {cwd + sep("/x/./y.avi"), cwd + sep("/x/y.avi")}};
+  for (const Case& c : cases) EXPECT_EQ(fullPath(c.given), c.expected) << c.given;
+  std::filesystem::current_path(before);
+}
+
+TEST(FullPathName, SmallBufferGetsTheSizeNeededAndFilePartPointsAtTheName) {
+  TempFolder folder;
+  const std::string path = folder.path() + sep("/Movies/a.avi");
+  char small[4] = {};
+  EXPECT_EQ(GetFullPathNameA(path.c_str(), sizeof small, small, nullptr), path.size() + 1);
+  char buffer[MAX_PATH] = {};
+  LPSTR name = nullptr;
+  ASSERT_EQ(GetFullPathNameA(path.c_str(), sizeof buffer, buffer, &name), path.size());
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name, "a.avi");
+  EXPECT_EQ(GetFullPathNameA("", sizeof buffer, buffer, nullptr), 0u);
+}
+
+}  // namespace
