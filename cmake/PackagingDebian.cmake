@@ -6,8 +6,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Velmora reads and writes a small descriptive tag kept in the last 128 bytes
+# The extended description; CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora reads and writes a small descriptive tag kept in the last 128 bytes
 of a movie file: its title, author, year, genre, rating and a comment. Browse
 the mounted volumes and the desktop folder in a tree, select a file to see its
 tag, edit the form and save. Nothing else in the file is read or changed.

@@ -13,6 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian's hardening flags (dpkg-buildflags), as a package built by Debian's own tools gets them.
 build_deb() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   velmora_install_deps package-deb
   local build=build-package
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \

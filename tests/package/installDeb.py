@@ -42,7 +42,7 @@ class Installed:
         self.asRoot = os.geteuid() == 0
         self.root = "/" if self.asRoot else tempfile.mkdtemp(prefix="velmora-deb-root-")
 
-    def __enter__(self):
+    def install(self):
         if self.asRoot:
             if subprocess.run(["dpkg", "-s", "velmora"], capture_output=True).returncode == 0:
                 raise SystemExit("velmora is installed on this system already: not touching it")
@@ -50,7 +50,6 @@ class Installed:
                 env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
         else:
             run("dpkg-deb", "-x", self.deb, self.root)
-        return self
 
     def remove(self):
         if self.asRoot:
@@ -127,7 +126,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     problems = []
     # Errors fail the run; warnings are shown, and the README says which ones stay and why.
-    lint = subprocess.run(["lintian", "--fail-on", "error", "--no-tag-display-limit", deb],
+    lint = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", deb],
                           capture_output=True, text=True)
     print(lint.stdout, end="")
     if lint.returncode != 0:
@@ -137,12 +136,12 @@ def main():
         problems.append("the package's version is %s, not %s" % (packaged, version))
     files = packageFiles(deb)
     installed = Installed(deb)
-    with installed:
-        try:
-            checkFiles(installed, version, problems)
-            editOpenedFile(installed, shots, problems)
-        finally:
-            installed.remove()
+    installed.install()
+    try:
+        checkFiles(installed, version, problems)
+        editOpenedFile(installed, shots, problems)
+    finally:
+        installed.remove()
     left = [name for name in files if os.path.lexists(installed.path(name))]
     if left:
         problems.append("left after removal: %s" % ", ".join(left))
