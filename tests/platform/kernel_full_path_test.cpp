@@ -12,9 +12,10 @@ namespace {
 
 constexpr char kSep = TempFolder::kSeparator;
 
-std::string sep(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = kSep;
+// folder, then rest with the system's separators.
+std::string joined(const std::string& folder, const char* rest) {
+  std::string path = folder;
+  for (; *rest; ++rest) path.push_back(*rest == '/' ? kSep : *rest);
   return path;
 }
 
@@ -34,18 +35,18 @@ TEST(FullPathName, RelativePathsJoinTheWorkingFolderAndDotsGoByTheText) {
     std::string given;
     std::string expected;
   };
-  const Case cases[] = {{"a.avi", cwd + sep("/a.avi")},
-                        {sep("Movies/../b.avi"), cwd + sep("/b.avi")},
-                        {sep("./Movies//c.avi"), cwd + sep("/Movies/c.avi")},
-                        {sep("Movies/"), cwd + sep("/Movies/")},
-                        {cwd + sep("/x/./y.avi"), cwd + sep("/x/y.avi")}};
+  const Case cases[] = {{"a.avi", joined(cwd, "/a.avi")},
+                        {joined("", "Movies/../b.avi"), joined(cwd, "/b.avi")},
+                        {joined("", "./Movies//c.avi"), joined(cwd, "/Movies/c.avi")},
+                        {joined("", "Movies/"), joined(cwd, "/Movies/")},
+                        {joined(cwd, "/x/./y.avi"), joined(cwd, "/x/y.avi")}};
   for (const Case& c : cases) EXPECT_EQ(fullPath(c.given), c.expected) << c.given;
   std::filesystem::current_path(before);
 }
 
 TEST(FullPathName, SmallBufferGetsTheSizeNeededAndFilePartPointsAtTheName) {
   TempFolder folder;
-  const std::string path = folder.path() + sep("/Movies/a.avi");
+  const std::string path = joined(folder.path(), "/Movies/a.avi");
   char small[4] = {};
   EXPECT_EQ(GetFullPathNameA(path.c_str(), sizeof small, small, nullptr), path.size() + 1);
   char buffer[MAX_PATH] = {};
