@@ -161,7 +161,11 @@ TEST_F(StartUpTest, InitInstanceRunsTheEditorAndReturnsFalse) {
     EXPECT_NE(theApp.m_pMainWnd->GetSafeHwnd(), nullptr);
     pressEscape();
   });
+  // The test program's own arguments (a test filter) are no path for the editor to open.
+  const int argc = __argc;
+  __argc = 1;
   EXPECT_FALSE(theApp.InitInstance());
+  __argc = argc;
   EXPECT_TRUE(shown);
 }
 
