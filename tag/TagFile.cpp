@@ -136,10 +136,24 @@ bool TagFile::close() {
 
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
+namespace {
+
+// A writer's own read of the tail need not cost an access-time update on top of the write; only
+// the file's owner may ask for that.
+int openSkippingAccessTime(const char* path, int mode) {
+#ifdef O_NOATIME
+  const int fd = ::open(path, mode | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return fd;
+#endif
+  return ::open(path, mode);
+}
+
+}  // namespace
+
 bool TagFile::open(const char* path, Access access) {
   // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
-  const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
-  const int fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = access == Access::Read ? ::open(path, mode) : openSkippingAccessTime(path, mode);
   if (fd < 0) return false;
   m_handle = fd;
   return true;

@@ -1,6 +1,5 @@
 // Drives the real velmora-tag binary over files in a temporary folder.
-#include "TestFiles.h"
-#include "ToolProcess.h"
+#include "ToolFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +15,7 @@ using namespace velmora::test;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class TagToolTest : public ::testing::Test {
-protected:
-  ToolRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), VELMORA_TAG_BINARY);
-    const std::string out = m_dir.file(".stdout"), err = m_dir.file(".stderr");
-    const int status = runProgram(args, out, err);
-    return {status, readFile(out), readFile(err)};
-  }
-
-  std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = m_dir.file(name);
-    writeFile(path, bytes);
-    return path;
-  }
-
-  TempDir m_dir;
-};
-
-const std::string kSep(1, kSeparator);
-
-// A path as JSON writes it: Windows paths have backslashes, which JSON escapes.
-std::string inJson(const std::string& path) {
-  std::string escaped;
-  for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  return escaped;
-}
+using TagToolTest = ToolFixture;
 
 const std::string kForeign = makeTrailer({"Old Movie", "Old\nAuthor", "1954", "kept \x1a bytes", "019", 2});
 
@@ -143,8 +111,10 @@ TEST_F(TagToolTest, ValuesThatDoNotFitAreRefusedForEveryFile) {
       {{"--year", "19999"}, "year is 5 bytes; the field holds 4"},
       {{"--comment", std::string(47, 'c') + "\xc3\xa9"}, "comment is 49 bytes; the field holds 48"},
       {{"--genre", "Polka"}, "unknown genre 'Polka'"},
-      {{"--genre", "22"}, "genre 22 is outside the list (0 to 21)"},
-      {{"--rating", "-1"}, "rating -1 is outside the list (0 to 5)"},
+      {{"--genre", "22"}, "genre 22 is outside the list (0-21)"},
+      {{"--genre", "2147483648"}, "genre 2147483648 is outside the list (0-21)"},
+      {{"--genre", "-99999999999999999999"}, "genre -99999999999999999999 is outside the list (0-21)"},
+      {{"--rating", "-1"}, "rating -1 is outside the list (0-5)"},
       {{"--rating", "X"}, "unknown rating 'X'"},
   };
   const std::string original = movieData(300) + kForeign;
