@@ -44,10 +44,23 @@ constexpr const char* kHelp =
     "  remove FILE...            drop each file's tag (the file shrinks by 128 bytes)\n"
     "  genres, ratings           list the genres or ratings with their numbers\n"
     "\n"
-    "  --keep-time               with set and remove: keep each file's modification time\n"
+    "  --keep-time               with set and remove: keep each file's access and modification\n"
+    "                            times (a file whose times cannot be set back is left alone)\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 when every file succeeded, 1 when any failed, 2 for a usage error.\n";
+    "A file whose tag cannot be read is an error, never 'no tag': show reports it, set and\n"
+    "remove leave it untouched. Writers lock the file from the read to the write.\n"
+    "\n"
+    "Names holding control characters or bytes that are not UTF-8 are printed quoted as a\n"
+    "shell would take them back ('a'$'\\n''b'); controls in field values print as '?'.\n"
+    "\n"
+    "--json: one object per line with path, tagged, movie, author, year, comment, genre,\n"
+    "genre_name, rating, rating_name. A path or text field that is not valid UTF-8 is an\n"
+    "object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes read\n"
+    "as Windows-1252.\n"
+    "\n"
+    "Exit status: 0 when every file succeeded, 1 when any file failed or the output could\n"
+    "not be written, 2 for a usage error.\n";
 
 }  // namespace
 
