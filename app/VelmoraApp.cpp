@@ -1,5 +1,6 @@
 #include "VelmoraApp.h"
 
+#include "FileSizeSignal.h"
 #include "TagEditorDlg.h"
 
 #include <cstdlib>
@@ -29,6 +30,7 @@ END_MESSAGE_MAP()
 // The main window's modal loop is the program's only one: returning FALSE ends the program
 // instead of entering the application's own loop.
 BOOL CVelmoraApp::InitInstance() {
+  velmora::ignoreFileSizeSignal();  // a save past a size limit fails and is undone, not killed half-way
   Enable3dControls();
   CTagEditorDlg dlg(nullptr);
   dlg.SetStartPath(startPathFromCommandLine());

@@ -4,8 +4,7 @@
 #include "FileFacts.h"
 #include "MovieTag.h"
 #include "Reporter.h"
-#include "TrailerLayout.h"
-#include "TrailerWriter.h"
+#include "TagUpdate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +14,10 @@ namespace velmora {
 
 namespace {
 
+constexpr const char* kTooShort = "ends with the tag's magic but is shorter than a tag";
+
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 }  // namespace
 
@@ -23,7 +25,8 @@ void EditCommand::refuse(const char* path, const char* problem) {
   m_reporter.error(path, (std::string(problem) + "; not changed").c_str());
 }
 
-bool EditCommand::checkWritable(const char* path, FileFacts& facts) {
+bool EditCommand::checkWritable(const char* path) {
+  FileFacts facts;
   const char* problem = nullptr;
   if (!facts.read(path))
     problem = std::strerror(errno);
@@ -37,30 +40,47 @@ bool EditCommand::checkWritable(const char* path, FileFacts& facts) {
   return !problem;
 }
 
-void EditCommand::keepTime(const char* path, const FileFacts& facts) {
-  if (m_keepTime && !facts.restoreTimes(path))
+// A file whose tag cannot be read is never written: the fields not given would be lost.
+bool EditCommand::checkReadable(const char* path, const TagUpdate& update) {
+  const TagReading& reading = update.reading();
+  if (update.timesError())
+    refuse(path, failure("its times cannot be kept", update.timesError()).c_str());
+  else if (reading.status() == TagReading::Status::Changed)
+    refuse(path, "changed while being read");
+  else if (!reading.isKnown())
+    refuse(path, failure("cannot read the tag", reading.error()).c_str());
+  else if (reading.isTooShort())
+    refuse(path, kTooShort);
+  else
+    return true;
+  return false;
+}
+
+void EditCommand::reportTimes(const char* path, const TagUpdate& update) {
+  if (!update.timesKept())
     m_reporter.error(path, failure("tag written, but the modification time could not be kept").c_str());
 }
 
 void EditCommand::setFields(const char* path, const FieldEdits& edits) {
-  FileFacts facts;
-  if (!checkWritable(path, facts)) return;
+  if (!checkWritable(path)) return;
+  TagUpdate update(path, m_keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change);
+  if (!checkReadable(path, update)) return;
   CMovieTag tag;
-  tag.Load(path);  // as the editor does: fields not given keep their exact bytes
-  if (tag.HasTag() && facts.size() < static_cast<std::int64_t>(kTrailerSize))
-    return refuse(path, "ends with the tag's magic but is shorter than a tag");
+  tag.takeReading(update.reading());  // as the editor loads it: fields not given keep their exact bytes
   edits.applyTo(tag);
-  if (!tag.Save(nullptr)) return m_reporter.error(path, failure("cannot write the tag").c_str());
-  keepTime(path, facts);
+  if (update.write(tag.trailerBytes()) != TrailerWriter::Result::Done)
+    return m_reporter.error(path, failure("cannot write the tag").c_str());
+  reportTimes(path, update);
 }
 
 void EditCommand::removeTag(const char* path) {
-  FileFacts facts;
-  if (!checkWritable(path, facts)) return;
-  switch (TrailerWriter::remove(path)) {
-    case TrailerWriter::Result::Done: return keepTime(path, facts);
+  if (!checkWritable(path)) return;
+  TagUpdate update(path, m_keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change);
+  if (!checkReadable(path, update)) return;
+  switch (update.remove()) {
+    case TrailerWriter::Result::Done: return reportTimes(path, update);
     case TrailerWriter::Result::NotTagged: return m_reporter.note(path, "has no tag; left as it is");
-    case TrailerWriter::Result::TooShort: return refuse(path, "ends with the tag's magic but is shorter than a tag");
+    case TrailerWriter::Result::TooShort: return refuse(path, kTooShort);
     case TrailerWriter::Result::Failed: return m_reporter.error(path, failure("cannot remove the tag").c_str());
   }
 }

@@ -3,11 +3,11 @@
 namespace velmora {
 
 class FieldEdits;
-class FileFacts;
 class Reporter;
+class TagUpdate;
 
-// `set` and `remove`: each named file is checked, changed on its own, and any refusal is
-// reported without stopping the others.
+// `set` and `remove`: each named file is checked, changed on its own through one locked
+// read-modify-write, and any refusal is reported without stopping the others.
 class EditCommand {
 public:
   EditCommand(Reporter& reporter, bool keepTime) : m_reporter(reporter), m_keepTime(keepTime) {}
@@ -18,8 +18,9 @@ public:
   void refuse(const char* path, const char* problem);
 
 private:
-  bool checkWritable(const char* path, FileFacts& facts);
-  void keepTime(const char* path, const FileFacts& facts);
+  bool checkWritable(const char* path);
+  bool checkReadable(const char* path, const TagUpdate& update);
+  void reportTimes(const char* path, const TagUpdate& update);
 
   Reporter& m_reporter;
   bool m_keepTime;

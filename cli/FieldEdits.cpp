@@ -23,10 +23,18 @@ constexpr TextRule kTextRules[FieldEdits::kTextCount] = {
     {"comment", kCommentField, &CMovieTag::SetComment},
 };
 
-bool parseNumber(const std::string& text, int& number) {
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, number);
-  return !text.empty() && result.ec == std::errc{} && result.ptr == end;
+// Digits with an optional sign: a number, whether or not it fits an int.
+bool isNumber(const std::string& text) {
+  const std::size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// -1 (outside every list) when the number does not fit.
+int numberValue(const std::string& text) {
+  int number = -1;
+  const char* start = text.data() + (text[0] == '+' ? 1 : 0);
+  const auto result = std::from_chars(start, text.data() + text.size(), number);
+  return result.ec == std::errc{} ? number : -1;
 }
 
 }  // namespace
@@ -54,14 +62,15 @@ bool FieldEdits::validateText(Text field, std::string& problem) const {
 bool FieldEdits::resolve(const std::optional<std::string>& value, const char* what,
                          int (*find)(std::string_view), int count, int& index, std::string& problem) {
   if (!value) return true;
-  if (!parseNumber(*value, index)) {
+  if (!isNumber(*value)) {
     index = find(*value);
     if (index >= 0) return true;
     problem = "unknown " + std::string(what) + " '" + *value + "' (see velmora-tag " + what + "s)";
     return false;
   }
+  index = numberValue(*value);
   if (index >= 0 && index < count) return true;
-  problem = std::string(what) + " " + *value + " is outside the list (0 to " + std::to_string(count - 1) + ")";
+  problem = std::string(what) + " " + *value + " is outside the list (0-" + std::to_string(count - 1) + ")";
   return false;
 }
 

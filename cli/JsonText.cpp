@@ -1,6 +1,7 @@
 #include "JsonText.h"
 
 #include "OutputBuffer.h"
+#include "Windows1252.h"
 
 #include <cstddef>
 
@@ -8,42 +9,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool inRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
-
-// The bytes a lead byte starts and the range its second byte must fall in; length 0 for a
-// byte that cannot start a sequence.
-struct LeadRule {
-  std::size_t length;
-  unsigned char low, high;
-};
-
-LeadRule ruleFor(unsigned char lead) {
-  if (inRange(lead, 0xC2, 0xDF)) return {2, 0x80, 0xBF};
-  if (lead == 0xE0) return {3, 0xA0, 0xBF};  // no overlong forms
-  if (lead == 0xED) return {3, 0x80, 0x9F};  // no surrogates
-  if (inRange(lead, 0xE1, 0xEF)) return {3, 0x80, 0xBF};
-  if (lead == 0xF0) return {4, 0x90, 0xBF};
-  if (lead == 0xF4) return {4, 0x80, 0x8F};  // nothing above U+10FFFF
-  if (inRange(lead, 0xF1, 0xF3)) return {4, 0x80, 0xBF};
-  return {0, 0, 0};
-}
-
-// How many leading bytes of `s` form one valid sequence (`valid` true), or the length of the
-// maximal invalid subpart that one replacement character stands for (`valid` false).
-std::size_t sequenceLength(std::string_view s, bool& valid) {
-  const LeadRule rule = ruleFor(static_cast<unsigned char>(s[0]));
-  std::size_t i = 1;
-  for (; i < rule.length && i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (i == 1 ? !inRange(c, rule.low, rule.high) : !inRange(c, 0x80, 0xBF)) break;
-  }
-  valid = rule.length != 0 && i == rule.length;
-  return i;
-}
-
-void appendEscaped(OutputBuffer& out, unsigned char c) {
+void appendEscaped(OutputBuffer& out, char32_t c) {
   static constexpr char kHex[] = "0123456789abcdef";
   switch (c) {
     case '"': out.append("\\\""); return;
@@ -53,29 +19,60 @@ void appendEscaped(OutputBuffer& out, unsigned char c) {
     case '\t': out.append("\\t"); return;
     default: break;
   }
-  const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+  const char escape[] = {'\\', 'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15], kHex[c & 15]};
   out.append(std::string_view(escape, sizeof escape));
+}
+
+// NEL and the two Unicode separators: some line-based readers end a line there.
+bool isLineBreak(std::string_view sequence) {
+  return sequence == "\xC2\x85" || sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9";
+}
+
+void appendBase64(OutputBuffer& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t count = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    unsigned group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = (group << 8) | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out.append(k <= count ? kDigits[(group >> (18 - 6 * k)) & 63] : '=');
+  }
 }
 
 }  // namespace
 
-void appendJsonString(OutputBuffer& out, std::string_view bytes) {
+void appendJsonString(OutputBuffer& out, std::string_view utf8) {
   out.append('"');
-  while (!bytes.empty()) {
-    const auto c = static_cast<unsigned char>(bytes[0]);
+  while (!utf8.empty()) {
+    const auto c = static_cast<unsigned char>(utf8[0]);
     std::size_t step = 1;
     if (c < 0x20 || c == '"' || c == '\\') {
       appendEscaped(out, c);
     } else if (c < 0x80) {
       out.append(static_cast<char>(c));
     } else {
-      bool valid = false;
-      step = sequenceLength(bytes, valid);
-      out.append(valid ? bytes.substr(0, step) : kReplacement);
+      char32_t point = 0;
+      step = Windows1252::utf8Sequence(utf8, point);
+      if (isLineBreak(utf8.substr(0, step)))
+        appendEscaped(out, point);
+      else
+        out.append(utf8.substr(0, step));
     }
-    bytes.remove_prefix(step);
+    utf8.remove_prefix(step);
   }
   out.append('"');
+}
+
+void appendJsonBytes(OutputBuffer& out, std::string_view bytes, bool withText) {
+  if (Windows1252::isValidUtf8(bytes)) return appendJsonString(out, bytes);
+  out.append("{\"bytes\":\"");
+  appendBase64(out, bytes);
+  out.append('"');
+  if (withText) {
+    out.append(",\"text\":");
+    appendJsonString(out, Windows1252::toUtf8(bytes));
+  }
+  out.append('}');
 }
 
 }  // namespace velmora

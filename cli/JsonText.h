@@ -6,8 +6,12 @@ namespace velmora {
 
 class OutputBuffer;
 
-// Writes `bytes` as a JSON string literal. Bytes that do not form valid UTF-8 become
-// U+FFFD (one per maximal invalid subsequence), so the output always parses.
-void appendJsonString(OutputBuffer& out, std::string_view bytes);
+// Writes `bytes` losslessly, in ripgrep's form: valid UTF-8 as a JSON string, anything else as
+// {"bytes":"<base64>"}, with "text" (the bytes read as Windows-1252) when `withText`. U+0085,
+// U+2028 and U+2029 are escaped, so line-based readers never split a record.
+void appendJsonBytes(OutputBuffer& out, std::string_view bytes, bool withText);
+
+// Writes valid UTF-8 as a JSON string literal.
+void appendJsonString(OutputBuffer& out, std::string_view utf8);
 
 }  // namespace velmora

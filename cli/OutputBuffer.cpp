@@ -30,14 +30,14 @@ void OutputBuffer::appendNumber(long long value) {
 
 bool OutputBuffer::flush() {
   std::size_t done = 0;
-  while (done < m_used && !m_failed) {
+  while (done < m_used && !m_error) {
     const ssize_t put = ::write(m_fd, m_data.get() + done, m_used - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) m_failed = true;
+    if (put <= 0) m_error = put < 0 ? errno : EIO;
     else done += static_cast<std::size_t>(put);
   }
   m_used = 0;
-  return !m_failed;
+  return !m_error;
 }
 
 }  // namespace velmora

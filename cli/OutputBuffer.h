@@ -22,14 +22,16 @@ public:
   }
   void appendNumber(long long value);
 
-  // False once any write has failed (for example a closed pipe).
+  // False once any write has failed (for example a closed pipe or a full disk).
   bool flush();
+  // The system's error of the first failed write.
+  int error() const { return m_error; }
 
 private:
   int m_fd;
   std::size_t m_capacity;
   std::size_t m_used = 0;
-  bool m_failed = false;
+  int m_error = 0;
   std::unique_ptr<char[]> m_data;
 };
 

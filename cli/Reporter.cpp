@@ -1,5 +1,7 @@
 #include "Reporter.h"
 
+#include "TerminalText.h"
+
 #include <cstdio>
 
 namespace velmora {
@@ -19,7 +21,7 @@ void Reporter::note(const char* path, const char* message) { print(path, message
 
 void Reporter::print(const char* path, const char* message) {
   clearProgress();
-  std::fprintf(stderr, "velmora-tag: %s: %s\n", path, message);
+  std::fprintf(stderr, "velmora-tag: %s: %s\n", TerminalText::quotedName(path).c_str(), message);
 }
 
 void Reporter::fileDone() {

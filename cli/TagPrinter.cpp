@@ -4,6 +4,7 @@
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "TagLists.h"
+#include "TerminalText.h"
 
 #include <utility>
 
@@ -32,14 +33,14 @@ void TagPrinter::jsonNameOrNull(const char* name) {
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   const int genre = genreIndexOf(tag.GetGenre());
   m_out.append("{\"path\":");
-  appendJsonString(m_out, path);
+  appendJsonBytes(m_out, path, false);
   jsonKey("tagged");
   m_out.append(tag.HasTag() ? "true" : "false");
   const std::pair<const char*, const char*> texts[] = {
       {"movie", tag.GetMovie()}, {"author", tag.GetAuthor()}, {"year", tag.GetYear()}, {"comment", tag.GetComment()}};
   for (const auto& [key, text] : texts) {
     jsonKey(key);
-    appendJsonString(m_out, text);
+    appendJsonBytes(m_out, text, true);
   }
   jsonKey("genre");
   m_out.appendNumber(genre);
@@ -52,12 +53,11 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   m_out.append("}\n");
 }
 
-// Control bytes from a foreign tag would be taken by a terminal as commands.
+// Control bytes from a foreign tag would be taken by a terminal as commands, or split the record.
 void TagPrinter::textLine(const char* label, const char* value) {
   m_out.append("  ");
   m_out.append(label);
-  for (const char* c = value; *c; ++c)
-    m_out.append(static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F ? '?' : *c);
+  m_out.append(TerminalText::safeValue(value));
   m_out.append('\n');
 }
 
@@ -71,7 +71,7 @@ void TagPrinter::textNumbered(const char* label, int number, const char* name) {
 }
 
 void TagPrinter::printText(const char* path, const CMovieTag& tag) {
-  m_out.append(path);
+  m_out.append(TerminalText::quotedName(path));
   if (!tag.HasTag()) {
     m_out.append(": no tag\n");
     return;

@@ -1,8 +1,7 @@
 #include "MovieTag.h"
 
-#include "TagFile.h"
-#include "TrailerTail.h"
-#include "TrailerWriter.h"
+#include "TagReading.h"
+#include "TagUpdate.h"
 
 #include <cstring>
 
@@ -56,26 +55,25 @@ velmora::TagFieldRefs CMovieTag::fieldRefs() {
 int CMovieTag::Load(const char* path) {
   if (path) replacePath(path);
   if (!m_pszPath) return 0;
-  readTrailer(m_pszPath);
+  takeReading(velmora::TagReading::ofPath(m_pszPath));
   return 1;
 }
 
-void CMovieTag::readTrailer(const char* path) {
-  velmora::TagFile file;
-  velmora::TrailerTail tail;
-  const bool read = file.open(path, velmora::TagFile::Access::Read) && tail.readFrom(file);
-  m_bHasTag = read && tail.hasMagic();
-  if (m_bHasTag && tail.isComplete())
-    velmora::parseTrailer(tail.trailer(), fieldRefs());
+void CMovieTag::takeReading(const velmora::TagReading& reading) {
+  m_bHasTag = reading.status() == velmora::TagReading::Status::Tagged;
+  if (m_bHasTag && !reading.isTooShort())
+    velmora::parseTrailer(reading.tail().trailer(), fieldRefs());
   else
-    clearFields();  // untagged, or a magic with no room for a whole trailer before it
+    clearFields();  // untagged or unreadable, or a magic with no room for a whole trailer before it
 }
+
+velmora::TrailerBytes CMovieTag::trailerBytes() { return velmora::renderTrailer(fieldRefs()); }
 
 int CMovieTag::Save(const char* path) {
   if (path) replacePath(path);
   if (!m_pszPath) return 0;
-  using velmora::TrailerWriter;
-  return TrailerWriter::write(m_pszPath, velmora::renderTrailer(fieldRefs())) == TrailerWriter::Result::Done;
+  velmora::TagUpdate update(m_pszPath);
+  return update.write(trailerBytes()) == velmora::TrailerWriter::Result::Done;
 }
 
 void CMovieTag::SetMovie(const char* text) { copyText(m_szMovie, text); }

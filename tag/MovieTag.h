@@ -2,6 +2,10 @@
 
 #include "TrailerCodec.h"
 
+namespace velmora {
+class TagReading;
+}
+
 // The tag of one movie file and the path of that file. Load and Save read and write the
 // 128-byte trailer at the end of the file; results are 1 for success and 0 for failure.
 class CMovieTag {
@@ -14,8 +18,13 @@ public:
   // A file that cannot be read, or carries no trailer, loads as untagged and still gives 1.
   int Load(const char* path);
   // 1 only when the whole trailer reached the file; after a 0 the file is as it was (errno
-  // says why). Never creates a file.
+  // says why). Never creates a file. Takes the same lock as every other tag writer.
   int Save(const char* path);
+
+  // The record as a reading left it: fields of a whole trailer, else cleared. For callers that
+  // read on their own terms (the companion refuses to go on after a failed read).
+  void takeReading(const velmora::TagReading& reading);
+  velmora::TrailerBytes trailerBytes();
 
   const char* GetPath() const { return m_pszPath; }
   int HasTag() const { return m_bHasTag; }
@@ -40,8 +49,6 @@ private:
   void replacePath(const char* path);
   void clearFields();
   velmora::TagFieldRefs fieldRefs();
-  void readTrailer(const char* path);
-  int writeTrailer(const char* path);
 
   char* m_pszPath;
   int m_bHasTag;

@@ -87,7 +87,46 @@ bool TagFile::truncate(std::int64_t size) const {
   return true;
 }
 
+bool TagFile::lockExclusive() const {
+  OVERLAPPED whole{};
+  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+    return failWithLastError();
+  return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kStepsPerSecond = 10'000'000;  // a FILETIME counts 100 ns steps
+
+TagFile::Time fromFileTime(const FILETIME& time) {
+  const std::uint64_t steps = (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  return {static_cast<std::int64_t>(steps / kStepsPerSecond), static_cast<long>(steps % kStepsPerSecond) * 100};
+}
+
+FILETIME toFileTime(const TagFile::Time& time) {
+  const std::uint64_t steps = static_cast<std::uint64_t>(time.seconds) * kStepsPerSecond +
+                              static_cast<std::uint64_t>(time.nanoseconds / 100);
+  return {static_cast<DWORD>(steps & 0xFFFFFFFFu), static_cast<DWORD>(steps >> 32)};
+}
+
+}  // namespace
+
+bool TagFile::readTimes(Times& times) const {
+  FILETIME access, modification;
+  if (!GetFileTime(asHandle(m_handle), nullptr, &access, &modification)) return failWithLastError();
+  times = {fromFileTime(access), fromFileTime(modification)};
+  return true;
+}
+
+bool TagFile::writeTimes(const Times& times) const {
+  const FILETIME access = toFileTime(times.access), modification = toFileTime(times.modification);
+  return SetFileTime(asHandle(m_handle), nullptr, &access, &modification) || failWithLastError();
+}
+
 bool TagFile::close() {
+  // Unlocked explicitly: the system may release a closed handle's locks only later.
+  OVERLAPPED whole{};
+  UnlockFileEx(asHandle(m_handle), 0, MAXDWORD, MAXDWORD, &whole);
   const bool closed = CloseHandle(asHandle(m_handle)) != 0;
   m_handle = kNoHandle;
   return closed || failWithLastError();
@@ -97,10 +136,24 @@ bool TagFile::close() {
 
 static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
+namespace {
+
+// A writer's own read of the tail need not cost an access-time update on top of the write; only
+// the file's owner may ask for that.
+int openSkippingAccessTime(const char* path, int mode) {
+#ifdef O_NOATIME
+  const int fd = ::open(path, mode | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return fd;
+#endif
+  return ::open(path, mode);
+}
+
+}  // namespace
+
 bool TagFile::open(const char* path, Access access) {
   // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
-  const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
-  const int fd = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = access == Access::Read ? ::open(path, mode) : openSkippingAccessTime(path, mode);
   if (fd < 0) return false;
   m_handle = fd;
   return true;
@@ -145,6 +198,33 @@ std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_
 
 bool TagFile::truncate(std::int64_t size) const {
   return ::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0;
+}
+
+bool TagFile::lockExclusive() const {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLKW
+  constexpr int kWaitForLock = F_OFD_SETLKW;  // owned by this open file, not by the process
+#else
+  constexpr int kWaitForLock = F_SETLKW;
+#endif
+  while (::fcntl(static_cast<int>(m_handle), kWaitForLock, &whole) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+bool TagFile::readTimes(Times& times) const {
+  struct stat status;
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
+  times = {{status.st_atim.tv_sec, status.st_atim.tv_nsec}, {status.st_mtim.tv_sec, status.st_mtim.tv_nsec}};
+  return true;
+}
+
+bool TagFile::writeTimes(const Times& times) const {
+  const timespec set[2] = {{static_cast<time_t>(times.access.seconds), times.access.nanoseconds},
+                           {static_cast<time_t>(times.modification.seconds), times.modification.nanoseconds}};
+  return ::futimens(static_cast<int>(m_handle), set) == 0;
 }
 
 bool TagFile::close() {

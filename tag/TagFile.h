@@ -31,6 +31,23 @@ public:
 
   bool truncate(std::int64_t size) const;
 
+  // Waits for an exclusive lock on the whole file, held until close: open file description locks
+  // on Linux, LockFileEx on Windows. Writers that take it never interleave.
+  bool lockExclusive() const;
+
+  // Seconds and nanoseconds since the system's own epoch; 64-bit where time_t may be 32.
+  struct Time {
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+  };
+  struct Times {
+    Time access;
+    Time modification;
+  };
+  bool readTimes(Times& times) const;
+  // Needs the right to set times (on POSIX, owning the file), not only to write it.
+  bool writeTimes(const Times& times) const;
+
   // False when the system reports an error on closing (the data may not have been written).
   bool close();
 

@@ -13,7 +13,10 @@ class TagFile;
 // positioned read; enough to tell whether the file is tagged and to restore what was there.
 class TrailerTail {
 public:
-  bool readFrom(const TagFile& file);
+  // Changed: the file shrank between the status call and the read, so its end was not where
+  // we looked. Failed: errno says why.
+  enum class Outcome { Read, Failed, Changed };
+  Outcome readFrom(const TagFile& file);
 
   bool hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
   // True when the file is long enough to hold a whole trailer.

@@ -24,16 +24,12 @@ std::int64_t trailerOffset(const TrailerTail& tail) {
 
 }  // namespace
 
-TrailerWriter::Result TrailerWriter::write(const char* path, const TrailerBytes& trailer) {
-  TagFile file;
-  TrailerTail tail;
-  if (!file.open(path, TagFile::Access::ReadWrite) || !tail.readFrom(file)) return Result::Failed;
+TrailerWriter::Result TrailerWriter::write(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer) {
   if (tail.hasMagic() && !tail.isComplete()) {
     errno = EINVAL;  // the old trailer would start before the file
     return Result::TooShort;
   }
-  const Result result = writeOpen(file, tail, trailer);
-  return result == Result::Done ? closeOrUndo(file, path, tail) : result;
+  return writeOpen(file, tail, trailer);
 }
 
 TrailerWriter::Result TrailerWriter::writeOpen(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer) {
@@ -51,9 +47,9 @@ void TrailerWriter::undoWrite(TagFile& file, const TrailerTail& tail, std::size_
     file.truncate(tail.fileSize());
 }
 
-// A failed close may mean the data never reached the file; put back what was there.
 TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const char* path, const TrailerTail& tail) {
   if (file.close()) return Result::Done;
+  // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
   keepingErrno([&] {
     TagFile again;
     if (again.open(path, TagFile::Access::ReadWrite)) undoWrite(again, tail, kTrailerSize);
@@ -61,17 +57,13 @@ TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const char* path
   return Result::Failed;
 }
 
-TrailerWriter::Result TrailerWriter::remove(const char* path) {
-  TagFile file;
-  TrailerTail tail;
-  if (!file.open(path, TagFile::Access::ReadWrite) || !tail.readFrom(file)) return Result::Failed;
+TrailerWriter::Result TrailerWriter::remove(TagFile& file, const TrailerTail& tail) {
   if (!tail.hasMagic()) return Result::NotTagged;
   if (!tail.isComplete()) {
     errno = EINVAL;
     return Result::TooShort;
   }
-  if (!file.truncate(tail.fileSize() - static_cast<std::int64_t>(kTrailerSize))) return Result::Failed;
-  return file.close() ? Result::Done : Result::Failed;
+  return file.truncate(tail.fileSize() - static_cast<std::int64_t>(kTrailerSize)) ? Result::Done : Result::Failed;
 }
 
 }  // namespace velmora

@@ -118,6 +118,10 @@ std::optional<std::string> Windows1252::fromUtf8(std::string_view utf8)
 bool Windows1252::isValidUtf8(std::string_view bytes)
 {
   while (!bytes.empty()) {
+    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
     char32_t c = 0;
     const std::size_t n = sequenceLength(bytes, c);
     if (n == 0) {
@@ -127,6 +131,8 @@ bool Windows1252::isValidUtf8(std::string_view bytes)
   }
   return true;
 }
+
+std::size_t Windows1252::utf8Sequence(std::string_view bytes, char32_t& c) { return sequenceLength(bytes, c); }
 
 std::string Windows1252::narrowToUtf8(std::string_view bytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ public:
   // Empty when some character has no byte in the code page.
   static std::optional<std::string> fromUtf8(std::string_view utf8);
   static bool isValidUtf8(std::string_view bytes);
+  // Length of the well-formed UTF-8 sequence that starts `bytes` (not empty), with its code point
+  // in `c`; 0 when the first byte starts none.
+  static std::size_t utf8Sequence(std::string_view bytes, char32_t& c);
   // Narrow text as our services read it: the bytes themselves when they are valid UTF-8,
   // otherwise their Windows-1252 reading.
   static std::string narrowToUtf8(std::string_view bytes);

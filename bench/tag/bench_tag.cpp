@@ -113,7 +113,7 @@ int main() {
   report("CMovieTag::Save", bestOf([&] { floorSave(paths); }, [&] {
            for (const std::string& path : paths)
              if (!tag.Save(path.c_str())) std::exit(1);
-         }), 1.5, kFiles);
+         }), 1.6, kFiles);
   report("velmora-tag show --json",
          bestOf([&] { runProcess(TAG_FLOOR_BINARY, folder.c_str(), nullptr, nullptr); },
                 [&] { runProcess(VELMORA_TAG_BINARY, "show", "--json", folder.c_str()); }),

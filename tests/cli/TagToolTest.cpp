@@ -1,6 +1,5 @@
 // Drives the real velmora-tag binary over files in a temporary folder.
-#include "TestFiles.h"
-#include "ToolProcess.h"
+#include "ToolFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +15,7 @@ using namespace velmora::test;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class TagToolTest : public ::testing::Test {
-protected:
-  ToolRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), VELMORA_TAG_BINARY);
-    const std::string out = m_dir.file(".stdout"), err = m_dir.file(".stderr");
-    const int status = runProgram(args, out, err);
-    return {status, readFile(out), readFile(err)};
-  }
-
-  std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = m_dir.file(name);
-    writeFile(path, bytes);
-    return path;
-  }
-
-  TempDir m_dir;
-};
-
-const std::string kSep(1, kSeparator);
-
-// A path as JSON writes it: Windows paths have backslashes, which JSON escapes.
-std::string inJson(const std::string& path) {
-  std::string escaped;
-  for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  return escaped;
-}
+using TagToolTest = ToolFixture;
 
 const std::string kForeign = makeTrailer({"Old Movie", "Old\nAuthor", "1954", "kept \x1a bytes", "019", 2});
 
@@ -78,16 +46,65 @@ TEST_F(TagToolTest, SetKeepsTheExactBytesOfFieldsNotGiven) {
   EXPECT_EQ(readFile(path), data + expected);
 }
 
-TEST_F(TagToolTest, JsonIsValidForAnyBytes) {
-  const std::string path = file("bad\xff name.avi",
-                                makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82", "\x01\x7f", "0x", -1}));
+// Standard base64, written out here apart from the program's own.
+std::string base64(const std::string& bytes) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::string group = bytes.substr(i, 3);
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 3; ++k) bits = bits << 8 | (k < group.size() ? static_cast<unsigned char>(group[k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= group.size() ? digits[(bits >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
+  const std::string path = file("bad\xff name.avi", makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82",
+                                                                 "\x01\x7f nel\xc2\x85 ls\xe2\x80\xa8 ps\xe2\x80\xa9", "0x", -1}));
+  file("bad\xfe name.avi", "");
   const ToolRun shown = run({"show", "--json", path});
   EXPECT_EQ(shown.status, 0);
-  const std::string fffd = "\xef\xbf\xbd";
-  EXPECT_EQ(shown.out, "{\"path\":\"" + inJson(m_dir.path() + kSep) + "bad" + fffd + " name.avi\",\"tagged\":true,\"movie\":\"" +
-                           fffd + fffd + " ok \xc3\xa9\",\"author\":\"tab\\tquote\\\"back\\\\\",\"year\":\"" + fffd +
-                           "\",\"comment\":\"\\u0001\x7f\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":-1,"
-                           "\"rating_name\":null}\n");
+  EXPECT_EQ(shown.out, "{\"path\":{\"bytes\":\"" + base64(path) +
+                           "\"},\"tagged\":true,\"movie\":{\"bytes\":\"" + base64("\xff\xfe ok \xc3\xa9") +
+                           "\",\"text\":\"\xc3\xbf\xc3\xbe ok \xc3\x83\xc2\xa9\"},\"author\":\"tab\\tquote\\\"back\\\\\","
+                           "\"year\":{\"bytes\":\"4oI=\",\"text\":\"\xc3\xa2\xe2\x80\x9a\"},"
+                           "\"comment\":\"\\u0001\x7f nel\\u0085 ls\\u2028 ps\\u2029\",\"genre\":0,\"genre_name\":\"Action\","
+                           "\"rating\":-1,\"rating_name\":null}\n");
+}
+
+TEST_F(TagToolTest, FieldControlsAreReplacedInText) {
+  const std::string path = file("f.avi", makeTrailer({"esc\x1b[2J c1\xc2\x9b raw\x9b", "ls\xe2\x80\xa8ps\xe2\x80\xa9", "",
+                                                      "\xc3\xa9 \x80 kept", "000", 0}));
+  const ToolRun shown = run({"show", path});
+  EXPECT_EQ(shown.out, path + "\n  Movie:   esc?[2J c1? raw?\n  Author:  ls?ps?\n  Year:    \n  Genre:   0 (Action)\n"
+                              "  Rating:  0 (Unrated)\n  Comment: \xc3\xa9 \x80 kept\n");
+}
+
+TEST_F(TagToolTest, NamesThatWouldDriveATerminalAreQuotedSoTheyPasteBack) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold control characters";
+#else
+  const struct {
+    std::string name;
+    std::string quotedTail;  // what follows the quoted folder: '/tmp/.../
+  } cases[] = {
+      {"evil\x1b]0;PWNED\a\x1b[2J", "evil'$'\\033'']0;PWNED'$'\\a\\033''[2J'"},
+      {"fake\n  Movie:   Forged", "fake'$'\\n''  Movie:   Forged'"},
+      {"it's\xff", "it'\\''s'$'\\377'"},
+      {"\x1b", "'$'\\033'"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, "");
+    const std::string quoted = "'" + m_dir.path() + kSep + c.quotedTail;
+    EXPECT_EQ(run({"show", path}).out, quoted + ": no tag\n");
+    EXPECT_EQ(runCommand({"/bin/bash", "-c", "printf %s " + quoted}).out, path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(run({"show", path}).err, "velmora-tag: " + quoted + ": No such file or directory\n");
+  }
+  EXPECT_EQ(run({"show", "plain name's.avi"}).err, "velmora-tag: plain name's.avi: No such file or directory\n");
+  EXPECT_EQ(run({"show", ""}).err, "velmora-tag: '': No such file or directory\n");
+#endif
 }
 
 TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
@@ -143,8 +160,10 @@ TEST_F(TagToolTest, ValuesThatDoNotFitAreRefusedForEveryFile) {
       {{"--year", "19999"}, "year is 5 bytes; the field holds 4"},
       {{"--comment", std::string(47, 'c') + "\xc3\xa9"}, "comment is 49 bytes; the field holds 48"},
       {{"--genre", "Polka"}, "unknown genre 'Polka'"},
-      {{"--genre", "22"}, "genre 22 is outside the list (0 to 21)"},
-      {{"--rating", "-1"}, "rating -1 is outside the list (0 to 5)"},
+      {{"--genre", "22"}, "genre 22 is outside the list (0-21)"},
+      {{"--genre", "2147483648"}, "genre 2147483648 is outside the list (0-21)"},
+      {{"--genre", "-99999999999999999999"}, "genre -99999999999999999999 is outside the list (0-21)"},
+      {{"--rating", "-1"}, "rating -1 is outside the list (0-5)"},
       {{"--rating", "X"}, "unknown rating 'X'"},
   };
   const std::string original = movieData(300) + kForeign;

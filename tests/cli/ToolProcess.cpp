@@ -1,11 +1,12 @@
 #include "ToolProcess.h"
 
+#include <cstdint>
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velmora::test {
@@ -41,7 +42,8 @@ HANDLE createOutput(const std::string& path) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
+ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& outPath,
+                         const std::string& errPath, const std::function<void()>&) {
   std::string commandLine;
   for (const std::string& arg : args) {
     if (!commandLine.empty()) commandLine += ' ';
@@ -55,36 +57,71 @@ int runProgram(const std::vector<std::string>& args, const std::string& outPath,
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  DWORD status = static_cast<DWORD>(-1);
   if (CreateProcessA(args[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                      &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    m_process = reinterpret_cast<std::intptr_t>(process.hProcess);
   }
   CloseHandle(out);
   CloseHandle(err);
-  return static_cast<int>(status);
+}
+
+int ToolProcess::wait() {
+  if (m_waited || !m_process) return m_status;
+  const HANDLE process = reinterpret_cast<HANDLE>(m_process);
+  DWORD status = static_cast<DWORD>(-1);
+  WaitForSingleObject(process, INFINITE);
+  GetExitCodeProcess(process, &status);
+  CloseHandle(process);
+  m_waited = true;
+  m_status = static_cast<int>(status);
+  return m_status;
 }
 
 #else
 
-int runProgram(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) {
+namespace {
+
+void redirect(int fd, const std::string& path) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file < 0 || ::dup2(file, fd) < 0) ::_exit(127);
+  ::close(file);
+}
+
+}  // namespace
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& outPath,
+                         const std::string& errPath, const std::function<void()>& inChild) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    redirect(1, outPath);
+    redirect(2, errPath);
+    if (inChild) inChild();
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  m_process = pid > 0 ? pid : 0;
+}
+
+int ToolProcess::wait() {
+  if (m_waited || !m_process) return m_status;
+  int status = 0;
+  ::waitpid(static_cast<pid_t>(m_process), &status, 0);
+  m_waited = true;
+  m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m_status;
 }
 
 #endif
+
+ToolProcess::~ToolProcess() { wait(); }
+
+int runProgram(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
+               const std::function<void()>& inChild) {
+  return ToolProcess(args, outPath, errPath, inChild).wait();
+}
 
 }  // namespace velmora::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Text for a terminal that cannot drive it: names quoted so they paste back into a shell, field
+// values with their controls replaced.
+class TerminalText {
+public:
+  // A name as GNU coreutils quotes it ('a'$'\n''b', $'\033', '' for an empty one) when it holds a
+  // control character, a line or paragraph separator or bytes that are not UTF-8; else as it is.
+  static std::string quotedName(std::string_view name);
+  // Each C0 or C1 control, a raw 0x9B byte and U+2028/U+2029 become '?'.
+  static std::string safeValue(std::string_view value);
+
+private:
+  // Length of the character or stray byte at the start of `text`; `unsafe` when a terminal or a
+  // line-based reader would take it as a command or a line break.
+  static std::size_t nextCharacter(std::string_view text, bool& unsafe, bool& validUtf8);
+  static void appendEscaped(std::string& out, std::string_view bytes);
+};
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#include "TagReading.h"
+
+#include "TagFile.h"
+
+#include <cerrno>
+
+namespace velmora {
+
+TagReading TagReading::of(const TagFile& file) {
+  TagReading reading;
+  switch (reading.m_tail.readFrom(file)) {
+    case TrailerTail::Outcome::Read:
+      reading.m_status = reading.m_tail.hasMagic() ? Status::Tagged : Status::Untagged;
+      break;
+    case TrailerTail::Outcome::Changed:
+      reading.m_status = Status::Changed;
+      reading.m_error = EAGAIN;
+      break;
+    case TrailerTail::Outcome::Failed: reading.m_error = errno; break;
+  }
+  return reading;
+}
+
+TagReading TagReading::ofPath(const char* path) {
+  TagFile file;
+  if (!file.open(path, TagFile::Access::Read)) return cannotRead(errno);
+  return of(file);
+}
+
+TagReading TagReading::cannotRead(int error) {
+  TagReading reading;
+  reading.m_error = error;
+  return reading;
+}
+
+}  // namespace velmora

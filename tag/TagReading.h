@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TrailerTail.h"
+
+namespace velmora {
+
+class TagFile;
+
+// What reading a file's end found. A file that cannot be read is never taken for one without a
+// tag: writing after such a read would overwrite fields that were never seen.
+class TagReading {
+public:
+  enum class Status { CannotRead, Changed, Untagged, Tagged };
+
+  // One status call and one positioned read on a file already open.
+  static TagReading of(const TagFile& file);
+  // Opens `path` for reading only, takes no lock, and closes it again.
+  static TagReading ofPath(const char* path);
+  static TagReading cannotRead(int error);
+
+  Status status() const { return m_status; }
+  // Untagged or Tagged: what the file holds is known.
+  bool isKnown() const { return m_status == Status::Untagged || m_status == Status::Tagged; }
+  // The system's error for CannotRead; EAGAIN for Changed, as trying again may succeed.
+  int error() const { return m_error; }
+  // Ends with the magic but is shorter than a trailer, so there are no fields to read or replace.
+  bool isTooShort() const { return m_status == Status::Tagged && !m_tail.isComplete(); }
+  const TrailerTail& tail() const { return m_tail; }
+
+private:
+  Status m_status = Status::CannotRead;
+  int m_error = 0;
+  TrailerTail m_tail;
+};
+
+}  // namespace velmora

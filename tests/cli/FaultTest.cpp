@@ -1,0 +1,231 @@
+// velmora-tag under the faults a user's machine produces: size limits, files that cannot be read,
+// concurrent writers, files that change while being read, output that cannot be written.
+#include "ToolFixture.h"
+#include "ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace velmora::test;
+
+namespace {
+
+using FaultTest = ToolFixture;
+
+const std::string kOldTrailer = makeTrailer({"Old", "Old author", "1970", "old comment", "004", 3});
+
+#ifndef _WIN32
+
+constexpr uid_t kNobody = 65534;
+
+// The child runs as an ordinary user, for whom permissions hold (they do not bind root).
+void asOrdinaryUser() {
+  if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+}
+
+// Another program holding a write lease, as a file server with kernel oplocks does: the next open
+// of the file breaks it, and the holder gives it up as soon as it is told.
+class LeaseHolder {
+public:
+  explicit LeaseHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) hold(path, ready[1]);
+    ::close(ready[1]);
+    char byte = 0;
+    m_held = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+  }
+  ~LeaseHolder() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  bool held() const { return m_held; }
+
+private:
+  [[noreturn]] static void hold(const std::string& path, int ready) {
+    sigset_t breaks;
+    sigemptyset(&breaks);
+    sigaddset(&breaks, SIGIO);
+    ::sigprocmask(SIG_BLOCK, &breaks, nullptr);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const bool leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    if (::write(ready, leased ? "y" : "n", 1) != 1 || !leased) ::_exit(1);
+    int signal = 0;
+    ::sigwait(&breaks, &signal);
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::pause();
+    ::_exit(0);
+  }
+
+  pid_t m_pid = -1;
+  bool m_held = false;
+};
+
+#endif
+
+}  // namespace
+
+#ifndef _WIN32
+
+TEST_F(FaultTest, WritesPastAFileSizeLimitAreUndoneAndReported) {
+  // `ulimit -f 4` lets files grow to 4096 bytes: both writes below start and then fail part-way.
+  const std::string data = movieData(4000);
+  const std::string untagged = file("untagged.avi", data), tagged = file("tagged.avi", data + kOldTrailer);
+  const std::string small = file("small.avi", movieData(100));
+  const ToolRun result = runCommand({"/bin/bash", "-c", "ulimit -f 4; exec \"$0\" \"$@\"", VELMORA_TAG_BINARY, "set",
+                              "--movie", "New", untagged, tagged, small});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(untagged + ": cannot write the tag: File too large\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(tagged + ": cannot write the tag: File too large\n"), std::string::npos) << result.err;
+  EXPECT_EQ(readFile(untagged), data);
+  EXPECT_EQ(readFile(tagged), data + kOldTrailer);
+  EXPECT_EQ(readFile(small), movieData(100) + makeTrailer({"New", "", "", "", "", 0}));  // the batch went on
+}
+
+TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
+  ::chmod(m_dir.path().c_str(), 0755);  // reachable by the unprivileged child
+  makeFolder(m_dir.file("lib"));
+  const std::string hidden = file("lib/hidden.avi", movieData(300) + kOldTrailer);
+  const std::string open = file("lib/open.avi", movieData(300));
+  ::chmod(hidden.c_str(), 0200);
+  ::chmod(m_dir.file("lib").c_str(), 0755);
+  for (const char* format : {"--json", ""}) {
+    std::vector<std::string> args{"show", m_dir.file("lib")};
+    if (*format) args.insert(args.begin() + 1, format);
+    const ToolRun shown = run(args, asOrdinaryUser);
+    EXPECT_EQ(shown.status, 1) << format;
+    EXPECT_EQ(shown.err, "velmora-tag: " + hidden + ": cannot read the tag: Permission denied\n");
+    EXPECT_EQ(shown.out.find("hidden"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("open.avi"), std::string::npos) << shown.out;
+  }
+}
+
+TEST_F(FaultTest, SetAndRemoveRefuseAFileWhoseTagCannotBeRead) {
+  if (!std::ifstream("/proc/sys/fs/leases-enable").good()) GTEST_SKIP() << "no file leases on this system";
+  const std::string original = movieData(500) + kOldTrailer;
+  const std::string leased = file("leased.avi", original), other = file("other.avi", original);
+  const struct {
+    std::vector<std::string> args;
+    std::string changedOther;
+  } cases[] = {
+      {{"set", "--movie", "New", leased, other}, movieData(500) + makeTrailer({"New", "Old author", "1970", "old comment", "004", 3})},
+      {{"remove", leased, other}, movieData(500)},
+  };
+  for (const auto& c : cases) {
+    writeFile(other, original);
+    LeaseHolder lease(leased);
+    if (!lease.held()) GTEST_SKIP() << "cannot take a lease here";
+    const ToolRun result = run(c.args);
+    EXPECT_EQ(result.status, 1) << c.args[0];
+    EXPECT_EQ(result.err, "velmora-tag: " + leased +
+                              ": cannot read the tag: Resource temporarily unavailable; not changed\n") << c.args[0];
+    EXPECT_EQ(readFile(leased), original) << c.args[0];
+    EXPECT_EQ(readFile(other), c.changedOther) << c.args[0];
+  }
+  LeaseHolder lease(leased);
+  const ToolRun shown = run({"show", "--json", leased});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, "");
+  EXPECT_NE(shown.err.find("cannot read the tag: Resource temporarily unavailable"), std::string::npos) << shown.err;
+}
+
+TEST_F(FaultTest, AFileChangingSizeWhileReadIsReportedAsThat) {
+  // Another program cuts the file to its first 128 bytes and writes the rest back, over and over:
+  // each state ends with a tag, so any "untagged" is a read that mistook the change for the file.
+  const std::string whole = kOldTrailer + movieData(1000) + kOldTrailer;
+  const std::string path = file("moving.avi", whole);
+  std::atomic<bool> done{false};
+  std::thread mover([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const std::string rest = whole.substr(128);
+    while (!done)
+      if (::ftruncate(fd, 128) != 0 || ::pwrite(fd, rest.data(), rest.size(), 128) != static_cast<ssize_t>(rest.size()))
+        break;
+    ::close(fd);
+  });
+  std::vector<std::string> command(3000, path);
+  command.insert(command.begin(), {"show", "--json"});
+  const ToolRun shown = run(command);
+  done = true;
+  mover.join();
+  EXPECT_EQ(shown.out.find("\"tagged\":false"), std::string::npos);
+  for (std::size_t line = 0, end; (end = shown.err.find('\n', line)) != std::string::npos; line = end + 1)
+    ASSERT_EQ(shown.err.substr(line, end - line), "velmora-tag: " + path + ": changed while being read");
+}
+
+TEST_F(FaultTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
+  ::chmod(m_dir.path().c_str(), 0755);
+  const std::string original = movieData(200) + kOldTrailer;
+  const std::string shared = file("shared.avi", original);
+  ::chmod(shared.c_str(), 0666);  // anyone may write it; only its owner may set its times
+  const ToolRun result = run({"set", "--keep-time", "--movie", "New", shared}, asOrdinaryUser);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "velmora-tag: " + shared + ": its times cannot be kept: Operation not permitted; not changed\n");
+  EXPECT_EQ(readFile(shared), original);
+  ASSERT_EQ(run({"set", "--movie", "New", shared}, asOrdinaryUser).status, 0);  // without --keep-time it may
+}
+
+TEST_F(FaultTest, RemoveKeepTimeOnAnUntaggedFileKeepsBothTimes) {
+  const std::string path = file("plain.avi", movieData(200));
+  const timespec old[2] = {{1'000'000'000, 0}, {1'500'000'000, 0}};  // read before last written
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  const ToolRun result = run({"remove", "--keep-time", path});
+  EXPECT_EQ(result.status, 0);
+  struct stat status;
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_atim.tv_sec, old[0].tv_sec);
+  EXPECT_EQ(status.st_mtim.tv_sec, old[1].tv_sec);
+}
+
+TEST_F(FaultTest, OutputThatCannotBeWrittenFailsEveryCommand) {
+  const std::string path = file("f.avi", movieData(10) + kOldTrailer);
+  const std::vector<std::vector<std::string>> cases = {
+      {"genres"}, {"ratings"}, {"--help"}, {"--version"}, {"show", path}, {"show", "--json", path}};
+  for (const auto& args : cases) {
+    std::vector<std::string> command = args;
+    command.insert(command.begin(), VELMORA_TAG_BINARY);
+    const std::string err = m_dir.file(".stderr");
+    EXPECT_EQ(runProgram(command, "/dev/full", err), 1) << args[0];
+    EXPECT_EQ(readFile(err), "velmora-tag: standard output: No space left on device\n") << args[0];
+  }
+}
+
+#endif
+
+TEST_F(FaultTest, ConcurrentSetsOfDifferentFieldsAllLand) {
+  const std::string data = movieData(1500);
+  const std::string path = m_dir.file("shared.avi");
+  const std::vector<std::vector<std::string>> edits = {
+      {"--movie", "Movie"}, {"--author", "Author"}, {"--year", "1999"}, {"--comment", "Comment"},
+      {"--genre", "7"}, {"--rating", "4"}};
+  const std::string expected = data + makeTrailer({"Movie", "Author", "1999", "Comment", "007", 4});
+  for (int round = 0; round < 40; ++round) {
+    writeFile(path, data);
+    std::vector<std::unique_ptr<ToolProcess>> writers;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+      std::vector<std::string> args{VELMORA_TAG_BINARY, "set"};
+      args.insert(args.end(), edits[i].begin(), edits[i].end());
+      args.push_back(path);
+      const std::string log = m_dir.file(".log" + std::to_string(i));
+      writers.push_back(std::make_unique<ToolProcess>(args, log, log));
+    }
+    for (auto& writer : writers) EXPECT_EQ(writer->wait(), 0);
+    ASSERT_EQ(readFile(path), expected) << "round " << round;
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A scratch folder and the real velmora-tag binary run over files in it.
+class ToolFixture : public ::testing::Test {
+protected:
+  // `inChild` sets the process up as a user's shell would (POSIX only).
+  ToolRun run(std::vector<std::string> args, const std::function<void()>& inChild = {});
+  // Any program, args[0] included, with the same capture of its output.
+  ToolRun runCommand(const std::vector<std::string>& args, const std::function<void()>& inChild = {});
+  std::string file(const std::string& name, const std::string& bytes);
+
+  TempDir m_dir;
+};
+
+extern const std::string kSep;
+
+// A path as JSON writes it: Windows paths have backslashes, which JSON escapes.
+std::string inJson(const std::string& path);
+
+}  // namespace velmora::test
