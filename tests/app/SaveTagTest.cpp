@@ -72,6 +72,20 @@ TEST_F(SaveTagTest, AReadOnlyFileIsRefusedAndLeftByteIdentical) {
   EXPECT_EQ(text(IDC_COMMENT), "must not land");
 }
 
+// A field the exchange refuses stops the save before anything is written, as OnOK stops there.
+TEST_F(SaveTagTest, AFieldTheExchangeRefusesStopsTheSave) {
+  const std::string before = readFile(desktopFile(kTaggedFile));
+  selectDesktopEntry(kTaggedFile);
+  replaceText(IDC_COMMENT, "edited");
+  // Text set by the program is not held to the limit, so the exchange sees it whole.
+  ::SetWindowText(control(IDC_MOVIE), std::string(33, 'M').c_str());
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text, "Please enter no more than 32 bytes.");
+  EXPECT_EQ(readFile(desktopFile(kTaggedFile)), before);
+  EXPECT_EQ(text(IDC_COMMENT), "edited");
+}
+
 TEST_F(SaveTagTest, ClearFieldsThenSaveWritesEmptyTextsGenreZeroAndRatingZero) {
   selectDesktopEntry(kTaggedFile);
   choose(IDC_RATING, 4);
