@@ -6,7 +6,7 @@ velmora_packages() {
     run)  echo "${common[@]}" ;;
     test) echo "${common[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
                xvfb xauth xfonts-base xdotool imagemagick x11-utils desktop-file-utils appstream fonts-dejavu-core \
-               python3 ;;
+               python3 openbox dbus at-spi2-core python3-pyatspi ;;
     # The 32-bit Windows build (scripts/windows.sh), and Wine to test it (i386 must be enabled).
     windows) echo cmake ninja-build g++-mingw-w64-i686 googletest ;;
     windows-test) echo cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine \

@@ -85,6 +85,11 @@ def checkMessageBoxKeys(editor, locked, problems):
         box = editor.session.windowNamed("Error")
         if key == "Return":
             editor.shot("message-box-openbox.png")
+            actions = subprocess.run(["xprop", "-id", box, "_NET_WM_ALLOWED_ACTIONS"], env=editor.session.env,
+                                     capture_output=True, text=True).stdout
+            # Openbox lets every window be iconified; maximising is what the box must refuse.
+            if "MAXIMIZE" in actions:
+                problems.append("the message box can be maximised: " + actions.strip())
         editor.keys(key)
         waitFor("the message box to close after " + key, lambda: not editor.session.visibleWindows("Error"))
         if not editor.alive():

@@ -59,7 +59,8 @@ void fitCaption(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
   const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 3 * titleBar;
+  // Title fonts are often bold and larger: a quarter more, plus the icon, close button and margins.
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 5 / 4 + 5 * titleBar;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }
@@ -85,8 +86,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   winapi::ensureApplication();
   winapi::Window* ownerWindow = winapi::Window::fromHandle(owner);
   QMessageBox box(iconFor(type), winapi::fromBytes(last.caption), winapi::fromBytes(last.text), QMessageBox::NoButton,
-                  ownerWindow ? ownerWindow->widget() : nullptr);
-  box.setWindowFlags(kBoxFlags);
+                  ownerWindow ? ownerWindow->widget() : nullptr, kBoxFlags);
   box.setTextFormat(Qt::PlainText);
   auto buttons = buttonsFor(type);
   for (const auto& [button, id] : buttons) box.addButton(button);
