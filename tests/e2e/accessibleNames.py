@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from x11session import Display, Session, waitFor
+from x11session import Display, Session, verdict, waitFor
 
 # Qt on Linux names a combo box after its value: the caption is on its edit part.
 EXPECTED = [("text", "Movie"), ("text", "Author"), ("text", "Year"), ("combo box", "Action"), ("text", "Genre"),
@@ -74,10 +74,7 @@ def main():
                 editor.kill()
                 editor.wait()
         missing = [pair for pair in EXPECTED if pair not in nodes]
-        if missing:
-            print("missing (role, name): %r\nseen: %r" % (missing, nodes))
-            return 1
-        return 0
+        return verdict(["missing (role, name): %r\nseen: %r" % (missing, nodes)] if missing else [])
     finally:
         shutil.rmtree(home, ignore_errors=True)
 

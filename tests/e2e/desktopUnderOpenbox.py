@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from x11session import Display, Session, WAIT_SECONDS, trailer, waitFor
+from x11session import Display, Session, WAIT_SECONDS, trailer, verdict, waitFor
 
 TAGGED = {"movie": "Night Run", "author": "A. Smith", "year": "1999", "comment": "Director's cut",
           "genre": 10, "rating": 2}
@@ -215,10 +215,7 @@ def main():
                     editor.wait()
                 wm.terminate()
                 wm.wait()
-        if problems:
-            print("\n".join(problems))
-            return 1
-        return 0
+        return verdict(problems)
     finally:
         shutil.rmtree(home, ignore_errors=True)
 

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from x11session import Display, Session, WAIT_SECONDS, trailer, waitFor
+from x11session import Display, Session, WAIT_SECONDS, trailer, verdict, waitFor
 
 TAGGED_FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999",
                  "comment": "Director's cut", "genre": 10, "rating": 2}
@@ -88,10 +88,7 @@ def main():
             problems.append("the editor died of signal %d after Escape" % -status)
         elif status != 0:
             problems.append("exit status %d after Escape" % status)
-        if problems:
-            print("\n".join(problems))
-            return 1
-        return 0
+        return verdict(problems)
     finally:
         shutil.rmtree(home, ignore_errors=True)
 

@@ -13,6 +13,14 @@ def trailer(movie, author, year, comment, genre, rating):
     return body + bytes([rating & 0xFF]) + bytes(5) + b"KELMTAG"
 
 
+def verdict(problems):
+    """The script's exit status: 0, or 1 after printing what went wrong."""
+    if problems:
+        print("\n".join(problems))
+        return 1
+    return 0
+
+
 def waitFor(what, condition):
     """Polls until condition() gives a true value; the deadline only guards against a hang."""
     deadline = time.monotonic() + WAIT_SECONDS
