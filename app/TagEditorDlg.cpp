@@ -168,7 +168,8 @@ void CTagEditorDlg::OnSaveTag() {
     MessageBox("File is read only", "Error", MB_OK);
     return;
   }
-  UpdateData(TRUE);
+  // A refused field has been reported and has the focus: nothing is written until it is mended.
+  if (!UpdateData(TRUE)) return;
   copyFormToTag();
   if (!m_tag.Save(nullptr)) reportFailedSave();
 }

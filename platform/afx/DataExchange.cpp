@@ -59,7 +59,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxBytes) {
   }
   if (value.GetLength() <= maxBytes) return;
   CString message;
-  message.Format("Please enter no more than %d characters.", maxBytes);
+  message.Format("Please enter no more than %d bytes.", maxBytes);
   AfxMessageBox(message, MB_ICONEXCLAMATION);
   pDX->Fail();
 }

@@ -21,8 +21,17 @@ CDialog::~CDialog() {
 
 HWND CDialog::parentHandle() const { return m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr; }
 
+// Without a parent the application's main window owns a modal dialog, so that it is disabled
+// while the dialog runs; the main window's own dialog has no owner.
+HWND CDialog::modalOwner() const {
+  if (m_pParentWnd) return m_pParentWnd->m_hWnd;
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  return main && main != this && ::IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
+}
+
 INT_PTR CDialog::DoModal() {
-  const INT_PTR result = ::DialogBoxParam(AfxGetInstanceHandle(), MAKEINTRESOURCE(m_nIDTemplate), parentHandle(),
+  const INT_PTR result = ::DialogBoxParam(AfxGetInstanceHandle(), MAKEINTRESOURCE(m_nIDTemplate), modalOwner(),
                                           &CDialog::dialogProc, reinterpret_cast<LPARAM>(this));
   Detach();
   detachDeadWindows();

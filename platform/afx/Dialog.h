@@ -26,6 +26,7 @@ private:
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
   static INT_PTR CALLBACK dialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND parentHandle() const;
+  HWND modalOwner() const;
 
   DECLARE_MESSAGE_MAP()
 };

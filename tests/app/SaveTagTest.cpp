@@ -72,6 +72,33 @@ TEST_F(SaveTagTest, AReadOnlyFileIsRefusedAndLeftByteIdentical) {
   EXPECT_EQ(text(IDC_COMMENT), "must not land");
 }
 
+// A field the exchange refuses stops the save before anything is written, as OnOK stops there.
+TEST_F(SaveTagTest, AFieldTheExchangeRefusesStopsTheSave) {
+  const std::string before = readFile(desktopFile(kTaggedFile));
+  selectDesktopEntry(kTaggedFile);
+  replaceText(IDC_COMMENT, "edited");
+  // Text set by the program is not held to the limit, so the exchange sees it whole.
+  ::SetWindowText(control(IDC_MOVIE), std::string(33, 'M').c_str());
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text, "Please enter no more than 32 bytes.");
+  EXPECT_EQ(readFile(desktopFile(kTaggedFile)), before);
+  EXPECT_EQ(text(IDC_COMMENT), "edited");
+}
+
+// A tag written in the Western code page: the field left alone keeps its bytes, the edited one
+// goes back in the code page it was read in.
+TEST_F(SaveTagTest, Windows1252TextKeepsItsEncodingThroughAnEdit) {
+  writeFile(desktopFile(kPlainFile), movieData(500) + makeTrailer({"Am\xe9lie", "", "2001", "Caf\xe9", "010", 1}));
+  selectDesktopEntry(kPlainFile);
+  EXPECT_EQ(text(IDC_MOVIE), "Am\xe9lie");
+  typeInto(IDC_COMMENT, "Un ");  // new text shows its start: typing goes in front
+  click(IDC_SAVETAG);
+  const std::string trailer = trailerOf(kPlainFile);
+  EXPECT_EQ(movieOf(trailer), padded("Am\xe9lie", 32));
+  EXPECT_EQ(commentOf(trailer), padded("Un Caf\xe9", 48));
+}
+
 TEST_F(SaveTagTest, ClearFieldsThenSaveWritesEmptyTextsGenreZeroAndRatingZero) {
   selectDesktopEntry(kTaggedFile);
   choose(IDC_RATING, 4);

@@ -134,6 +134,23 @@ TEST_F(StartUpTest, AboutBoxComesFromTheMenuEntryAndTheButton) {
   }
 }
 
+// Shown without a parent, the About box is owned by the main window, which takes no input meanwhile.
+TEST_F(StartUpTest, AboutBoxIsOwnedByTheMainWindowAndDisablesItWhileOpen) {
+  theApp.m_pMainWnd = m_dlg.get();
+  HWND owner = nullptr;
+  bool ownerEnabled = true;
+  whenWindowAppears("About Velmora", [&](HWND about) {
+    owner = ::GetParent(about);
+    ownerEnabled = ::IsWindowEnabled(dialog()) != FALSE;
+    pressEscape();
+  });
+  click(IDC_ABOUT);
+  theApp.m_pMainWnd = nullptr;
+  EXPECT_EQ(owner, dialog());
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(dialog()));
+}
+
 // Enter in the tree, an edit box or a list does not end the editor; Esc does, with IDCANCEL.
 TEST_F(StartUpTest, EnterKeepsTheModalWindowAndEscEndsIt) {
   m_dlg->DestroyWindow();

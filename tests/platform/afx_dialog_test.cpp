@@ -227,7 +227,7 @@ TEST_F(MessageBoxTest, SavingRefusesTextLongerThanTheLimit) {
       EXPECT_EQ(dialog.m_bFlag, 0) << c.typed;
     } else {
       EXPECT_EQ(velmoraMessageBoxCount(), boxesBefore + 1) << c.typed;
-      EXPECT_EQ(velmoraLastMessageBoxText(), "Please enter no more than 5 characters.");
+      EXPECT_EQ(velmoraLastMessageBoxText(), "Please enter no more than 5 bytes.");
       EXPECT_EQ(dialog.m_bFlag, 1) << "the exchange stops at the refused field: " << c.typed;
     }
   }
@@ -245,7 +245,7 @@ TEST_F(MessageBoxTest, RefusedOkKeepsTheDialogWithTheFocusOnTheField) {
     postCommand(self.m_hWnd, IDCANCEL);
   });
   EXPECT_EQ(result, IDCANCEL);
-  EXPECT_EQ(velmoraLastMessageBoxText(), "Please enter no more than 5 characters.");
+  EXPECT_EQ(velmoraLastMessageBoxText(), "Please enter no more than 5 bytes.");
   EXPECT_EQ(focusAtCancel, nameEdit);
 }
 

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QAbstractItemView>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +121,72 @@ TEST_F(ControlsOnScreen, ComboEditWithoutAutoScrollRefusesTextWiderThanTheBox) {
   EXPECT_LE(combo->lineEdit()->fontMetrics().horizontalAdvance(combo->lineEdit()->text()), combo->width());
 }
 
+// Bytes that are not UTF-8 read as Windows-1252; an edited field goes back in the encoding it was
+// read in when it fits, else in UTF-8, and its limit counts the bytes it will be written in.
+TEST_F(ControlsOnScreen, NarrowTextIsUtf8OrWindows1252BothWays) {
+  struct Case {
+    const char* set;
+    const char* shown;
+    const char* typed;
+    const char* written;
+  } cases[] = {
+      {"Am\xe9lie", "Amélie", "!", "Am\xe9lie!"},
+      {"Am\xe9lie", "Amélie", "ā", "Amélieā"},  // no byte for it in the code page
+      {"Amélie", "Amélie", "é", "Amélieé"},
+      {"\x80 \x81", "€ \u0081", "\u2122", "\x80 \x81\x99"},  // every byte has a reading
+  };
+  SendMessageA(item(kEdit), EM_LIMITTEXT, 100, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    SetWindowTextA(item(kEdit), c.set);
+    EXPECT_EQ(edit()->text(), QString::fromUtf8(c.shown));
+    SetFocus(item(kEdit));
+    QTest::keyClick(edit(), Qt::Key_End);
+    typeCharacters(edit(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(windowText(item(kEdit)), c.written);
+  }
+  SendMessageA(item(kEdit), EM_LIMITTEXT, 7, 0);
+  SetWindowTextA(item(kEdit), "Am\xe9lie");
+  QTest::keyClick(edit(), Qt::Key_End);
+  typeCharacters(edit(), QString::fromUtf8("éé"));
+  EXPECT_EQ(windowText(item(kEdit)), "Am\xe9lie\xe9");
+}
+
+// As the system's edit control, new text shows its start, not its end; so does a chosen entry.
+TEST_F(ControlsOnScreen, SetTextAndChosenEntriesShowTheirStart) {
+  SetWindowTextA(item(kEdit), std::string(200, 'x').append("END").c_str());
+  EXPECT_EQ(edit()->cursorPosition(), 0);
+  QComboBox* combo = widgetOf<QComboBox>(item(kCombo));
+  for (const char* entry : {"Action", "Action/Adventure and a great deal more than fits the box"})
+    SendMessageA(item(kCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+  SetFocus(item(kCombo));
+  SendMessageA(item(kCombo), CB_SETCURSEL, 0, 0);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(SendMessageA(item(kCombo), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+  EXPECT_GE(combo->view()->minimumWidth(), combo->view()->sizeHintForColumn(0));
+}
+
+// The wheel turns a list only when it has the focus; otherwise the focused control gets it.
+TEST_F(ControlsOnScreen, TheWheelChangesAListOnlyWhenItHasTheFocus) {
+  QComboBox* combo = widgetOf<QComboBox>(item(kCombo));
+  for (const char* entry : {"Unrated", "G", "PG"}) SendMessageA(item(kCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+  SendMessageA(item(kCombo), CB_SETCURSEL, 1, 0);
+  auto turnWheel = [&] {
+    const QPoint centre = combo->rect().center();
+    QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+  };
+  SetFocus(item(kEdit));
+  turnWheel();
+  EXPECT_EQ(SendMessageA(item(kCombo), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(combo->currentIndex(), 1);
+  SetFocus(item(kCombo));
+  turnWheel();
+  EXPECT_EQ(combo->currentIndex(), 2);
+}
+
 TEST(MessageBoxOnScreen, ShowsExactlyItsTextCaptionAndButtons) {
   QString shownText, shownTitle;
   int buttons = 0;
@@ -134,4 +202,37 @@ TEST(MessageBoxOnScreen, ShowsExactlyItsTextCaptionAndButtons) {
   EXPECT_EQ(shownText, "Overwrite <b>tag</b>?");
   EXPECT_EQ(shownTitle, "Velmora");
   EXPECT_EQ(buttons, 2);
+}
+
+// A message box owns its keys: nothing reaches the dialog behind it, and it fits its caption.
+TEST(MessageBoxOnScreen, KeysCloseTheBoxAndNeverReachItsOwner) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_F4, Qt::AltModifier}};
+  const char* caption = "An error caption far wider than its short text";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    RecordingDialog recording;
+    ShownTestDialog owner;
+    int boxWidth = 0;
+    int captionWidth = 0;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      boxWidth = box->width();
+      captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+      flags = box->windowFlags();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);  // not the owner's menu
+      QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+      if (QApplication::activeModalWidget() == box) box->done(0);  // the key did nothing: fail, not hang
+    });
+    EXPECT_EQ(MessageBoxA(owner.handle(), "Short", caption, MB_OK), IDOK);
+    EXPECT_TRUE(recording.commands.empty());
+    EXPECT_TRUE(recording.systemCommands.empty());
+    EXPECT_TRUE(IsWindow(owner.handle()));
+    EXPECT_GT(boxWidth, captionWidth);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
 }

@@ -111,11 +111,7 @@ TEST_F(ControlsTest, UneditedTextReadsBackItsExactBytes) {
   SetFocus(item(kEdit));
   pressKey(VK_END);
   typeText("s");
-#ifdef _WIN32
-  EXPECT_EQ(windowText(item(kEdit)), notUtf8 + "s");  // bytes of the code page
-#else
-  EXPECT_EQ(windowText(item(kEdit)), "Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd ends");  // what the field shows, as UTF-8
-#endif
+  EXPECT_EQ(windowText(item(kEdit)), notUtf8 + "s");  // bytes of the code page it was read in
 }
 
 TEST_F(ControlsTest, EditChangeGoesToTheDialog) {

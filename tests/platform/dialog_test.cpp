@@ -181,6 +181,30 @@ TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {
   EXPECT_EQ(outer, 3);
 }
 
+// The owner takes no input while its modal dialog runs; afterwards it has its input and its focus back.
+TEST(DialogModality, TheOwnerIsDisabledWhileTheDialogRuns) {
+  ShownTestDialog owner;
+  SetFocus(owner.item(kEdit));
+  bool ownerEnabled = true;
+  bool dialogEnabled = false;
+  RecordingDialog::Handler endOnOk = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return EndDialog(dialog, 4);
+    return message == WM_INITDIALOG;
+  };
+  RecordingDialog popup(endOnOk);
+  INT_PTR result = runModal(kPopupDialog, popup, [&](HWND dialog) {
+    ownerEnabled = IsWindowEnabled(owner.handle()) != FALSE;
+    dialogEnabled = IsWindowEnabled(dialog) != FALSE;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }, owner.handle());
+  EXPECT_EQ(result, 4);
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(dialogEnabled);
+  EXPECT_TRUE(IsWindowEnabled(owner.handle()));
+  pump();
+  EXPECT_EQ(GetFocus(), owner.item(kEdit));
+}
+
 TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
   RecordingDialog recording;
   HWND dialog = createTestDialog(recording);

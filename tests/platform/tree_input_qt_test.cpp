@@ -3,6 +3,7 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -106,6 +107,44 @@ TEST_F(TreeInput, KeysMoveTheCaretAndExpandAndCollapse) {
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].oldItem, m_folder);
   EXPECT_EQ(changes[0].action, static_cast<UINT>(TVC_BYKEYBOARD));
+}
+
+// Deep down the caret's label stays in view sideways on every move, whole labels are shown, and
+// Right and Left never leave the caret's branch.
+TEST_F(TreeInput, ADeepBranchScrollsSidewaysAndKeepsTheCaretInView) {
+  constexpr int kDepth = 25;
+  std::vector<HTREEITEM> branch{m_folder};
+  for (int level = 1; level <= kDepth; ++level) {
+    HTREEITEM item = insert(branch.back(), "level " + std::to_string(level) + " with a rather long folder name", TVI_FIRST);
+    if (level < kDepth) insert(item, "");
+    branch.push_back(item);
+  }
+  settle();
+  auto expectCaretInView = [&](HTREEITEM expected) {
+    ASSERT_EQ(caret(), expected);
+    const QModelIndex current = m_view->currentIndex();
+    const QRect rect = m_view->visualRect(current);
+    EXPECT_GE(rect.left(), 0);
+    EXPECT_LE(rect.left() + m_view->sizeHintForIndex(current).width(), m_view->viewport()->width());
+    EXPECT_GE(m_view->columnWidth(0), rect.left() + m_view->horizontalScrollBar()->value() + m_view->sizeHintForIndex(current).width());
+  };
+  select(m_folder);
+  for (std::size_t step = 1; step < branch.size(); ++step) {
+    press(Qt::Key_Right);  // expands
+    press(Qt::Key_Right);  // onto the first child
+    SCOPED_TRACE(step);
+    expectCaretInView(branch[step]);
+  }
+  EXPECT_GT(m_view->horizontalScrollBar()->maximum(), 0);
+  press(Qt::Key_Right);  // the last level has no children: nothing moves
+  expectCaretInView(branch.back());
+  for (std::size_t step = branch.size() - 1; step > 0; --step) {
+    if (state(branch[step]) & TVIS_EXPANDED) press(Qt::Key_Left);  // an open item collapses first
+    press(Qt::Key_Left);  // then the caret goes to the parent
+    SCOPED_TRACE(step);
+    expectCaretInView(branch[step - 1]);
+  }
+  EXPECT_EQ(m_view->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(TreeInput, AsteriskDoesNotExpandEverything) {

@@ -2,9 +2,12 @@
 
 #include "QtText.h"
 #include "TextLimitValidator.h"
+#include "WheelToFocus.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <climits>
 #include <cstring>
@@ -23,6 +26,9 @@ ComboBoxControl::ComboBoxControl(const ControlSpec& entry, Window* parent, QWidg
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { typedByUser(); });
   }
   QObject::connect(box, &QComboBox::activated, box, [this](int index) { chosenByUser(index); });
+  // Qt puts the caret at the end of a chosen entry; the system's edit part shows its start.
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [this] { showStart(); });
+  WheelToFocus::install(box);
   box->setCurrentIndex(-1);
 }
 
@@ -60,6 +66,7 @@ LRESULT ComboBoxControl::addEntry(const char* bytes) {
   QComboBox* box = comboBox();
   std::string shown = text();
   box->addItem(fromBytes(bytes));
+  fitListToEntries();
   if (m_selection == CB_ERR) {
     box->setCurrentIndex(-1);
     setText(shown);
@@ -84,6 +91,17 @@ LRESULT ComboBoxControl::entryText(WPARAM index, LPARAM buffer) const {
   return static_cast<LRESULT>(bytes.size());
 }
 
+// The dropped-down list is as wide as its longest entry, so that no entry is cut.
+void ComboBoxControl::fitListToEntries() {
+  QAbstractItemView* list = comboBox()->view();
+  const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());
+}
+
+void ComboBoxControl::showStart() {
+  if (QLineEdit* edit = comboBox()->lineEdit()) edit->setCursorPosition(0);
+}
+
 void ComboBoxControl::chosenByUser(int index) {
   m_selection = index;
   commandParent(CBN_SELCHANGE);
@@ -105,6 +123,7 @@ void ComboBoxControl::setText(const std::string& bytes) {
   edit->setValidator(nullptr);  // the limit holds the user only, as in the edit control
   edit->setText(fromBytes(bytes));
   edit->setValidator(m_validator);
+  showStart();
 }
 
 Window* makeComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {

@@ -24,6 +24,8 @@ private:
   LRESULT addEntry(const char* bytes);
   LRESULT setSelection(WPARAM index);
   LRESULT entryText(WPARAM index, LPARAM buffer) const;
+  void fitListToEntries();
+  void showStart();
   void chosenByUser(int index);
   void typedByUser();
 

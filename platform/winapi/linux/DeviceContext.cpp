@@ -2,6 +2,7 @@
 
 #include "GdiObject.h"
 #include "HandleRegistry.h"
+#include "QtText.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -80,7 +81,7 @@ void DeviceContext::fill(const QRect& rect, COLORREF color) {
 
 void DeviceContext::drawText(int x, int y, const QByteArray& bytes) {
   paint([&](QPainter& painter) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), QString::fromUtf8(bytes));
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
   });
 }
 

@@ -6,6 +6,8 @@
 #include "QtText.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QScreen>
 
@@ -62,8 +64,30 @@ void applyStyles(QWidget* widget, DWORD style) {
   if (QWidget* proxy = widget->focusProxy()) proxy->setFocusPolicy(widget->focusPolicy());
 }
 
+bool isClass(const ControlSpec& entry, const char* name) { return strcasecmp(entry.className.c_str(), name) == 0; }
+
+// A group box's or a text static's caption, without its mnemonic marks; empty for other controls.
+QString captionOf(const ControlSpec& entry) {
+  constexpr DWORD kButtonKindMask = 0x0F;
+  bool groupBox = isClass(entry, "BUTTON") && (entry.style & kButtonKindMask) == BS_GROUPBOX;
+  bool textStatic = isClass(entry, "STATIC") && (entry.style & kStaticKindMask) != SS_ICON;
+  if (!groupBox && !textStatic) return {};
+  return fromBytes(entry.text).remove(QLatin1Char('&'));
+}
+
+// Screen readers name a control that has no text of its own after the caption before it in the
+// template, as the system's accessibility does: "Movie" for the edit box in the Movie group. On
+// Linux Qt names a combo box after its value, so its edit part carries the caption as well.
+void nameAfterCaption(QWidget* widget, const ControlSpec& entry, const QString& caption) {
+  bool untitled = isClass(entry, "EDIT") || isClass(entry, "COMBOBOX") || isClass(entry, "SysTreeView32");
+  if (!untitled || caption.isEmpty()) return;
+  widget->setAccessibleName(caption);
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(caption);
+}
+
 bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
   QWidget* previousTabStop = nullptr;
+  QString caption;
   for (const DialogControl& control : dialogTemplate.controls) {
     ControlMaker maker = findControlMaker(control.className);
     if (!maker) return false;
@@ -72,6 +96,8 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
     Window* window = maker(entry, &dialog, dialog.widget());
     place(window->widget(), entry);
     applyStyles(window->widget(), control.style);
+    nameAfterCaption(window->widget(), entry, caption);
+    if (QString own = captionOf(entry); !own.isEmpty()) caption = own;
     if (control.style & WS_TABSTOP) {
       if (previousTabStop) QWidget::setTabOrder(previousTabStop, window->widget());
       previousTabStop = window->widget();

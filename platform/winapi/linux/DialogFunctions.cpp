@@ -24,6 +24,32 @@ DialogWindow* makeDialog(LPCSTR templateName, HWND parent, DLGPROC dialogProc) {
   return winapi::buildDialog(*found, Window::fromHandle(parent), dialogProc);
 }
 
+// As on Windows, the owner takes no input while its modal dialog runs, and has its focus back after.
+class DisabledOwner {
+public:
+  DisabledOwner(Window* owner, DialogWindow& dialog) : m_owner(owner ? owner->handle() : nullptr) {
+    if (!m_owner || !IsWindowEnabled(m_owner)) {
+      m_owner = nullptr;
+      return;
+    }
+    m_focus = GetFocus();
+    EnableWindow(m_owner, FALSE);
+    // Qt disables a parent's windows with it: the dialog itself must stay usable.
+    dialog.widget()->setEnabled(true);
+  }
+  ~DisabledOwner() {
+    if (!m_owner || !IsWindow(m_owner)) return;
+    EnableWindow(m_owner, TRUE);
+    if (IsWindow(m_focus)) SetFocus(m_focus);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+private:
+  HWND m_owner;
+  HWND m_focus = nullptr;
+};
+
 void destroy(Window* window) {
   SendMessageA(window->handle(), WM_DESTROY, 0, 0);
   winapi::Timers::killAll(window->handle());
@@ -36,7 +62,11 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGP
   DialogWindow* dialog = makeDialog(templateName, parent, dialogProc);
   if (!dialog) return -1;
   dialog->initialize(initParam);
-  INT_PTR result = dialog->runModal();
+  INT_PTR result = 0;
+  {
+    DisabledOwner owner(dialog->parent(), *dialog);
+    result = dialog->runModal();
+  }
   destroy(dialog);
   return result;
 }

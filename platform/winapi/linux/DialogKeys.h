@@ -1,5 +1,5 @@
-// The dialog manager's keys: Enter gives the default command, Esc IDCANCEL, Alt+Space opens the
-// system menu and Alt+F4 is the close box. Seen before the focused control, like IsDialogMessage.
+// The dialog manager's keys: Enter gives the default command, Esc IDCANCEL, Alt+Space (and
+// Shift+F10, the Menu key) opens the system menu and Alt+F4 is the close box. Seen before the focused control, like IsDialogMessage.
 #pragma once
 
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "DialogWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 
 namespace winapi {
@@ -18,6 +19,12 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
 void DialogWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (m_dialog && !m_dialog->ended()) m_dialog->closeBox();
+}
+
+// Controls with a menu of their own take the event first; what reaches here is the background.
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_dialog || event->reason() != QContextMenuEvent::Mouse) return;
+  m_dialog->openSystemMenu(event->pos());
 }
 
 }  // namespace winapi

@@ -1,5 +1,6 @@
 // The Qt widget of a dialog. It hands its paint events and the close box to its dialog, which
-// turns them into WM_PAINT and WM_SYSCOMMAND SC_CLOSE.
+// turns them into WM_PAINT and WM_SYSCOMMAND SC_CLOSE, and a right click on its background opens
+// the system menu, which window managers otherwise keep to themselves.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +18,7 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   DialogWindow* m_dialog = nullptr;

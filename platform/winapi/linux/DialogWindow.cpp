@@ -157,12 +157,12 @@ Menu* DialogWindow::systemMenu(bool revert) {
   return m_systemMenu.get();
 }
 
-void DialogWindow::openSystemMenu() {
+void DialogWindow::openSystemMenu(const QPoint& at) {
   if (!m_systemMenu) return;
   m_systemMenu->setEnabled(SC_RESTORE, widget()->isMinimized());
   m_systemMenu->setEnabled(SC_MINIMIZE, !widget()->isMinimized());
   HWND self = handle();
-  m_systemMenu->popup(widget(), QPoint(0, 0), [self](UINT_PTR id) {
+  m_systemMenu->popup(widget(), at, [self](UINT_PTR id) {
     SendMessageA(self, WM_SYSCOMMAND, static_cast<WPARAM>(id), 0);
   });
 }

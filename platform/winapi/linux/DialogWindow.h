@@ -8,6 +8,7 @@
 
 class QEventLoop;
 class QPainter;
+class QPoint;
 
 namespace winapi {
 
@@ -34,7 +35,8 @@ public:
   bool isModal() const { return m_loop != nullptr; }
 
   Menu* systemMenu(bool revert);
-  void openSystemMenu();
+  // At a point of the dialog's client area.
+  void openSystemMenu(const QPoint& at);
   // The command Enter gives: the focused push button's, else the default button's, else IDOK.
   void pressEnter();
   void pressEscape();

@@ -48,16 +48,20 @@ LRESULT EditControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string EditControl::text() const {
   if (!m_edited) return m_setBytes;
-  return toBytes(lineEdit()->text());
+  return toBytes(lineEdit()->text(), m_readAsWindows1252);
 }
 
 void EditControl::setText(const std::string& bytes) {
   m_setBytes = bytes;
   m_edited = false;
+  m_readAsWindows1252 = !velmora::Windows1252::isValidUtf8(bytes);
+  m_validator->setWindows1252(m_readAsWindows1252);
   // Qt validates even text set by the program; Windows holds only the user to the limit.
   lineEdit()->setValidator(nullptr);
   lineEdit()->setText(fromBytes(bytes));
   lineEdit()->setValidator(m_validator);
+  // Qt leaves the caret at the end; the system's edit control shows the start of new text.
+  lineEdit()->setCursorPosition(0);
 }
 
 Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {

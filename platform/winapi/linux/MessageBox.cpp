@@ -1,11 +1,13 @@
-// MessageBoxA as a modal QMessageBox with exactly the given text and caption.
+// MessageBoxA as a modal QMessageBox with exactly the given text and caption, centred on its owner.
 #include "Application.h"
 #include "QtText.h"
 #include "Window.h"
 #include "testing/winapi_testing.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 #include <utility>
 #include <vector>
@@ -45,6 +47,28 @@ QMessageBox::Icon iconFor(UINT type) {
   }
 }
 
+// Esc closes a box that has a Cancel button or only OK, as on Windows; a Yes/No box needs an answer.
+QAbstractButton* escapeButtonOf(const QMessageBox& box) {
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) return cancel;
+  return box.buttons().size() == 1 ? box.buttons().front() : nullptr;
+}
+
+// The system sizes a box to its caption as well: Qt measures only the text and the buttons. The
+// caption also shares the title bar with the close button and the window manager's frame.
+void fitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  // Title fonts are often bold and larger: a quarter more, plus the icon, close button and margins.
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 5 / 4 + 5 * titleBar;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+// Only the close button: no minimise or maximise, which window managers add to plain dialogs.
+constexpr Qt::WindowFlags kBoxFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 }  // namespace
 
 void velmoraAutoAnswerMessageBoxes(int answer) { record().autoAnswer = answer; }
@@ -62,11 +86,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   winapi::ensureApplication();
   winapi::Window* ownerWindow = winapi::Window::fromHandle(owner);
   QMessageBox box(iconFor(type), winapi::fromBytes(last.caption), winapi::fromBytes(last.text), QMessageBox::NoButton,
-                  ownerWindow ? ownerWindow->widget() : nullptr);
+                  ownerWindow ? ownerWindow->widget() : nullptr, kBoxFlags);
   box.setTextFormat(Qt::PlainText);
   auto buttons = buttonsFor(type);
   for (const auto& [button, id] : buttons) box.addButton(button);
-  box.setEscapeButton(box.button(buttons.back().first));
+  box.setDefaultButton(buttons.front().first);
+  box.setEscapeButton(escapeButtonOf(box));
+  fitCaption(box);
   int chosen = box.exec();
   for (const auto& [button, id] : buttons) {
     if (chosen == button) return id;

@@ -1,8 +1,12 @@
 #include "TextLimitValidator.h"
 
+#include "QtText.h"
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace winapi {
 namespace {
@@ -29,7 +33,12 @@ TextLimitValidator::TextLimitValidator(QLineEdit* edit, bool fitWidth)
 
 int TextLimitValidator::utf8Length(const QString& text) { return static_cast<int>(text.toUtf8().size()); }
 
-QString TextLimitValidator::truncateToBytes(const QString& text, int maxBytes) {
+int TextLimitValidator::byteLength(const QString& text) const {
+  return static_cast<int>(toBytes(text, m_windows1252).size());
+}
+
+QString TextLimitValidator::truncateToBytes(const QString& text, int maxBytes, bool singleByte) {
+  if (singleByte) return text.left(std::max(maxBytes, 0));
   int bytes = 0;
   int end = 0;
   while (end < text.size()) {
@@ -43,7 +52,7 @@ QString TextLimitValidator::truncateToBytes(const QString& text, int maxBytes) {
 }
 
 bool TextLimitValidator::fits(const QString& text) const {
-  if (utf8Length(text) > m_byteLimit) return false;
+  if (byteLength(text) > m_byteLimit) return false;
   if (!m_fitWidth) return true;
   QStyleOptionFrame option;
   option.initFrom(m_edit);
@@ -56,7 +65,9 @@ bool TextLimitValidator::fits(const QString& text) const {
 
 QString TextLimitValidator::longestFittingInsertion(const QString& before, const QString& inserted,
                                                     const QString& after) const {
-  QString kept = truncateToBytes(inserted, m_byteLimit - utf8Length(before) - utf8Length(after));
+  // Each character is one byte when the whole result fits the code page the field was read in.
+  const bool singleByte = m_windows1252 && byteLength(before + inserted + after) == (before + inserted + after).size();
+  QString kept = truncateToBytes(inserted, m_byteLimit - byteLength(before) - byteLength(after), singleByte);
   while (!kept.isEmpty() && !fits(before + kept + after)) {
     kept.chop(kept.size() >= 2 && kept[kept.size() - 1].isLowSurrogate() ? 2 : 1);
   }
@@ -66,7 +77,7 @@ QString TextLimitValidator::longestFittingInsertion(const QString& before, const
 QValidator::State TextLimitValidator::validate(QString& input, int& cursor) const {
   if (fits(input)) return Acceptable;
   // Shrinking text that is already past a limit (one lowered later) is allowed, growing it is not.
-  if (utf8Length(input) <= utf8Length(m_accepted) && input.size() < m_accepted.size()) return Acceptable;
+  if (byteLength(input) <= byteLength(m_accepted) && input.size() < m_accepted.size()) return Acceptable;
   int prefix = commonPrefix(m_accepted, input);
   int suffix = commonSuffix(m_accepted, input, prefix);
   QString before = input.left(prefix);

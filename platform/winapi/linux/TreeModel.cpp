@@ -2,6 +2,7 @@
 
 #include "Icon.h"
 #include "ImageList.h"
+#include "QtText.h"
 
 #include <QIcon>
 #include <QTimer>
@@ -74,8 +75,8 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
   const TreeItem* item = itemOf(index);
   if (!item || item == m_store.root() || m_resetting) return {};
   switch (role) {
-    case Qt::DisplayRole: return QString::fromUtf8(item->text);  // invalid bytes draw as U+FFFD
-    case Qt::ToolTipRole: return m_showsTips ? QVariant(QString::fromUtf8(item->text)) : QVariant();
+    case Qt::DisplayRole: return fromBytes(item->text);
+    case Qt::ToolTipRole: return m_showsTips ? QVariant(fromBytes(item->text)) : QVariant();
     case Qt::DecorationRole: return decoration(item);
     default: return {};
   }

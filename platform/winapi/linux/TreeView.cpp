@@ -1,7 +1,10 @@
 #include "TreeView.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace winapi {
 namespace {
@@ -22,11 +25,17 @@ private:
 
 }  // namespace
 
+// Like the native control, labels are never cut: the one column is as wide as its widest label,
+// and a horizontal scroll bar appears when that is wider than the view.
 TreeView::TreeView(QWidget* parent) : QTreeView(parent) {
   setHeaderHidden(true);
   setUniformRowHeights(true);  // per-row height queries would make 100,000 rows slow
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void TreeView::setTreeModel(TreeModel& model) {
@@ -74,6 +83,54 @@ void TreeView::reveal(const TreeItem* item) {
   scrollTo(m_model->indexOf(item));
 }
 
+// The native control scrolls sideways so that the caret's label is in view on every move, its
+// start first when it cannot show the whole label.
+void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTreeView::currentChanged(current, previous);
+  keepInViewSideways(current);
+}
+
+void TreeView::keepInViewSideways(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  executeDelayedItemsLayout();
+  const QRect rect = visualRect(index);
+  const int labelWidth = sizeHintForIndex(index).width();
+  const int room = viewport()->width();
+  QScrollBar* bar = horizontalScrollBar();
+  int shift = 0;
+  if (rect.left() < 0) {
+    shift = rect.left();
+  } else if (rect.left() + labelWidth > room) {
+    shift = std::min(rect.left(), rect.left() + labelWidth - room);
+  }
+  bar->setValue(bar->value() + shift);
+}
+
+// Right and Left as in the native control: they never leave the caret's branch. Right expands a
+// closed item and then steps to its first child; Left collapses an open item, else steps to its
+// parent.
+void TreeView::stepRight() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !model()->hasChildren(current)) return;
+  if (!isExpanded(current)) {
+    expand(current);
+    return;
+  }
+  const QModelIndex child = model()->index(0, 0, current);
+  if (child.isValid()) selectionModel()->setCurrentIndex(child, QItemSelectionModel::ClearAndSelect);
+}
+
+void TreeView::stepLeft() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  if (isExpanded(current)) {
+    collapse(current);
+    return;
+  }
+  const QModelIndex parent = current.parent();
+  if (parent.isValid()) selectionModel()->setCurrentIndex(parent, QItemSelectionModel::ClearAndSelect);
+}
+
 void TreeView::rememberScrollPosition() {
   m_savedVertical = verticalScrollBar()->value();
   m_savedHorizontal = horizontalScrollBar()->value();
@@ -119,6 +176,15 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
         break;
       case Qt::Key_Minus:
         if (currentIndex().isValid()) collapse(currentIndex());
+        event->accept();
+        break;
+      case Qt::Key_Right:
+      case Qt::Key_Left:
+        if (event->modifiers() & ~Qt::KeypadModifier) {
+          QTreeView::keyPressEvent(event);
+          break;
+        }
+        event->key() == Qt::Key_Right ? stepRight() : stepLeft();
         event->accept();
         break;
       default:

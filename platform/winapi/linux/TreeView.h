@@ -35,12 +35,16 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
   template <typename Handler>
   void asInput(UINT action, Handler handler);
   void reportExpansion(const QModelIndex& index, bool expanded);
   void reportCurrent(const QModelIndex& current);
+  void keepInViewSideways(const QModelIndex& index);
+  void stepRight();
+  void stepLeft();
   void rememberScrollPosition();
   void restoreFromStore();
 

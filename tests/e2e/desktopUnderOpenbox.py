@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Drives the real editor under a real window manager (openbox) with keys and the mouse.
+
+Usage: desktopUnderOpenbox.py VELMORA VELMORA_TAG SCREENSHOT_DIR
+
+The desktop folder of a scratch home holds a read-only tagged file, a tagged file, and a branch of
+folders more than twenty levels deep with long names whose last folder holds a movie file. The
+script checks that
+- the keys of a "File is read only" box (Enter, Esc, Alt+F4) close the box and never the editor,
+  and that the edit made before survives them (it is saved once the file may be written);
+- the mouse wheel over Genre and Rating does not change them while the tree has the focus;
+- the deep file is reached by keys alone and saved;
+- Shift+F10 and a right click on the background open the window's own menu, whose About entry
+  shows the About box modally.
+Screenshots of the message box, the deep tree and the About box land in SCREENSHOT_DIR.
+"""
+
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+from x11session import Display, Session, WAIT_SECONDS, trailer, verdict, waitFor
+
+TAGGED = {"movie": "Night Run", "author": "A. Smith", "year": "1999", "comment": "Director's cut",
+          "genre": 10, "rating": 2}
+DEPTH = 22
+KEY_DELAY_MS = "120"
+
+
+def folderName(level):
+    return "level %02d of a branch with a rather long folder name" % level
+
+
+class Editor:
+    """The session with the editor's window in it, and what a user does to it."""
+
+    def __init__(self, session, velmoraTag, shots):
+        self.session = session
+        self.velmoraTag = velmoraTag
+        self.shots = shots
+        self.window = session.windowNamed("Velmora")
+        session.xdotool("windowactivate", "--sync", self.window)
+
+    def keys(self, *keys):
+        self.session.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *keys)
+        time.sleep(0.2)
+
+    def tag(self, path):
+        out = subprocess.run([self.velmoraTag, "show", "--json", path], check=True, capture_output=True, text=True)
+        return json.loads(out.stdout)
+
+    def shot(self, name):
+        time.sleep(0.5)
+        subprocess.run(["import", "-window", "root", os.path.join(self.shots, name)], env=self.session.env, check=True)
+
+    def geometry(self):
+        out = self.session.xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in out)
+        return [int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")]
+
+    # A point of the main window given in its template's dialog units (312 x 231).
+    def pointAt(self, unitsX, unitsY):
+        x, y, width, height = self.geometry()
+        return x + width * unitsX // 312, y + height * unitsY // 231
+
+    def focusTree(self):
+        """A click on the tree's empty lower part gives it the focus and leaves its caret alone."""
+        x, y = self.pointAt(90, 200)
+        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        time.sleep(0.2)
+
+    def alive(self):
+        return bool(self.session.visibleWindows("Velmora"))
+
+
+def checkMessageBoxKeys(editor, locked, problems):
+    """Save on the read-only file; each key must close only the box."""
+    for key in ("Return", "Escape", "alt+F4"):
+        editor.keys("alt+s")
+        box = editor.session.windowNamed("Error")
+        if key == "Return":
+            editor.shot("message-box-openbox.png")
+            actions = subprocess.run(["xprop", "-id", box, "_NET_WM_ALLOWED_ACTIONS"], env=editor.session.env,
+                                     capture_output=True, text=True).stdout
+            # Openbox lets every window be iconified; maximising is what the box must refuse.
+            if "MAXIMIZE" in actions:
+                problems.append("the message box can be maximised: " + actions.strip())
+        editor.keys(key)
+        waitFor("the message box to close after " + key, lambda: not editor.session.visibleWindows("Error"))
+        if not editor.alive():
+            problems.append("%s in the message box closed the editor" % key)
+            return
+    os.chmod(locked, 0o644)
+    editor.keys("alt+s")
+    try:
+        waitFor("the kept edit to be saved", lambda: editor.tag(locked)["comment"] == "kept edit")
+    except AssertionError:
+        problems.append("the edit made before the message box was lost")
+
+
+def checkWheel(editor, tagged, problems):
+    """With the focus in the tree, the wheel over the lists changes nothing that gets saved."""
+    for unitsX, unitsY in ((271, 79), (240, 102)):  # Genre, Rating
+        x, y = editor.pointAt(unitsX, unitsY)
+        editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "--repeat", "3", "5")
+    editor.keys(*["Tab"] * 6, "ctrl+a")
+    editor.session.type("wheel")
+    editor.keys("alt+s")
+    saved = waitFor("the save after the wheel", lambda: (lambda t: t if t["comment"] == "wheel" else None)(editor.tag(tagged)))
+    if (saved["genre"], saved["rating"]) != (TAGGED["genre"], TAGGED["rating"]):
+        problems.append("the wheel changed genre/rating to %r" % ((saved["genre"], saved["rating"]),))
+
+
+def checkDeepWalk(editor, deepFile, problems):
+    """From the desktop root down twenty-two folders to the movie file, by keys alone."""
+    editor.keys("Left", "Right")  # from tagged.avi up to the desktop, then onto its first folder
+    for _ in range(DEPTH):
+        editor.keys("Right", "Right")  # expand the folder, then step onto its only entry
+    editor.shot("tree-deep-openbox.png")
+    editor.keys(*["Tab"] * 6, "ctrl+a")
+    editor.session.type("deep")
+    editor.keys("alt+s")
+    try:
+        waitFor("the deep file's tag", lambda: editor.tag(deepFile)["comment"] == "deep")
+    except AssertionError:
+        problems.append("the file %d folders deep was not reached and saved by keys" % DEPTH)
+
+
+def checkSystemMenu(editor, problems):
+    """Shift+F10 and a right click open our menu; its last entry is the modal About box."""
+    editor.keys("shift+F10", "Up", "Return")
+    try:
+        editor.session.windowNamed("About Velmora")
+    except AssertionError:
+        problems.append("Shift+F10 did not open the window menu with its About entry")
+        return
+    editor.shot("about-openbox.png")
+    editor.keys("Escape")
+    waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
+    x, y = editor.pointAt(240, 160)  # empty background below the tag fields
+    editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "3")
+    time.sleep(0.5)
+    editor.keys("Up", "Return")
+    try:
+        editor.session.windowNamed("About Velmora")
+        editor.keys("Escape")
+        waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
+    except AssertionError:
+        problems.append("a right click on the background did not open the window menu")
+
+
+def writeDesktop(desktop):
+    locked = os.path.join(desktop, "locked.avi")
+    tagged = os.path.join(desktop, "tagged.avi")
+    for path in (locked, tagged):
+        with open(path, "wb") as out:
+            out.write(bytes(range(256)) * 8 + trailer(**TAGGED))
+    os.chmod(locked, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+    deep = desktop
+    for level in range(1, DEPTH + 1):
+        deep = os.path.join(deep, folderName(level))
+    os.makedirs(deep)
+    deepFile = os.path.join(deep, "deep.avi")
+    with open(deepFile, "wb") as out:
+        out.write(bytes(range(256)) * 2)
+    return locked, tagged, deepFile
+
+
+def startOpenbox(session):
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    waitFor("openbox to manage the screen", lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout)
+    return wm
+
+
+def main():
+    velmora, velmoraTag, shots = sys.argv[1:4]
+    os.makedirs(shots, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="velmora-openbox-")
+    problems = []
+    try:
+        desktop = os.path.join(home, "Desktop")
+        os.makedirs(desktop)
+        locked, tagged, deepFile = writeDesktop(desktop)
+        with Display() as display:
+            session = Session(display.name, home)
+            wm = startOpenbox(session)
+            editor = subprocess.Popen([velmora], env=session.env)
+            try:
+                user = Editor(session, velmoraTag, shots)
+                # Desktop is the last root; expanded, its files come after the branch, locked.avi first.
+                user.keys("End", "Right", "End", "Up")
+                user.keys(*["Tab"] * 6, "ctrl+a")
+                session.type("kept edit")
+                checkMessageBoxKeys(user, locked, problems)
+                user.focusTree()
+                user.keys("Down")  # onto tagged.avi
+                checkWheel(user, tagged, problems)
+                user.focusTree()
+                checkDeepWalk(user, deepFile, problems)
+                checkSystemMenu(user, problems)
+                user.keys("Escape")
+                status = editor.wait(timeout=WAIT_SECONDS)
+                if status != 0:
+                    problems.append("exit status %d after Escape" % status)
+            finally:
+                if editor.poll() is None:
+                    editor.kill()
+                    editor.wait()
+                wm.terminate()
+                wm.wait()
+        return verdict(problems)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
