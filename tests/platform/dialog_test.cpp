@@ -98,7 +98,6 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
 
 // Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
 TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   struct Case {
     int focus;
     WORD command;
@@ -160,7 +159,6 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
 }
 
 TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   RecordingDialog recording(endOnCancel(3));
   INT_PTR inner = 0;
   INT_PTR outer = runModal(kTestDialog, recording, [&](HWND owner) {
@@ -208,7 +206,6 @@ TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
 }
 
 TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   RecordingDialog recording(endOnCancel(1));
   runModal(kTestDialog, recording, [](HWND dialog) {
     HMENU menu = GetSystemMenu(dialog, FALSE);

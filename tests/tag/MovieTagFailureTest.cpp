@@ -95,8 +95,8 @@ TEST(MovieTagFailure, RewriteFailingPartWayRestoresTheOldTrailer) {
 #endif
 
 TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
-  VELMORA_SKIP_UNDER_WINE("Windows refuses everyone write access to a file with the read-only attribute; "
-                          "Wine leaves that to the Unix mode bits, which do not bind root");
+  VELMORA_SKIP_UNDER_WINE_AS_ROOT("Windows refuses everyone write access to a file with the read-only attribute; "
+                                  "Wine leaves that to the Unix mode bits, which do not bind root");
   TempDir dir;
   const std::string path = dir.file("movie.avi");
   const std::string original = movieData(100) + makeTrailer({"Kept", "", "", "", "000", 0});
