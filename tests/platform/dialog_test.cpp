@@ -98,6 +98,8 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
 
 // Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
 TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
+  VELMORA_SKIP_UNDER_WINE("a push button focused by SetFocus does not take Enter, and the combo box reports once "
+                          "more after IDCANCEL");
   struct Case {
     int focus;
     WORD command;
@@ -206,6 +208,7 @@ TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
 }
 
 TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
+  VELMORA_SKIP_UNDER_WINE("keys posted before the system menu opens do not reach the menu's own loop");
   RecordingDialog recording(endOnCancel(1));
   runModal(kTestDialog, recording, [](HWND dialog) {
     HMENU menu = GetSystemMenu(dialog, FALSE);
