@@ -6,9 +6,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 # It defines the GTest::gtest, GTest::gtest_main and GTest::gmock targets that find_package would.
 add_subdirectory(${VELMORA_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-# Our own main, which knows where Wine differs from Windows (tests/wine/WineAwareMain.cpp).
+# Our own main, which registers the common controls first (tests/wine/WineAwareMain.cpp).
 set_property(TARGET gtest_main PROPERTY SOURCES ${PROJECT_SOURCE_DIR}/tests/wine/WineAwareMain.cpp)
-target_include_directories(gtest_main PRIVATE ${PROJECT_SOURCE_DIR}/tests/wine)
 target_link_libraries(gtest_main PRIVATE comctl32)
 
 set(VELMORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefix the Windows tests run in")

@@ -11,6 +11,10 @@ rm -rf "$prefix"
 env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i
 # Without a window manager, unmanaged windows get Wine's own captions and close at once.
 env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+# Windows registers its movie types; a fresh prefix does not, and would show .avi files with the
+# plain file icon. Any icon of its own will do.
+env -u DISPLAY wine reg add 'HKCR\.avi' /ve /d avifile /f >/dev/null
+env -u DISPLAY wine reg add 'HKCR\avifile\DefaultIcon' /ve /d 'C:\windows\system32\winemine.exe,0' /f >/dev/null
 cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
 # The prefix's own desktop folder rather than Wine's link to our home: tests put files there.
 desktop=$prefix/drive_c/users/$(id -un)/Desktop

@@ -6,6 +6,8 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 build=$1 prefix=$2
 shift 2
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+# A Windows program cannot ask for its Unix user; tests of what root may do need it (UnderWine.h).
+export VELMORA_UNIX_UID=$(id -u)
 # One server and one set of Wine's own processes (services, the desktop on this display) for
 # all the test programs, instead of one each.
 wineserver -p

@@ -131,11 +131,23 @@ void CFolderTreeCtrl::insertPlaceholder(HTREEITEM parent) {
 
 HTREEITEM CFolderTreeCtrl::InsertPathItem(const char* path, HTREEITEM parent, bool withPlaceholder, int image,
                                           int selectedImage) {
+  return insertDescribedItem(path, 0, 0, parent, withPlaceholder, image, selectedImage);
+}
+
+// The listing has read what the entry is: the shell describes it from those attributes instead of
+// reading its status a second time.
+HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent) {
+  return insertDescribedItem(path, attributes, SHGFI_USEFILEATTRIBUTES, parent, false, -1, -1);
+}
+
+HTREEITEM CFolderTreeCtrl::insertDescribedItem(const char* path, DWORD attributes, UINT lookup, HTREEITEM parent,
+                                               bool withPlaceholder, int image, int selectedImage) {
   // A name the shell cannot describe leaves the records cleared: an empty label and no icons.
+  const UINT flags = lookup | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON;
   SHFILEINFO info{};
-  SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON);
+  SHGetFileInfo(path, attributes, &info, sizeof(info), flags);
   SHFILEINFO openInfo{};
-  SHGetFileInfo(path, 0, &openInfo, sizeof(openInfo), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_OPENICON | SHGFI_SMALLICON);
+  SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON);
 
   if (image == -1) image = appendIcon(info.hIcon);
   if (selectedImage == -1) selectedImage = appendIcon(openInfo.hIcon);
@@ -191,12 +203,12 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   listFolder(path, folders, files);
   bool inserted = false;
   for (const CString& name : folders) {
-    insertPlaceholder(InsertPathItem(path + name, folder, false, -1, -1));
+    insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder));
     inserted = true;
   }
   for (const CString& name : files) {
     if (!AcceptFile(name)) continue;
-    InsertPathItem(path + name, folder, false, -1, -1);
+    insertListedItem(path + name, FILE_ATTRIBUTE_NORMAL, folder);
     inserted = true;
   }
   // An empty or unreadable folder keeps one blank child, and with it its expand button.

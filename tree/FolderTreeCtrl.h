@@ -58,6 +58,9 @@ private:
   int appendShellLibraryIcon(UINT iconIndex);
   int appendIcon(HICON icon);
   void insertPlaceholder(HTREEITEM parent);
+  HTREEITEM insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent);
+  HTREEITEM insertDescribedItem(const char* path, DWORD attributes, UINT lookup, HTREEITEM parent,
+                                bool withPlaceholder, int image, int selectedImage);
   void expandDrives(HTREEITEM drives);
   void expandFolder(HTREEITEM folder);
   static void listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);

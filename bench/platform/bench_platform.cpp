@@ -106,7 +106,8 @@ void benchImageList(HICON icon, int n, std::vector<Measure>& measures) {
   ImageList_Destroy(list);
 }
 
-// 100,000 items, each appending its own normal and open icon, as the folder tree inserts files.
+// 100,000 items, each appending its own normal and open icon, as the folder tree inserts files,
+// in a process that has not yet held as many.
 double memoryOfItemsWithIcons(HWND tree, const char* file, int n) {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 50, 50);
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
@@ -162,10 +163,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   ShowWindow(dialog, SW_SHOW);
+  // Memory first: after the timed runs the allocator would serve it from what they freed.
+  const double rss = memoryOfItemsWithIcons(tree, argv[0], 100000);
   std::vector<Measure> measures;
   for (int n : kSizes) benchTree(tree, n, measures);
   for (int n : kSizes) benchImageList(icon, n, measures);
-  const double rss = memoryOfItemsWithIcons(tree, argv[0], 100000);
   report(measures, rss);
   DestroyIcon(icon);
   DestroyWindow(dialog);

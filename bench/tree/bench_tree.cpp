@@ -1,7 +1,7 @@
 // Expands and collapses one folder of N empty files in the folder tree and compares the times with
 // the floor, a readdir plus lstat of every entry of the same folder. Each N runs in a fresh process
 // of this program, so that resident memory is not blurred by an earlier run; the summary lines come
-// last, one per N:  N=100000 floor_ms=240 expand_ms=812 collapse_ms=640 rss_kib_per_entry=0.9
+// last, one per N:  N=100000 floor_ms=240.5 expand_ms=812.0 collapse_ms=64.2 rss_kib_per_entry=0.25
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +29,14 @@ constexpr const char* kWarmUpFolderName = "warm-up";
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Lets the control finish what it deferred, so that resident memory counts all of an expansion.
+void settle() {
+  MSG message;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
 }
 
 long residentKiB() {
@@ -100,6 +108,7 @@ int runOne(int count) {
     auto start = std::chrono::steady_clock::now();
     harness.expand(item);
     const double expanded = millisecondsSince(start);
+    settle();
     const long after = residentKiB();
     const int images = harness.imageCount();
     start = std::chrono::steady_clock::now();
@@ -112,7 +121,7 @@ int runOne(int count) {
     expandMs = std::min(expandMs, expanded);
     collapseMs = std::min(collapseMs, collapsed);
   }
-  std::printf("N=%d floor_ms=%.0f expand_ms=%.0f collapse_ms=%.0f rss_kib_per_entry=%.2f\n", count, floorMs, expandMs,
+  std::printf("N=%d floor_ms=%.1f expand_ms=%.1f collapse_ms=%.1f rss_kib_per_entry=%.2f\n", count, floorMs, expandMs,
               collapseMs, rssPerEntry);
   std::filesystem::remove_all(scratch);
   return 0;

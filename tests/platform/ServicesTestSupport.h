@@ -2,6 +2,7 @@
 // what reaches it, a modal run with a script played inside its loop, keys and message pumping.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -127,6 +128,27 @@ inline void pump() {
 // Keys typed, handled before the call returns. Windows queues them for the thread's next look at
 // its messages; ours handle them at once. A key that opens a menu runs the menu's own loop, so the
 // keys for the menu must be queued before it (queueKey).
+#ifdef _WIN32
+// On Windows the keys are posted to the focused control as the keyboard driver would queue them,
+// and TranslateMessage makes the characters: synthesised input (keybd_event) reaches the window
+// only in part under Wine on a bare X server.
+inline void postKey(UINT down, BYTE key, LPARAM context) {
+  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
+  constexpr LPARAM kReleased = (1L << 30) | (1L << 31);
+  PostMessageA(target, down, key, 1 | scan | context);
+  PostMessageA(target, down + 1, key, 1 | scan | context | kReleased);
+}
+
+inline void queueKey(BYTE key) { postKey(WM_KEYDOWN, key, 0); }
+
+// Alt is the one modifier held here: its keys come as system keys with the context bit. Others
+// would have to change the keyboard state, which posted keys leave alone.
+inline void queueWith(BYTE modifier, BYTE key) {
+  if (modifier != VK_MENU) ADD_FAILURE() << "only Alt can be held with posted keys";
+  postKey(WM_SYSKEYDOWN, key, KF_ALTDOWN << 16);
+}
+#else
 inline void queueKey(BYTE key) {
   keybd_event(key, 0, 0, 0);
   keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
@@ -137,15 +159,13 @@ inline void queueWith(BYTE modifier, BYTE key) {
   queueKey(key);
   keybd_event(modifier, 0, KEYEVENTF_KEYUP, 0);
 }
+#endif
 
 inline void settleKeys() {
 #ifdef _WIN32
   pump();
 #endif
 }
-
-// Under Wine on a bare X server, of several keys typed in a row only the first reliably arrives.
-constexpr const char* kKeysInPart = "of several keys from keybd_event only some reach the focused control";
 
 inline void pressKey(BYTE key) {
   queueKey(key);

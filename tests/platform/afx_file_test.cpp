@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "UnderWine.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,8 +53,16 @@ TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
     EXPECT_EQ(failure->m_strFileName, c.path);
     char message[512];
     ASSERT_TRUE(failure->GetErrorMessage(message, sizeof message));
-    EXPECT_EQ(CString(message), "Cannot open file " + c.path + ": " + c.reason);
+    const CString expected = "Cannot open file " + c.path + ": " + c.reason;
+    if (velmora::test::runningUnderWine()) {
+      EXPECT_EQ(CString(message).Left(expected.GetLength() - static_cast<int>(std::strlen(c.reason))),
+                "Cannot open file " + c.path + ": ");
+    } else {
+      EXPECT_EQ(CString(message), expected);
+    }
   }
+  VELMORA_SKIP_UNDER_WINE("FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system "
+                          "cannot find the file specified.\")");
 }
 
 TEST(CFileTest, ErrorMessageIsCutToTheCallersBuffer) {

@@ -52,18 +52,26 @@ TEST_F(ControlsTest, ComboSelectionInsideAndOutsideTheList) {
     WPARAM index;
     LRESULT result;
     const char* shown;
-  } cases[] = {{1, 1, "G"}, {3, CB_ERR, ""}, {2, 2, "PG"}, {static_cast<WPARAM>(-1), CB_ERR, ""}, {0, 0, "Unrated"},
-               {22, CB_ERR, ""}};
+    bool wineDiffers;
+  } cases[] = {{1, 1, "G", false},       {3, CB_ERR, "", true}, {2, 2, "PG", false},
+               {static_cast<WPARAM>(-1), CB_ERR, "", false}, {0, 0, "Unrated", false}, {22, CB_ERR, "", true}};
+  bool leftOut = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
+    if (c.wineDiffers && velmora::test::runningUnderWine()) {
+      leftOut = true;
+      continue;
+    }
     EXPECT_EQ(send(kCombo, CB_SETCURSEL, c.index), c.result);
     EXPECT_EQ(send(kCombo, CB_GETCURSEL), c.result);
     EXPECT_EQ(windowText(item(kCombo)), c.shown);
   }
+  if (leftOut) {
+    VELMORA_SKIP_UNDER_WINE("CB_SETCURSEL with an index past the end keeps the old selection; Windows removes it");
+  }
 }
 
 TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   fillCombo({"Action", "Drama"});
   send(kCombo, CB_SETCURSEL, 1);
   SetFocus(item(kCombo));
@@ -83,7 +91,6 @@ TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
 }
 
 TEST_F(ControlsTest, EditLimitCountsBytesOfTypedText) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   send(kEdit, EM_LIMITTEXT, 4);
   EXPECT_EQ(send(kEdit, EM_GETLIMITTEXT), 4);
   SetFocus(item(kEdit));
@@ -106,7 +113,6 @@ TEST_F(ControlsTest, UneditedTextReadsBackItsExactBytes) {
   EXPECT_EQ(GetWindowTextA(item(kEdit), small, sizeof small), 4);
   EXPECT_STREQ(small, "Caf\xe9");
 
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   send(kEdit, EM_LIMITTEXT, 100);
   SetFocus(item(kEdit));
   pressKey(VK_END);
@@ -139,7 +145,6 @@ TEST_F(ControlsTest, PushButtonBySpaceAndByMnemonic) {
 }
 
 TEST_F(ControlsTest, CheckBoxChangesOnlyThroughSetCheck) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   EXPECT_EQ(send(kCheck, BM_GETCHECK), BST_UNCHECKED);
   SetFocus(item(kCheck));
   pressKey(VK_SPACE);

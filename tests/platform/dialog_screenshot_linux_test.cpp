@@ -1,11 +1,14 @@
 // Linux only: a dialog from a test template on a real X server (Xvfb), saved as a screenshot in
-// the build folder (screenshots/platform-dialog.png) for a person to look at.
+// the build folder (screenshots/platform-dialog.png) for a person to look at, and checked for its
+// size and a few controls' pixels.
 #include "ServicesTestSupport.h"
 #include "Window.h"
 
 #include <windows.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,42 @@ void waitUntilShown(HWND dialog) {
   }
 }
 
+QColor systemColor(int index) {
+  const COLORREF color = GetSysColor(index);
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+RECT screenRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// What the screenshot shows: the dialog as large as its template says, face coloured up to its
+// edges with the root beyond them, the edit's field in the window colour, the icon drawn.
+void expectShown(HWND dialog, const QImage& shot) {
+  ASSERT_FALSE(shot.isNull());
+  RECT size{0, 0, 200, 100};  // the template's size in dialog units
+  MapDialogRect(dialog, &size);
+  const RECT frame = screenRect(dialog);
+  EXPECT_EQ(frame.right - frame.left, size.right);
+  EXPECT_EQ(frame.bottom - frame.top, size.bottom);
+  const QColor face = systemColor(COLOR_BTNFACE);
+  const auto at = [&shot](LONG x, LONG y) { return shot.pixelColor(static_cast<int>(x), static_cast<int>(y)); };
+  EXPECT_EQ(at(frame.left, frame.top), face);
+  EXPECT_EQ(at(frame.right - 1, frame.bottom - 1), face);
+  EXPECT_NE(at(frame.right, frame.top), face);
+  EXPECT_NE(at(frame.left, frame.bottom), face);
+
+  const RECT edit = screenRect(GetDlgItem(dialog, kEdit));
+  EXPECT_EQ(at(edit.right - 6, (edit.top + edit.bottom) / 2), systemColor(COLOR_WINDOW));  // past "Metropolis"
+  const RECT icon = screenRect(GetDlgItem(dialog, kIcon));
+  int drawn = 0;
+  for (LONG y = icon.top; y < icon.bottom; ++y)
+    for (LONG x = icon.left; x < icon.right; ++x) drawn += at(x, y) != face;
+  EXPECT_GT(drawn, (icon.right - icon.left) * (icon.bottom - icon.top) / 4);
+}
+
 }  // namespace
 
 TEST(DialogOnScreen, ScreenshotOfATestDialogUnderXvfb) {
@@ -118,6 +157,7 @@ TEST(DialogOnScreen, ScreenshotOfATestDialogUnderXvfb) {
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(NULL, MAKEINTRESOURCE(200))));
     waitUntilShown(dialog);
     saved = std::system(("import -window root " + screenshotPath().string()).c_str());
+    expectShown(dialog, QImage(QString::fromStdString(screenshotPath().string())));
     EndDialog(dialog, 0);
   });
   EXPECT_EQ(saved, 0);

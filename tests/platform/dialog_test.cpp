@@ -98,7 +98,8 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
 
 // Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
 TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
+  VELMORA_SKIP_UNDER_WINE("a push button focused by SetFocus does not take Enter, and the combo box reports once "
+                          "more after IDCANCEL");
   struct Case {
     int focus;
     WORD command;
@@ -160,7 +161,6 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
 }
 
 TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
   RecordingDialog recording(endOnCancel(3));
   INT_PTR inner = 0;
   INT_PTR outer = runModal(kTestDialog, recording, [&](HWND owner) {
@@ -232,7 +232,7 @@ TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
 }
 
 TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
-  VELMORA_SKIP_UNDER_WINE(kKeysInPart);
+  VELMORA_SKIP_UNDER_WINE("keys posted before the system menu opens do not reach the menu's own loop");
   RecordingDialog recording(endOnCancel(1));
   runModal(kTestDialog, recording, [](HWND dialog) {
     HMENU menu = GetSystemMenu(dialog, FALSE);

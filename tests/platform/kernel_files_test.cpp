@@ -103,7 +103,7 @@ TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   EXPECT_NE(readable, INVALID_HANDLE_VALUE);
   CloseHandle(readable);
 
-  VELMORA_SKIP_UNDER_WINE("a read-only file is only missing its write bits, which do not stop root");
+  VELMORA_SKIP_UNDER_WINE_AS_ROOT("a read-only file is only missing its write bits, which do not stop root");
   EXPECT_EQ(CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }

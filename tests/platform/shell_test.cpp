@@ -84,7 +84,6 @@ TEST(ShellFileInfo, IconsFollowTheKindOfObjectAndAreSharedPerType) {
   EXPECT_NE(closed.icon, avi.icon);
   EXPECT_NE(drive.icon, closed.icon);
   EXPECT_EQ(describe(folder.file("a.avi"), SHGFI_OPENICON).icon, avi.icon);
-  VELMORA_SKIP_UNDER_WINE("a fresh prefix knows no movie type: .avi files get the plain file icon");
   EXPECT_NE(avi.icon, text.icon);
 }
 

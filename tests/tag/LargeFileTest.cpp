@@ -33,7 +33,7 @@ void expectOnlyMarkersAndTrailer(const std::string& path, const std::string& tra
   for (std::int64_t offset : kMarkers) EXPECT_EQ(file.readAt(offset, kMarkerSize), markerAt(offset)) << offset;
   EXPECT_EQ(file.readAt(kFiveGiB, 200), trailer);
   // Wine's GetCompressedFileSize gives the whole size even of a sparse file, where Windows gives
-  // the space it takes; Wine's own files (ftruncate) are sparse all the same.
+  // the space it takes; the test reports the check as skipped (see below).
   if (!runningUnderWine()) {
     EXPECT_LT(file.dataBytes(), std::int64_t{1} << 20);
   }
@@ -62,4 +62,5 @@ TEST(LargeFile, FiveGiBFileIsTaggedAtItsRealEnd) {
   ASSERT_EQ(reread.Save(nullptr), 1);
   EXPECT_EQ(fileSize(path), kFiveGiB + 128);
   expectOnlyMarkersAndTrailer(path, makeTrailer({"Big", "", "", "rewritten", "010", 0}));
+  VELMORA_SKIP_UNDER_WINE("GetCompressedFileSize gives a sparse file's whole size, not the space it takes");
 }

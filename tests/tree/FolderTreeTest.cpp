@@ -1,6 +1,8 @@
 // Roots, insertions, expansion and collapse of the folder tree over real temporary folders.
 #include <gmock/gmock.h>
+#include <dirent.h>
 #include <shellapi.h>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,30 @@ std::uint64_t shellLibraryIconSerial(UINT index) {
   const std::uint64_t serial = velmoraIconSerial(icon);
   if (icon != nullptr) DestroyIcon(icon);
   return serial;
+}
+
+// Permissions do not stop root, so root reads as an ordinary user while one lives: setfsuid
+// changes only this thread's file-system identity, and leaving root drops its file capabilities.
+class OrdinaryFileAccess {
+public:
+  explicit OrdinaryFileAccess(bool wanted) : m_dropped(wanted && geteuid() == 0) {
+    if (m_dropped) setfsuid(kNobody);
+  }
+  ~OrdinaryFileAccess() {
+    if (m_dropped) setfsuid(0);
+  }
+  OrdinaryFileAccess(const OrdinaryFileAccess&) = delete;
+  OrdinaryFileAccess& operator=(const OrdinaryFileAccess&) = delete;
+
+private:
+  static constexpr uid_t kNobody = 65534;
+  bool m_dropped;
+};
+
+bool canList(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (dir != nullptr) closedir(dir);
+  return dir != nullptr;
 }
 
 class FolderTreeTest : public TreeTest {
@@ -152,9 +178,10 @@ TEST_F(FolderTreeTest, AFolderWithNothingToListKeepsOneBlankChild) {
   HTREEITEM folderItem = openFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "locked" && geteuid() == 0) continue;  // permissions do not stop root
     const std::string path = folder() + "/" + c.name;
     c.breakIt(path);
+    const OrdinaryFileAccess ordinary(std::string(c.name) == "locked");
+    ASSERT_TRUE(canList(folder()));  // only the broken folder is out of reach
     const int before = m_harness.imageCount();
     HTREEITEM item = m_harness.child(folderItem, c.name);
     ASSERT_NE(item, nullptr);
