@@ -49,13 +49,22 @@ void ShowCommand::add(ShowJob job) {
   handBack(job);
 }
 
+// POSIX opens a folder and then finds it is one; Windows refuses to open it as a file, and only
+// then is it worth a status call.
+bool ShowCommand::isFolder(const char* path, const TagReading& reading) {
+  if (reading.error() == EISDIR && !reading.failedToOpen()) return true;
+  FileFacts facts;
+  return reading.error() == EACCES && reading.failedToOpen() && facts.read(path) &&
+         facts.kind() == FileFacts::Kind::Folder;
+}
+
 // On any thread: touches nothing but the job.
 void ShowCommand::read(ShowJob& job) const {
   const FilePlace place = job.folder ? job.folder->place(job.path.c_str(), job.path.c_str() + job.nameOffset)
                                      : FilePlace(job.path.c_str());
   const TagReading reading = TagReading::ofPath(place);
   if (!reading.isKnown()) {
-    job.isFolder = !job.folder && reading.error() == EISDIR && !reading.failedToOpen();
+    job.isFolder = !job.folder && isFolder(job.path.c_str(), reading);
     job.failed = !job.isFolder;
     job.message = readingProblem(reading);
     return;

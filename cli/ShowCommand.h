@@ -10,6 +10,7 @@ namespace velmora {
 
 class OutputBuffer;
 class Reporter;
+class TagReading;
 
 // `show`: prints each file's tag in the order of the command line and of the walk. Reading goes
 // to a pool of threads when asked (`threads` above 1) or, by default, once a run is long enough
@@ -27,6 +28,7 @@ private:
 
   void add(ShowJob job);
   void read(ShowJob& job) const;
+  static bool isFolder(const char* path, const TagReading& reading);
   void handBack(ShowJob& job);
   bool startPoolWhenDue();
 

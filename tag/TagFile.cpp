@@ -50,8 +50,11 @@ bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
   }
   LARGE_INTEGER length;
   if (!GetFileSizeEx(asHandle(m_handle), &length)) return failWithLastError();
+  // Wine run by root opens a read-only file for writing all the same, so the attribute is read.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failWithLastError();
   size = length.QuadPart;
-  writeProtected = false;  // a read-only file never opens for writing, so no writer gets this far
+  writeProtected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return true;
 }
 

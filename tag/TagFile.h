@@ -22,7 +22,8 @@ public:
   bool open(const FilePlace& place, Access access);
   bool isOpen() const { return m_handle != kNoHandle; }
 
-  // Size of a regular file, and whether no one has the right to write it (POSIX mode bits).
+  // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
+  // read-only attribute on Windows).
   // False for anything else (folders, devices, pipes).
   bool regularFileSize(std::int64_t& size, bool& writeProtected) const;
 

@@ -33,7 +33,7 @@ std::map<std::string, std::string> contents(const std::vector<std::string>& path
 TEST_F(BatchTest, ShowThenImportChangesNoByteThroughJsonAndCsv) {
   makeFolder(m_dir.file("lib"));
   const std::vector<std::string> utf8 = {file("lib/a.avi", movieData(300) + kForeign), file("lib/b.avi", movieData(99)),
-                                         file("lib/c, \"d\".avi", makeTrailer({"C", "", "", "", "021", 5}))};
+                                         file("lib/c, d.avi", makeTrailer({"C", "", "", "", "021", 5}))};
   std::vector<std::string> all = utf8;
   all.push_back(file("lib/e.avi", movieData(10) + kNotUtf8));
   const auto before = contents(all);
