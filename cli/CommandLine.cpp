@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -14,31 +15,40 @@ struct CommandName {
 
 constexpr CommandName kCommands[] = {
     {"show", Command::Show},     {"set", Command::Set},         {"remove", Command::Remove},
-    {"genres", Command::Genres}, {"ratings", Command::Ratings}, {"help", Command::Help},
+    {"import", Command::Import}, {"rename", Command::Rename},   {"genres", Command::Genres},
+    {"ratings", Command::Ratings}, {"help", Command::Help},
 };
+
+constexpr unsigned bit(Command command) { return 1u << static_cast<unsigned>(command); }
+constexpr unsigned kShow = bit(Command::Show), kSet = bit(Command::Set);
+constexpr unsigned kWriters = kSet | bit(Command::Remove) | bit(Command::Import) | bit(Command::Rename);
 
 struct OptionRule {
   const char* name;
-  Command command;
+  unsigned commands;
   bool takesValue;
   void (*apply)(Invocation&, std::string);
 };
 
 constexpr OptionRule kOptions[] = {
-    {"json", Command::Show, false, [](Invocation& i, std::string) { i.json = true; }},
-    {"keep-time", Command::Set, false, [](Invocation& i, std::string) { i.keepTime = true; }},
-    {"keep-time", Command::Remove, false, [](Invocation& i, std::string) { i.keepTime = true; }},
-    {"movie", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kMovie, v); }},
-    {"author", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kAuthor, v); }},
-    {"year", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kYear, v); }},
-    {"comment", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kComment, v); }},
-    {"genre", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setGenre(v); }},
-    {"rating", Command::Set, true, [](Invocation& i, std::string v) { i.edits.setRating(v); }},
+    {"json", kShow, false, [](Invocation& i, std::string) { i.output = Output::Json; }},
+    {"csv", kShow, false, [](Invocation& i, std::string) { i.output = Output::Csv; }},
+    {"jobs", kShow, true, nullptr},
+    {"keep-time", kSet | bit(Command::Remove) | bit(Command::Import), false,
+     [](Invocation& i, std::string) { i.keepTime = true; }},
+    {"dry-run", kWriters, false, [](Invocation& i, std::string) { i.dryRun = true; }},
+    {"from-name", kSet, true, [](Invocation& i, std::string v) { i.fromName = std::move(v); }},
+    {"movie", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kMovie, v); }},
+    {"author", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kAuthor, v); }},
+    {"year", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kYear, v); }},
+    {"comment", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kComment, v); }},
+    {"genre", kSet, true, [](Invocation& i, std::string v) { i.edits.setGenre(v); }},
+    {"rating", kSet, true, [](Invocation& i, std::string v) { i.edits.setRating(v); }},
 };
 
 const OptionRule* findOption(std::string_view name, Command command) {
   for (const OptionRule& rule : kOptions)
-    if (rule.command == command && name == rule.name) return &rule;
+    if ((rule.commands & bit(command)) && name == rule.name) return &rule;
   return nullptr;
 }
 
@@ -103,19 +113,36 @@ bool CommandLine::parseOption(const std::string& arg, char**& next, char** end, 
     return false;
   }
   std::string value = !rule->takesValue ? "" : equals != std::string::npos ? arg.substr(equals + 1) : *++next;
+  if (!rule->apply) return parseJobs(value, invocation, error);
   rule->apply(invocation, std::move(value));
   return true;
 }
 
+bool CommandLine::parseJobs(const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned jobs = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && jobs >= 1 && jobs <= 256) {
+    invocation.jobs = jobs;
+    return true;
+  }
+  error = "--jobs takes a number of threads from 1 to 256, not '" + text + "'";
+  return false;
+}
+
 bool CommandLine::checkOperands(const Invocation& invocation, std::string& error) {
-  const bool wantsPaths = invocation.command == Command::Show || invocation.command == Command::Set ||
-                          invocation.command == Command::Remove;
-  if (wantsPaths && invocation.paths.empty())
-    error = "no file given";
-  else if (!wantsPaths && !invocation.paths.empty())
+  const Command command = invocation.command;
+  const bool wantsPaths = (bit(command) & (kShow | kWriters)) != 0;
+  const std::size_t given = invocation.paths.size();
+  if (wantsPaths && given == 0)
+    error = command == Command::Import ? "no file of records given ('-' reads standard input)" : "no file given";
+  else if (!wantsPaths && given != 0)
     error = "this command takes no files";
-  else if (invocation.command == Command::Set && invocation.edits.empty())
-    error = "set needs at least one of --movie, --author, --year, --comment, --genre, --rating";
+  else if (command == Command::Import && given != 1)
+    error = "import reads one file of records";
+  else if (command == Command::Rename && given == 1)
+    error = "rename needs a pattern and the files";
+  else if (command == Command::Set && invocation.edits.empty() && !invocation.fromName)
+    error = "set needs --from-name or at least one of --movie, --author, --year, --comment, --genre, --rating";
   return error.empty();
 }
 

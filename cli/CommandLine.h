@@ -2,18 +2,25 @@
 
 #include "FieldEdits.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
-enum class Command { Help, Version, Show, Set, Remove, Genres, Ratings };
+enum class Command { Help, Version, Show, Set, Remove, Import, Rename, Genres, Ratings };
+
+enum class Output { Text, Json, Csv };
 
 struct Invocation {
   Command command = Command::Help;
-  bool json = false;
+  Output output = Output::Text;
+  unsigned jobs = 0;  // 0: chosen by the run's length
   bool keepTime = false;
+  bool dryRun = false;
+  std::optional<std::string> fromName;  // set's name pattern
   FieldEdits edits;
+  // Files and folders; for import the one file of records, for rename the pattern first.
   std::vector<const char*> paths;
 };
 
@@ -27,6 +34,7 @@ private:
   static bool parseOption(const std::string& arg, char**& next, char** end, Invocation& invocation,
                           std::string& error);
   static bool checkOperands(const Invocation& invocation, std::string& error);
+  static bool parseJobs(const std::string& text, Invocation& invocation, std::string& error);
 };
 
 }  // namespace velmora

@@ -1,29 +1,49 @@
 #pragma once
 
+#include "FilePlace.h"
+
+#include <string>
+
+class CMovieTag;
+
 namespace velmora {
 
 class FieldEdits;
+class OutputBuffer;
 class Reporter;
+class TagReading;
 class TagUpdate;
 
-// `set` and `remove`: each named file is checked, changed on its own through one locked
-// read-modify-write, and any refusal is reported without stopping the others.
+// `set`, `remove` and what `import` applies: each file is changed on its own through one locked
+// read-modify-write, and any refusal is reported without stopping the others. A dry run reads and
+// checks each file the same way, prints what would change and writes nothing.
 class EditCommand {
 public:
-  EditCommand(Reporter& reporter, bool keepTime) : m_reporter(reporter), m_keepTime(keepTime) {}
+  struct Options {
+    bool keepTime = false;
+    bool dryRun = false;
+    // Fields whose value the file already holds are left out, so they keep their exact bytes and
+    // a record that changes nothing writes nothing (import).
+    bool onlyChanges = false;
+  };
 
-  void setFields(const char* path, const FieldEdits& edits);
-  void removeTag(const char* path);
-  // Reports a value that no file can take, against each file so none is left unmentioned.
-  void refuse(const char* path, const char* problem);
+  EditCommand(Reporter& reporter, OutputBuffer& out, Options options)
+      : m_reporter(reporter), m_out(out), m_options(options) {}
+
+  void setFields(const FilePlace& place, FieldEdits edits);
+  void removeTag(const FilePlace& place);
+  void refuse(const char* path, const std::string& problem);
 
 private:
-  bool checkWritable(const char* path);
-  bool checkReadable(const char* path, const TagUpdate& update);
+  bool checkReadable(const FilePlace& place, const TagUpdate& update);
+  bool checkOpened(const FilePlace& place, const TagReading& reading);
   void reportTimes(const char* path, const TagUpdate& update);
+  void printChange(const char* path, const std::string& change);
+  static std::string describeChange(const CMovieTag& before, const CMovieTag& after);
 
   Reporter& m_reporter;
-  bool m_keepTime;
+  OutputBuffer& m_out;
+  Options m_options;
 };
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 
 #include "MovieTag.h"
 #include "TagLists.h"
-#include "TrailerLayout.h"
+#include "TagFieldWidths.h"
 
 #include <charconv>
 
@@ -12,15 +12,16 @@ namespace {
 
 struct TextRule {
   const char* name;
-  TrailerFieldId field;
+  std::size_t width;
   void (CMovieTag::*set)(const char*);
+  const char* (CMovieTag::*get)() const;
 };
 
 constexpr TextRule kTextRules[FieldEdits::kTextCount] = {
-    {"movie", kMovieField, &CMovieTag::SetMovie},
-    {"author", kAuthorField, &CMovieTag::SetAuthor},
-    {"year", kYearField, &CMovieTag::SetYear},
-    {"comment", kCommentField, &CMovieTag::SetComment},
+    {"movie", kMovieWidth, &CMovieTag::SetMovie, &CMovieTag::GetMovie},
+    {"author", kAuthorWidth, &CMovieTag::SetAuthor, &CMovieTag::GetAuthor},
+    {"year", kYearWidth, &CMovieTag::SetYear, &CMovieTag::GetYear},
+    {"comment", kCommentWidth, &CMovieTag::SetComment, &CMovieTag::GetComment},
 };
 
 // Digits with an optional sign: a number, whether or not it fits an int.
@@ -29,12 +30,10 @@ bool isNumber(const std::string& text) {
   return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-// -1 (outside every list) when the number does not fit.
-int numberValue(const std::string& text) {
-  int number = -1;
+// False when the number does not fit an int.
+bool numberValue(const std::string& text, int& number) {
   const char* start = text.data() + (text[0] == '+' ? 1 : 0);
-  const auto result = std::from_chars(start, text.data() + text.size(), number);
-  return result.ec == std::errc{} ? number : -1;
+  return std::from_chars(start, text.data() + text.size(), number).ec == std::errc{};
 }
 
 }  // namespace
@@ -45,6 +44,27 @@ bool FieldEdits::empty() const {
   return !m_genre && !m_rating;
 }
 
+void FieldEdits::overrideWith(const FieldEdits& other) {
+  for (int field = 0; field < kTextCount; ++field)
+    if (other.m_texts[field]) m_texts[field] = other.m_texts[field];
+  if (other.m_genre) m_genre = other.m_genre;
+  if (other.m_rating) m_rating = other.m_rating;
+}
+
+// A number names what the file holds even outside the list, so a foreign value goes back as it was.
+bool FieldEdits::sameListed(const std::optional<std::string>& value, int current, int (*find)(std::string_view)) {
+  if (!value) return false;
+  int number = -1;
+  return isNumber(*value) ? numberValue(*value, number) && number == current : find(*value) == current;
+}
+
+void FieldEdits::dropUnchanged(const CMovieTag& tag) {
+  for (int field = 0; field < kTextCount; ++field)
+    if (m_texts[field] && *m_texts[field] == (tag.*kTextRules[field].get)()) m_texts[field].reset();
+  if (sameListed(m_genre, genreIndexOf(tag.GetGenre()), findGenre)) m_genre.reset();
+  if (sameListed(m_rating, tag.GetRating(), findRating)) m_rating.reset();
+}
+
 bool FieldEdits::validateText(Text field, std::string& problem) const {
   const TextRule& rule = kTextRules[field];
   const std::optional<std::string>& value = m_texts[field];
@@ -53,9 +73,9 @@ bool FieldEdits::validateText(Text field, std::string& problem) const {
     problem = std::string(rule.name) + " contains a NUL byte";
     return false;
   }
-  if (!value || value->size() <= fieldWidth(rule.field)) return true;
+  if (!value || value->size() <= rule.width) return true;
   problem = std::string(rule.name) + " is " + std::to_string(value->size()) + " bytes; the field holds " +
-            std::to_string(fieldWidth(rule.field));
+            std::to_string(rule.width);
   return false;
 }
 
@@ -68,8 +88,7 @@ bool FieldEdits::resolve(const std::optional<std::string>& value, const char* wh
     problem = "unknown " + std::string(what) + " '" + *value + "' (see velmora-tag " + what + "s)";
     return false;
   }
-  index = numberValue(*value);
-  if (index >= 0 && index < count) return true;
+  if (numberValue(*value, index) && index >= 0 && index < count) return true;
   problem = std::string(what) + " " + *value + " is outside the list (0-" + std::to_string(count - 1) + ")";
   return false;
 }

@@ -18,6 +18,10 @@ public:
   void setRating(std::string value) { m_rating = std::move(value); }
 
   bool empty() const;
+  // Takes every field `other` gives, over what this one holds.
+  void overrideWith(const FieldEdits& other);
+  // Leaves out each field whose value the record holds already: its bytes then stay as they are.
+  void dropUnchanged(const CMovieTag& tag);
 
   // Resolves names and numbers; false with `problem` describing the first bad value.
   bool validate(std::string& problem);
@@ -26,6 +30,7 @@ public:
   void applyTo(CMovieTag& tag) const;
 
 private:
+  static bool sameListed(const std::optional<std::string>& value, int current, int (*find)(std::string_view));
   bool validateText(Text field, std::string& problem) const;
   static bool resolve(const std::optional<std::string>& value, const char* what, int (*find)(std::string_view),
                       int count, int& index, std::string& problem);

@@ -1,6 +1,5 @@
 #include "FileWalker.h"
 
-#include "FileFacts.h"
 #include "Reporter.h"
 
 #include <algorithm>
@@ -21,24 +20,17 @@ bool endsWithSeparator(const std::string& path) { return path.ends_with('/'); }
 
 }  // namespace
 
-void FileWalker::walk(const char* path) {
-  FileFacts facts;
-  if (!facts.read(path)) {
-    m_reporter.error(path, std::strerror(errno));
-  } else if (facts.kind() == FileFacts::Kind::Folder) {
-    m_path = path;
-    walkFolder();
-  } else if (facts.kind() == FileFacts::Kind::Regular) {
-    m_visit(path);
-  } else {
-    m_reporter.error(path, "not a regular file");
-  }
+void FileWalker::walk(const char* folderPath) {
+  m_path = folderPath;
+  walkFolder(nullptr, 0);
 }
 
-void FileWalker::walkFolder() {
+// m_path holds the folder's whole path, its own name starting at `nameStart`.
+void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   std::vector<Entry> entries;
   std::string names;
-  if (!readEntries(entries, names)) return;
+  const std::shared_ptr<FolderReader> folder = readEntries(parent, nameStart, entries, names);
+  if (!folder) return;
   const auto byName = [&](const Entry& a, const Entry& b) {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
@@ -49,32 +41,33 @@ void FileWalker::walkFolder() {
     m_path.resize(base);
     m_path += names.c_str() + entry.nameOffset;
     if (entry.isFolder)
-      walkFolder();
+      walkFolder(folder.get(), base);
     else
-      m_visit(m_path.c_str());
+      m_visit(folder->place(m_path.c_str(), m_path.c_str() + base), folder);
   }
   m_path.resize(base);
   m_openFolders.pop_back();
 }
 
-// Reads the whole folder before visiting any of it, so only one folder is open at a time.
-bool FileWalker::readEntries(std::vector<Entry>& entries, std::string& names) {
-  FolderReader folder;
-  if (!folder.open(m_path.c_str())) {
+// Reads the whole folder before visiting any of it.
+std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent, std::size_t nameStart,
+                                                      std::vector<Entry>& entries, std::string& names) {
+  auto folder = std::make_shared<FolderReader>();
+  if (!folder->open(parent, m_path.c_str() + nameStart, m_path.c_str())) {
     m_reporter.error(m_path.c_str(), std::strerror(errno));
-    return false;
+    return nullptr;
   }
-  if (!enterFolder(folder)) {
+  if (!enterFolder(*folder)) {
     m_reporter.note(m_path.c_str(), "a link back to a folder above it; not walked again");
-    return false;
+    return nullptr;
   }
   const char* name = nullptr;
   bool isFolder = false;
-  while (folder.next(name, isFolder)) {
+  while (folder->next(name, isFolder)) {
     entries.push_back({names.size(), isFolder});
     names.append(name, std::strlen(name) + 1);
   }
-  return true;
+  return folder;
 }
 
 bool FileWalker::enterFolder(const FolderReader& folder) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FilePlace.h"
 #include "FolderReader.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,15 +13,18 @@ namespace velmora {
 
 class Reporter;
 
-// Expands the paths given on the command line into files: a file stands for itself, a
-// folder for every regular file below it, each folder's entries in byte order of their names.
+// Expands a folder given on the command line into every regular file below it, each folder's
+// entries in byte order of their names. Each folder stays open while its files are visited and
+// its subfolders walked, so that they open relative to it at any depth.
 class FileWalker {
 public:
-  using Visit = std::function<void(const char* path)>;
+  using Folder = std::shared_ptr<const FolderReader>;
+  // `folder` holds the file's place open; keep it as long as the place is used.
+  using Visit = std::function<void(const FilePlace& place, const Folder& folder)>;
 
   FileWalker(Reporter& reporter, Visit visit) : m_reporter(reporter), m_visit(std::move(visit)) {}
 
-  void walk(const char* path);
+  void walk(const char* folderPath);
 
 private:
   struct Entry {
@@ -27,8 +32,9 @@ private:
     bool isFolder;
   };
 
-  void walkFolder();
-  bool readEntries(std::vector<Entry>& entries, std::string& names);
+  void walkFolder(const FolderReader* parent, std::size_t nameStart);
+  std::shared_ptr<FolderReader> readEntries(const FolderReader* parent, std::size_t nameStart,
+                                            std::vector<Entry>& entries, std::string& names);
   bool enterFolder(const FolderReader& folder);
 
   Reporter& m_reporter;

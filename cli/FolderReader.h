@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilePlace.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -7,7 +9,8 @@ namespace velmora {
 
 // The files and folders in one folder, in the order the system lists them; "." and "..", and
 // entries that are neither (pipes, devices, dangling links), are left out. Links are followed.
-// One implementation per system (posix/, windows/).
+// On POSIX a folder inside another opens relative to it, and so do the files in it, so a tree
+// of any depth is reached. One implementation per system (posix/, windows/).
 class FolderReader {
 public:
   // Names the folder itself, so that a link back to an outer folder can be told apart.
@@ -22,12 +25,15 @@ public:
   FolderReader(const FolderReader&) = delete;
   FolderReader& operator=(const FolderReader&) = delete;
 
+  // `path` is the folder's whole path; `parent` (may be null) the open folder holding it as `name`.
   // False when the folder cannot be listed; errno says why.
-  bool open(const char* path);
+  bool open(const FolderReader* parent, const char* name, const char* path);
   // False when the system cannot tell; the folder then counts as one not seen before.
   bool identity(Identity& id) const;
   // The next entry; its name stays valid until the next call. False at the end.
   bool next(const char*& name, bool& isFolder);
+  // An entry of this folder, for opening it while the folder stays open.
+  FilePlace place(const char* path, const char* name) const;
 
 private:
   struct State;

@@ -1,6 +1,5 @@
 #include "JsonText.h"
 
-#include "OutputBuffer.h"
 #include "Windows1252.h"
 
 #include <cstddef>
@@ -9,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-void appendEscaped(OutputBuffer& out, char32_t c) {
+void appendEscaped(std::string& out, char32_t c) {
   static constexpr char kHex[] = "0123456789abcdef";
   switch (c) {
     case '"': out.append("\\\""); return;
@@ -20,7 +19,7 @@ void appendEscaped(OutputBuffer& out, char32_t c) {
     default: break;
   }
   const char escape[] = {'\\', 'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15], kHex[c & 15]};
-  out.append(std::string_view(escape, sizeof escape));
+  out.append(escape, sizeof escape);
 }
 
 // NEL and the two Unicode separators: some line-based readers end a line there.
@@ -28,28 +27,28 @@ bool isLineBreak(std::string_view sequence) {
   return sequence == "\xC2\x85" || sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9";
 }
 
-void appendBase64(OutputBuffer& out, std::string_view bytes) {
+void appendBase64(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t count = bytes.size() - i < 3 ? bytes.size() - i : 3;
     unsigned group = 0;
     for (std::size_t k = 0; k < 3; ++k)
       group = (group << 8) | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k) out.append(k <= count ? kDigits[(group >> (18 - 6 * k)) & 63] : '=');
+    for (std::size_t k = 0; k < 4; ++k) out += k <= count ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
   }
 }
 
 }  // namespace
 
-void appendJsonString(OutputBuffer& out, std::string_view utf8) {
-  out.append('"');
+void appendJsonString(std::string& out, std::string_view utf8) {
+  out += '"';
   while (!utf8.empty()) {
     const auto c = static_cast<unsigned char>(utf8[0]);
     std::size_t step = 1;
     if (c < 0x20 || c == '"' || c == '\\') {
       appendEscaped(out, c);
     } else if (c < 0x80) {
-      out.append(static_cast<char>(c));
+      out += static_cast<char>(c);
     } else {
       char32_t point = 0;
       step = Windows1252::utf8Sequence(utf8, point);
@@ -60,19 +59,19 @@ void appendJsonString(OutputBuffer& out, std::string_view utf8) {
     }
     utf8.remove_prefix(step);
   }
-  out.append('"');
+  out += '"';
 }
 
-void appendJsonBytes(OutputBuffer& out, std::string_view bytes, bool withText) {
+void appendJsonBytes(std::string& out, std::string_view bytes, bool withText) {
   if (Windows1252::isValidUtf8(bytes)) return appendJsonString(out, bytes);
   out.append("{\"bytes\":\"");
   appendBase64(out, bytes);
-  out.append('"');
+  out += '"';
   if (withText) {
     out.append(",\"text\":");
     appendJsonString(out, Windows1252::toUtf8(bytes));
   }
-  out.append('}');
+  out += '}';
 }
 
 }  // namespace velmora

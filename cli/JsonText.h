@@ -1,17 +1,16 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velmora {
 
-class OutputBuffer;
-
 // Writes `bytes` losslessly, in ripgrep's form: valid UTF-8 as a JSON string, anything else as
 // {"bytes":"<base64>"}, with "text" (the bytes read as Windows-1252) when `withText`. U+0085,
 // U+2028 and U+2029 are escaped, so line-based readers never split a record.
-void appendJsonBytes(OutputBuffer& out, std::string_view bytes, bool withText);
+void appendJsonBytes(std::string& out, std::string_view bytes, bool withText);
 
 // Writes valid UTF-8 as a JSON string literal.
-void appendJsonString(OutputBuffer& out, std::string_view utf8);
+void appendJsonString(std::string& out, std::string_view utf8);
 
 }  // namespace velmora

@@ -2,15 +2,18 @@
 
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmora {
 
 namespace {
-constexpr std::size_t kProgressStep = 1000;  // runs shorter than this stay quiet
-}
+constexpr std::size_t kFilesBetweenLooks = 64;             // the clock is read this seldom
+constexpr auto kQuietStart = std::chrono::milliseconds(500);  // shorter runs show nothing
+constexpr auto kRefresh = std::chrono::milliseconds(200);
+}  // namespace
 
-Reporter::Reporter(bool showProgress) : m_showProgress(showProgress) {}
+Reporter::Reporter(bool showProgress) : m_showProgress(showProgress), m_start(Clock::now()) {}
 
 void Reporter::error(const char* path, const char* message) {
   m_failed = true;
@@ -21,12 +24,22 @@ void Reporter::note(const char* path, const char* message) { print(path, message
 
 void Reporter::print(const char* path, const char* message) {
   clearProgress();
-  std::fprintf(stderr, "velmora-tag: %s: %s\n", TerminalText::quotedName(path).c_str(), message);
+  const char* separator = m_context.empty() ? "" : ": ";
+  std::fprintf(stderr, "velmora-tag: %s%s%s: %s\n", m_context.c_str(), separator,
+               TerminalText::quotedName(path).c_str(), message);
 }
 
 void Reporter::fileDone() {
-  if (++m_files % kProgressStep != 0 || !m_showProgress) return;
-  std::fprintf(stderr, "\rvelmora-tag: %zu files", m_files);
+  if (++m_files % kFilesBetweenLooks != 0 || !m_showProgress) return;
+  const Clock::time_point now = Clock::now();
+  if (now - m_start >= kQuietStart && now - m_lastShown >= kRefresh) showProgress(now);
+}
+
+void Reporter::showProgress(Clock::time_point now) {
+  const double seconds = std::chrono::duration<double>(now - m_start).count();
+  std::fprintf(stderr, "\r\033[Kvelmora-tag: %zu of %zu files, %.0f files/s", m_files, std::max(m_total, m_files),
+               static_cast<double>(m_files) / seconds);
+  m_lastShown = now;
   m_progressShown = true;
 }
 

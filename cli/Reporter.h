@@ -1,30 +1,44 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace velmora {
 
 // Everything the companion tells the user on stderr: errors and notes naming the file, and on a
-// terminal a running count during long runs. Remembers whether any file failed.
+// terminal, during runs long enough to wait for, the files done of the total and the files per
+// second. Remembers whether any file failed.
 class Reporter {
 public:
   explicit Reporter(bool showProgress);
 
   void error(const char* path, const char* message);
   void note(const char* path, const char* message);
+  // Put before each name from now on, such as the file and line of an import record.
+  void setContext(std::string context) { m_context = std::move(context); }
+  // The files the run will take, as far as they are known.
+  void setTotal(std::size_t total) { m_total = total; }
   void fileDone();
   void finish();
 
   bool anyFailed() const { return m_failed; }
 
 private:
+  using Clock = std::chrono::steady_clock;
+
   void print(const char* path, const char* message);
+  void showProgress(Clock::time_point now);
   void clearProgress();
 
   bool m_showProgress;
   bool m_progressShown = false;
   bool m_failed = false;
   std::size_t m_files = 0;
+  std::size_t m_total = 0;
+  std::string m_context;
+  Clock::time_point m_start;
+  Clock::time_point m_lastShown;
 };
 
 }  // namespace velmora

@@ -2,19 +2,21 @@
 
 #include "JsonText.h"
 #include "MovieTag.h"
-#include "OutputBuffer.h"
 #include "TagLists.h"
 #include "TerminalText.h"
+#include "Windows1252.h"
 
 #include <utility>
 
 namespace velmora {
 
-void TagPrinter::print(const char* path, const CMovieTag& tag) {
-  if (m_json)
-    printJson(path, tag);
-  else
-    printText(path, tag);
+bool TagPrinter::print(const char* path, const CMovieTag& tag) {
+  switch (m_format) {
+    case Format::Text: printText(path, tag); break;
+    case Format::Json: printJson(path, tag); break;
+    case Format::Csv: return printCsv(path, tag);
+  }
+  return true;
 }
 
 void TagPrinter::jsonKey(const char* key) {
@@ -43,11 +45,11 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
     appendJsonBytes(m_out, text, true);
   }
   jsonKey("genre");
-  m_out.appendNumber(genre);
+  appendNumber(genre);
   jsonKey("genre_name");
   jsonNameOrNull(genreName(genre));
   jsonKey("rating");
-  m_out.appendNumber(tag.GetRating());
+  appendNumber(tag.GetRating());
   jsonKey("rating_name");
   jsonNameOrNull(ratingName(tag.GetRating()));
   m_out.append("}\n");
@@ -58,13 +60,13 @@ void TagPrinter::textLine(const char* label, const char* value) {
   m_out.append("  ");
   m_out.append(label);
   m_out.append(TerminalText::safeValue(value));
-  m_out.append('\n');
+  m_out += '\n';
 }
 
 void TagPrinter::textNumbered(const char* label, int number, const char* name) {
   m_out.append("  ");
   m_out.append(label);
-  m_out.appendNumber(number);
+  appendNumber(number);
   m_out.append(" (");
   m_out.append(name ? name : "not in the list");
   m_out.append(")\n");
@@ -76,7 +78,7 @@ void TagPrinter::printText(const char* path, const CMovieTag& tag) {
     m_out.append(": no tag\n");
     return;
   }
-  m_out.append('\n');
+  m_out += '\n';
   textLine("Movie:   ", tag.GetMovie());
   textLine("Author:  ", tag.GetAuthor());
   textLine("Year:    ", tag.GetYear());
@@ -84,6 +86,39 @@ void TagPrinter::printText(const char* path, const CMovieTag& tag) {
   textNumbered("Genre:   ", genre, genreName(genre));
   textNumbered("Rating:  ", tag.GetRating(), ratingName(tag.GetRating()));
   textLine("Comment: ", tag.GetComment());
+}
+
+
+// RFC 4180: a cell holding a comma, a quote or a line break is quoted, its quotes doubled. Bytes
+// that are not UTF-8 get their Windows-1252 reading, which a spreadsheet can show but which
+// would not give the same bytes back.
+bool TagPrinter::csvCell(const char* bytes, char separator) {
+  const std::string text = Windows1252::narrowToUtf8(bytes);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    m_out += text;
+  } else {
+    m_out += '"';
+    for (const char c : text) m_out.append(c == '"' ? 2 : 1, c);
+    m_out += '"';
+  }
+  m_out += separator;
+  return text == bytes;
+}
+
+bool TagPrinter::printCsv(const char* path, const CMovieTag& tag) {
+  bool exact = csvCell(path, ',');
+  m_out += tag.HasTag() ? "true," : "false,";
+  for (const char* text : {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment()})
+    exact = csvCell(text, ',') && exact;
+  const int genre = genreIndexOf(tag.GetGenre());
+  appendNumber(genre);
+  m_out += ',';
+  csvCell(genreName(genre) ? genreName(genre) : "", ',');
+  appendNumber(tag.GetRating());
+  m_out += ',';
+  csvCell(ratingName(tag.GetRating()) ? ratingName(tag.GetRating()) : "", '\r');
+  m_out += '\n';
+  return exact;
 }
 
 }  // namespace velmora

@@ -1,28 +1,37 @@
 #pragma once
 
+#include <string>
+
 class CMovieTag;
 
 namespace velmora {
 
-class OutputBuffer;
-
-// Renders a loaded tag, either as one JSON object per line or as a short block for people.
+// Renders a loaded tag: a short block for people, one JSON object per line, or one CSV row.
 class TagPrinter {
 public:
-  TagPrinter(OutputBuffer& out, bool json) : m_out(out), m_json(json) {}
+  enum class Format { Text, Json, Csv };
 
-  void print(const char* path, const CMovieTag& tag);
+  static constexpr const char* kCsvHeader =
+      "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n";
+
+  TagPrinter(std::string& out, Format format) : m_out(out), m_format(format) {}
+
+  // False when the form cannot hold the exact bytes (CSV and a name or field that is not UTF-8).
+  bool print(const char* path, const CMovieTag& tag);
 
 private:
   void printJson(const char* path, const CMovieTag& tag);
   void printText(const char* path, const CMovieTag& tag);
+  bool printCsv(const char* path, const CMovieTag& tag);
   void jsonKey(const char* key);
   void jsonNameOrNull(const char* name);
   void textLine(const char* label, const char* value);
   void textNumbered(const char* label, int number, const char* name);
+  bool csvCell(const char* bytes, char separator);
+  void appendNumber(int number) { m_out += std::to_string(number); }
 
-  OutputBuffer& m_out;
-  bool m_json;
+  std::string& m_out;
+  Format m_format;
 };
 
 }  // namespace velmora

@@ -3,13 +3,13 @@
 #include "CommandLine.h"
 #include "EditCommand.h"
 #include "FileSizeSignal.h"
-#include "FileWalker.h"
-#include "MovieTag.h"
+#include "ImportCommand.h"
+#include "NamePattern.h"
 #include "OutputBuffer.h"
+#include "RenameCommand.h"
 #include "Reporter.h"
+#include "ShowCommand.h"
 #include "TagLists.h"
-#include "TagPrinter.h"
-#include "TagReading.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,8 +31,11 @@ constexpr const char* kHelp =
     "Shows and changes the tag stored in the last 128 bytes of movie files.\n"
     "\n"
     "Commands:\n"
-    "  show [--json] PATH...     print the tag of each file; a folder stands for every file\n"
-    "                            below it, in name order. --json prints one object per line\n"
+    "  show [--json|--csv] [--jobs N] PATH...\n"
+    "                            print the tag of each file; a folder stands for every file\n"
+    "                            below it, in name order. --json: one object per line;\n"
+    "                            --csv: a header row and one row per file. --jobs: threads\n"
+    "                            that read (default: the cores, 1 below about 1,000 files)\n"
     "  set [FIELDS] FILE...      change the given fields of each file's tag (adds a tag to a\n"
     "                            file that has none); other fields keep their exact bytes\n"
     "      --movie TEXT          at most 32 bytes\n"
@@ -41,15 +44,28 @@ constexpr const char* kHelp =
     "      --comment TEXT        at most 48 bytes\n"
     "      --genre NAME|NUMBER   see 'velmora-tag genres'\n"
     "      --rating NAME|NUMBER  see 'velmora-tag ratings'\n"
+    "      --from-name PATTERN   fields from each file's name without its extension, such as\n"
+    "                            \"{movie} ({year})\"; the options above win over it\n"
     "  remove FILE...            drop each file's tag (the file shrinks by 128 bytes)\n"
+    "  import FILE|-             apply the records of a 'show --json' or 'show --csv' output:\n"
+    "                            each record's fields to the file its path names\n"
+    "  rename PATTERN FILE...    name each file from its tag, in its folder, keeping its\n"
+    "                            extension; never replaces a file\n"
     "  genres, ratings           list the genres or ratings with their numbers\n"
     "\n"
-    "  --keep-time               with set and remove: keep each file's access and modification\n"
-    "                            times (a file whose times cannot be set back is left alone)\n"
+    "  --keep-time               with set, remove and import: keep each file's access and\n"
+    "                            modification times (a file whose times cannot be set back\n"
+    "                            is left alone)\n"
+    "  --dry-run                 with set, remove, import and rename: print what would\n"
+    "                            change, file by file, and write nothing\n"
     "  --help, --version\n"
     "\n"
-    "A file whose tag cannot be read is an error, never 'no tag': show reports it, set and\n"
-    "remove leave it untouched. Writers lock the file from the read to the write.\n"
+    "Patterns: {movie} {author} {year} {comment} {genre} {rating}, and {_} for any text\n"
+    "to ignore; a placeholder takes as much as it can while the rest still matches. In new\n"
+    "names, '/' (on Windows also \\ : * ? \" < > |) becomes '_'.\n"
+    "\n"
+    "A file whose tag cannot be read is an error, never 'no tag': show reports it, set,\n"
+    "remove and import leave it untouched. Writers lock the file from the read to the write.\n"
     "\n"
     "Names holding control characters or bytes that are not UTF-8 are printed quoted as a\n"
     "shell would take them back ('a'$'\\n''b'); controls in field values print as '?'.\n"
@@ -57,7 +73,10 @@ constexpr const char* kHelp =
     "--json: one object per line with path, tagged, movie, author, year, comment, genre,\n"
     "genre_name, rating, rating_name. A path or text field that is not valid UTF-8 is an\n"
     "object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes read\n"
-    "as Windows-1252.\n"
+    "as Windows-1252. --csv has the same columns (RFC 4180); a file that is not UTF-8\n"
+    "throughout is reported, as CSV cannot keep its bytes. import reads either back, sets\n"
+    "only the fields a record holds (genre and rating as a number or a name) and ignores\n"
+    "tagged, genre_name and rating_name.\n"
     "\n"
     "Exit status: 0 when every file succeeded, 1 when any file failed or the output could\n"
     "not be written, 2 for a usage error.\n";
@@ -73,10 +92,7 @@ int TagTool::run() {
 #endif
   Invocation invocation;
   std::string error;
-  if (!CommandLine::parse(m_argc, m_argv, invocation, error)) {
-    std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());
-    return 2;
-  }
+  if (!CommandLine::parse(m_argc, m_argv, invocation, error)) return usageError(error);
   return runCommand(invocation);
 }
 
@@ -87,8 +103,10 @@ int TagTool::runCommand(Invocation& invocation) {
     case Command::Genres: return printOnly(listing(kGenreNames.data(), kGenreNames.size()));
     case Command::Ratings: return printOnly(listing(kRatingNames.data(), kRatingNames.size()));
     case Command::Show: return show(invocation);
+    case Command::Rename: return rename(invocation);
     case Command::Set:
-    case Command::Remove: return edit(invocation);
+    case Command::Remove:
+    case Command::Import: return edit(invocation);
   }
   return 2;
 }
@@ -112,48 +130,84 @@ bool TagTool::flushed(OutputBuffer& out) {
   return false;
 }
 
-void TagTool::showOne(const char* path, Reporter& reporter, TagPrinter& printer) {
-  const TagReading reading = TagReading::ofPath(path);
-  if (reading.status() == TagReading::Status::Changed) {
-    reporter.error(path, "changed while being read");
-  } else if (!reading.isKnown()) {
-    reporter.error(path, (std::string("cannot read the tag: ") + std::strerror(reading.error())).c_str());
-  } else {
-    CMovieTag tag;
-    tag.takeReading(reading);
-    printer.print(path, tag);
-  }
-  reporter.fileDone();
-}
+// Progress would tangle with a listing that goes to the same terminal.
+bool TagTool::progressWanted(bool printsListing) { return ::isatty(STDERR_FILENO) && !(printsListing && ::isatty(STDOUT_FILENO)); }
 
-int TagTool::show(const Invocation& invocation) {
-  // Progress would tangle with the listing when both go to the same terminal.
-  Reporter reporter(::isatty(STDERR_FILENO) && !::isatty(STDOUT_FILENO));
-  OutputBuffer out(STDOUT_FILENO);
-  TagPrinter printer(out, invocation.json);
-  FileWalker walker(reporter, [&](const char* path) { showOne(path, reporter, printer); });
-  for (const char* path : invocation.paths) walker.walk(path);
+int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
   reporter.finish();
   const bool written = flushed(out);
   return reporter.anyFailed() || !written ? 1 : 0;
 }
 
+int TagTool::show(const Invocation& invocation) {
+  Reporter reporter(progressWanted(true));
+  OutputBuffer out(STDOUT_FILENO);
+  constexpr TagPrinter::Format kFormats[] = {TagPrinter::Format::Text, TagPrinter::Format::Json, TagPrinter::Format::Csv};
+  ShowCommand command(reporter, out, kFormats[static_cast<int>(invocation.output)], invocation.jobs);
+  for (const char* path : invocation.paths) command.show(path);
+  command.finish();
+  return finish(reporter, out);
+}
+
 int TagTool::edit(Invocation& invocation) {
-  Reporter reporter(::isatty(STDERR_FILENO));
-  EditCommand command(reporter, invocation.keepTime);
-  std::string problem;
-  const bool valid = invocation.command != Command::Set || invocation.edits.validate(problem);
+  NamePattern pattern;
+  std::string error;
+  if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
+  Reporter reporter(progressWanted(invocation.dryRun));
+  OutputBuffer out(STDOUT_FILENO);
+  EditCommand command(reporter, out, {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import});
+  if (invocation.command == Command::Import) {
+    ImportCommand(reporter, command).run(invocation.paths[0]);
+    return finish(reporter, out);
+  }
+  reporter.setTotal(invocation.paths.size());
   for (const char* path : invocation.paths) {
-    if (!valid)
-      command.refuse(path, problem.c_str());
-    else if (invocation.command == Command::Set)
+    if (invocation.command == Command::Remove)
+      command.removeTag(path);
+    else if (!invocation.fromName)
       command.setFields(path, invocation.edits);
     else
-      command.removeTag(path);
+      setFromName(command, reporter, pattern, path, invocation.edits);
     reporter.fileDone();
   }
-  reporter.finish();
-  return reporter.anyFailed() ? 1 : 0;
+  return finish(reporter, out);
+}
+
+void TagTool::setFromName(EditCommand& command, Reporter& reporter, const NamePattern& pattern, const char* path,
+                          const FieldEdits& options) {
+  FieldEdits edits;
+  if (!pattern.match(stem(path), edits)) return reporter.error(path, "the name does not match the pattern; left alone");
+  edits.overrideWith(options);
+  command.setFields(path, std::move(edits));
+}
+
+// The file's name without its folder and without its extension.
+std::string_view TagTool::stem(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("\\/:");
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
+}
+
+int TagTool::rename(const Invocation& invocation) {
+  NamePattern pattern;
+  std::string error;
+  if (!pattern.parse(invocation.paths[0], error)) return usageError(error);
+  Reporter reporter(progressWanted(invocation.dryRun));
+  OutputBuffer out(STDOUT_FILENO);
+  const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
+  reporter.setTotal(files.size());
+  RenameCommand(reporter, out, pattern, invocation.dryRun).run(files);
+  return finish(reporter, out);
+}
+
+int TagTool::usageError(const std::string& error) {
+  std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());
+  return 2;
 }
 
 }  // namespace velmora

@@ -7,9 +7,11 @@
 namespace velmora {
 
 struct Invocation;
+class EditCommand;
+class FieldEdits;
+class NamePattern;
 class OutputBuffer;
 class Reporter;
-class TagPrinter;
 
 // The companion as a whole: reads the command line, runs the command over its files and
 // turns the outcome into the exit status (0 all done, 1 some file failed, 2 usage error).
@@ -21,12 +23,18 @@ public:
 
 private:
   int runCommand(Invocation& invocation);
-  int show(const Invocation& invocation);
-  static void showOne(const char* path, Reporter& reporter, TagPrinter& printer);
-  int edit(Invocation& invocation);
+  static int show(const Invocation& invocation);
+  static int edit(Invocation& invocation);
+  static int rename(const Invocation& invocation);
+  static void setFromName(EditCommand& command, Reporter& reporter, const NamePattern& pattern, const char* path,
+                          const FieldEdits& options);
+  static std::string_view stem(std::string_view path);
   static std::string listing(const char* const* names, std::size_t count);
   static int printOnly(std::string_view text);
   static bool flushed(OutputBuffer& out);
+  static bool progressWanted(bool printsListing);
+  static int finish(Reporter& reporter, OutputBuffer& out);
+  static int usageError(const std::string& error);
 
   int m_argc;
   char** m_argv;

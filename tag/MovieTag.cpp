@@ -1,5 +1,7 @@
 #include "MovieTag.h"
 
+#include "TagFieldWidths.h"
+
 #include "TagReading.h"
 #include "TagUpdate.h"
 
@@ -26,6 +28,10 @@ CMovieTag::CMovieTag() : m_pszPath(nullptr), m_bHasTag(0), m_nRating(0) {
   static_assert(sizeof m_szYear == fieldWidth(velmora::kYearField) + 1);
   static_assert(sizeof m_szGenre == fieldWidth(velmora::kGenreField) + 1);
   static_assert(sizeof m_szComment == fieldWidth(velmora::kCommentField) + 1);
+  static_assert(velmora::kMovieWidth == fieldWidth(velmora::kMovieField) &&
+                velmora::kAuthorWidth == fieldWidth(velmora::kAuthorField) &&
+                velmora::kYearWidth == fieldWidth(velmora::kYearField) &&
+                velmora::kCommentWidth == fieldWidth(velmora::kCommentField));
 }
 
 CMovieTag::~CMovieTag() { delete[] m_pszPath; }

@@ -33,7 +33,8 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
 
 }  // namespace
 
-bool TagFile::open(const char* path, Access access) {
+bool TagFile::open(const FilePlace& place, Access access) {
+  const char* path = place.path;
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = CreateFileA(path, rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -42,14 +43,18 @@ bool TagFile::open(const char* path, Access access) {
   return true;
 }
 
-bool TagFile::regularFileSize(std::int64_t& size) const {
+bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
   if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) {
     errno = EINVAL;  // a pipe or a device
     return false;
   }
   LARGE_INTEGER length;
   if (!GetFileSizeEx(asHandle(m_handle), &length)) return failWithLastError();
+  // Wine run by root opens a read-only file for writing all the same, so the attribute is read.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failWithLastError();
   size = length.QuadPart;
+  writeProtected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return true;
 }
 
@@ -87,10 +92,12 @@ bool TagFile::truncate(std::int64_t size) const {
   return true;
 }
 
+// Far past the end of any file, and below 2^63 so that Wine's own range checks accept it.
+constexpr std::int64_t kLockOffset = 0x7FFFFFFFFFFFFF00;
+
 bool TagFile::lockExclusive() const {
-  OVERLAPPED whole{};
-  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
-    return failWithLastError();
+  OVERLAPPED lockByte = overlappedAt(kLockOffset);
+  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockByte)) return failWithLastError();
   return true;
 }
 
@@ -125,8 +132,8 @@ bool TagFile::writeTimes(const Times& times) const {
 
 bool TagFile::close() {
   // Unlocked explicitly: the system may release a closed handle's locks only later.
-  OVERLAPPED whole{};
-  UnlockFileEx(asHandle(m_handle), 0, MAXDWORD, MAXDWORD, &whole);
+  OVERLAPPED lockByte = overlappedAt(kLockOffset);
+  UnlockFileEx(asHandle(m_handle), 0, 1, 0, &lockByte);
   const bool closed = CloseHandle(asHandle(m_handle)) != 0;
   m_handle = kNoHandle;
   return closed || failWithLastError();
@@ -140,26 +147,29 @@ namespace {
 
 // A writer's own read of the tail need not cost an access-time update on top of the write; only
 // the file's owner may ask for that.
-int openSkippingAccessTime(const char* path, int mode) {
+int openSkippingAccessTime(int folder, const char* name, int mode) {
 #ifdef O_NOATIME
-  const int fd = ::open(path, mode | O_NOATIME);
+  const int fd = ::openat(folder, name, mode | O_NOATIME);
   if (fd >= 0 || errno != EPERM) return fd;
 #endif
-  return ::open(path, mode);
+  return ::openat(folder, name, mode);
 }
 
 }  // namespace
 
-bool TagFile::open(const char* path, Access access) {
+bool TagFile::open(const FilePlace& place, Access access) {
   // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
   const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  const int fd = access == Access::Read ? ::open(path, mode) : openSkippingAccessTime(path, mode);
+  const bool inFolder = place.folder != FilePlace::kNoFolder;
+  const int folder = inFolder ? place.folder : AT_FDCWD;
+  const char* name = inFolder ? place.name : place.path;
+  const int fd = access == Access::Read ? ::openat(folder, name, mode) : openSkippingAccessTime(folder, name, mode);
   if (fd < 0) return false;
   m_handle = fd;
   return true;
 }
 
-bool TagFile::regularFileSize(std::int64_t& size) const {
+bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
   struct stat status;
   if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
   if (!S_ISREG(status.st_mode)) {
@@ -167,6 +177,7 @@ bool TagFile::regularFileSize(std::int64_t& size) const {
     return false;
   }
   size = status.st_size;
+  writeProtected = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return true;
 }
 

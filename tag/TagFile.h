@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilePlace.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,11 +19,13 @@ public:
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
-  bool open(const char* path, Access access);
+  bool open(const FilePlace& place, Access access);
   bool isOpen() const { return m_handle != kNoHandle; }
 
-  // Size of a regular file; false for anything else (folders, devices, pipes).
-  bool regularFileSize(std::int64_t& size) const;
+  // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
+  // read-only attribute on Windows).
+  // False for anything else (folders, devices, pipes).
+  bool regularFileSize(std::int64_t& size, bool& writeProtected) const;
 
   // Reads up to `size` bytes at `offset`; returns how many arrived, or -1 on an error.
   std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t size) const;
@@ -31,8 +35,9 @@ public:
 
   bool truncate(std::int64_t size) const;
 
-  // Waits for an exclusive lock on the whole file, held until close: open file description locks
-  // on Linux, LockFileEx on Windows. Writers that take it never interleave.
+  // Waits for an exclusive lock, held until close: on the whole file with open file description
+  // locks on Linux; on Windows, where locks are mandatory, on one byte far past any end, so
+  // writers still exclude each other but no reader is ever refused.
   bool lockExclusive() const;
 
   // Seconds and nanoseconds since the system's own epoch; 64-bit where time_t may be 32.

@@ -21,15 +21,21 @@ TagReading TagReading::of(const TagFile& file) {
   return reading;
 }
 
-TagReading TagReading::ofPath(const char* path) {
+TagReading TagReading::ofPath(const FilePlace& place) {
   TagFile file;
-  if (!file.open(path, TagFile::Access::Read)) return cannotRead(errno);
+  if (!file.open(place, TagFile::Access::Read)) return cannotOpen(errno);
   return of(file);
 }
 
 TagReading TagReading::cannotRead(int error) {
   TagReading reading;
   reading.m_error = error;
+  return reading;
+}
+
+TagReading TagReading::cannotOpen(int error) {
+  TagReading reading = cannotRead(error);
+  reading.m_failedToOpen = true;
   return reading;
 }
 

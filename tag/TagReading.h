@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilePlace.h"
 #include "TrailerTail.h"
 
 namespace velmora {
@@ -14,15 +15,18 @@ public:
 
   // One status call and one positioned read on a file already open.
   static TagReading of(const TagFile& file);
-  // Opens `path` for reading only, takes no lock, and closes it again.
-  static TagReading ofPath(const char* path);
+  // Opens the file for reading only, takes no lock, and closes it again.
+  static TagReading ofPath(const FilePlace& place);
   static TagReading cannotRead(int error);
+  static TagReading cannotOpen(int error);
 
   Status status() const { return m_status; }
   // Untagged or Tagged: what the file holds is known.
   bool isKnown() const { return m_status == Status::Untagged || m_status == Status::Tagged; }
   // The system's error for CannotRead; EAGAIN for Changed, as trying again may succeed.
   int error() const { return m_error; }
+  // CannotRead because the file would not even open (missing, a folder opened for writing, ...).
+  bool failedToOpen() const { return m_failedToOpen; }
   // Ends with the magic but is shorter than a trailer, so there are no fields to read or replace.
   bool isTooShort() const { return m_status == Status::Tagged && !m_tail.isComplete(); }
   const TrailerTail& tail() const { return m_tail; }
@@ -30,6 +34,7 @@ public:
 private:
   Status m_status = Status::CannotRead;
   int m_error = 0;
+  bool m_failedToOpen = false;
   TrailerTail m_tail;
 };
 

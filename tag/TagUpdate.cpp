@@ -4,8 +4,10 @@
 
 namespace velmora {
 
-TagUpdate::TagUpdate(const char* path, Times times) : m_path(path), m_keepTimes(times == Times::Keep) {
-  if (!m_file.open(path, TagFile::Access::ReadWrite) || !m_file.lockExclusive())
+TagUpdate::TagUpdate(const FilePlace& place, Times times) : m_place(place), m_keepTimes(times == Times::Keep) {
+  if (!m_file.open(place, TagFile::Access::ReadWrite))
+    m_reading = TagReading::cannotOpen(errno);
+  else if (!m_file.lockExclusive())
     m_reading = TagReading::cannotRead(errno);
   else if (takeTimes())
     m_reading = TagReading::of(m_file);
@@ -43,7 +45,7 @@ TrailerWriter::Result TagUpdate::remove() {
 TrailerWriter::Result TagUpdate::finish(TrailerWriter::Result result) {
   const int error = errno;
   if (m_keepTimes) m_timesKept = m_file.writeTimes(m_times);
-  if (result == TrailerWriter::Result::Done) return TrailerWriter::closeOrUndo(m_file, m_path, m_reading.tail());
+  if (result == TrailerWriter::Result::Done) return TrailerWriter::closeOrUndo(m_file, m_place, m_reading.tail());
   m_file.close();
   errno = error;
   return result;

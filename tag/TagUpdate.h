@@ -16,7 +16,7 @@ public:
   // Opens `path` for reading and writing, waits for the lock, then reads the file's end: what
   // another writer left before we got the lock is what we see. With Times::Keep the file's times
   // are taken first and checked to be settable, so a change that could not keep them is never made.
-  explicit TagUpdate(const char* path, Times times = Times::Change);
+  explicit TagUpdate(const FilePlace& place, Times times = Times::Change);
 
   const TagReading& reading() const { return m_reading; }
   // Not zero when Times::Keep was asked for and the times cannot be set back (errno value); the
@@ -35,7 +35,7 @@ private:
   bool refuses() const;
   TrailerWriter::Result finish(TrailerWriter::Result result);
 
-  const char* m_path;
+  FilePlace m_place;
   TagFile m_file;
   TagReading m_reading;
   bool m_keepTimes;

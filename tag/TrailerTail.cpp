@@ -8,7 +8,7 @@ namespace velmora {
 
 TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file) {
   m_count = 0;
-  if (!file.regularFileSize(m_fileSize)) return Outcome::Failed;
+  if (!file.regularFileSize(m_fileSize, m_writeProtected)) return Outcome::Failed;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(m_fileSize, kTrailerSize));
   const std::int64_t got = file.readAt(m_fileSize - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
   if (got < 0) return Outcome::Failed;

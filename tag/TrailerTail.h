@@ -24,11 +24,14 @@ public:
   // The file's last 128 bytes; meaningful when isComplete().
   const TrailerBytes& trailer() const { return m_bytes; }
   std::int64_t fileSize() const { return m_fileSize; }
+  // No one has the right to write the file (a 0444 file is read only even for root).
+  bool isWriteProtected() const { return m_writeProtected; }
 
 private:
   TrailerBytes m_bytes{};
   std::size_t m_count = 0;
   std::int64_t m_fileSize = 0;
+  bool m_writeProtected = false;
 };
 
 }  // namespace velmora

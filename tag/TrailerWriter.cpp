@@ -47,12 +47,12 @@ void TrailerWriter::undoWrite(TagFile& file, const TrailerTail& tail, std::size_
     file.truncate(tail.fileSize());
 }
 
-TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const char* path, const TrailerTail& tail) {
+TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const FilePlace& place, const TrailerTail& tail) {
   if (file.close()) return Result::Done;
   // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
   keepingErrno([&] {
     TagFile again;
-    if (again.open(path, TagFile::Access::ReadWrite)) undoWrite(again, tail, kTrailerSize);
+    if (again.open(place, TagFile::Access::ReadWrite)) undoWrite(again, tail, kTrailerSize);
   });
   return Result::Failed;
 }

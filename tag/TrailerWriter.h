@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilePlace.h"
 #include "TrailerCodec.h"
 
 namespace velmora {
@@ -21,8 +22,8 @@ public:
   static Result remove(TagFile& file, const TrailerTail& tail);
 
   // Closes the file after a change; a failed close may mean the change never reached the file,
-  // so what `tail` saw is put back through `path`.
-  static Result closeOrUndo(TagFile& file, const char* path, const TrailerTail& tail);
+  // so what `tail` saw is put back through `place`.
+  static Result closeOrUndo(TagFile& file, const FilePlace& place, const TrailerTail& tail);
 
 private:
   static Result writeOpen(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer);

@@ -19,6 +19,8 @@ int errnoFromWindowsError(unsigned long error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return EEXIST;
     case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
     case ERROR_FILE_TOO_LARGE: return EFBIG;
     case ERROR_NOT_ENOUGH_MEMORY:

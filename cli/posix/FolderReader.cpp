@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -35,9 +36,17 @@ FolderReader::~FolderReader() {
   if (m_state->folder) ::closedir(m_state->folder);
 }
 
-bool FolderReader::open(const char* path) {
-  m_state->folder = ::opendir(path);
+bool FolderReader::open(const FolderReader* parent, const char* name, const char* path) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+  const int fd = parent ? ::openat(::dirfd(parent->m_state->folder), name, flags) : ::open(path, flags);
+  if (fd < 0) return false;
+  m_state->folder = ::fdopendir(fd);
+  if (!m_state->folder) ::close(fd);
   return m_state->folder != nullptr;
+}
+
+FilePlace FolderReader::place(const char* path, const char* name) const {
+  return FilePlace(path, ::dirfd(m_state->folder), name);
 }
 
 bool FolderReader::identity(Identity& id) const {

@@ -26,7 +26,8 @@ FolderReader::~FolderReader() {
   if (m_state->search != INVALID_HANDLE_VALUE) FindClose(m_state->search);
 }
 
-bool FolderReader::open(const char* path) {
+// Windows opens by whole path; the services take long paths only in their wide forms.
+bool FolderReader::open(const FolderReader*, const char*, const char* path) {
   m_state->path = path;
   const bool separatorLast = m_state->path.ends_with('\\') || m_state->path.ends_with('/');
   const std::string pattern = m_state->path + (separatorLast ? "*" : "\\*");
@@ -39,6 +40,8 @@ bool FolderReader::open(const char* path) {
   m_state->pending = true;
   return true;
 }
+
+FilePlace FolderReader::place(const char* path, const char*) const { return FilePlace(path); }
 
 // Folders have a volume serial number and a file index, as files do, when opened for that.
 bool FolderReader::identity(Identity& id) const {

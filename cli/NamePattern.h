@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMovieTag;
+
+namespace velmora {
+
+class FieldEdits;
+
+// A file name pattern such as "{movie} ({year})": literal text and placeholders for the tag's
+// fields ({movie} {author} {year} {comment} {genre} {rating}, and {_} for text to ignore).
+class NamePattern {
+public:
+  // False with `error` for an unknown or repeated placeholder, or an unclosed brace.
+  bool parse(std::string_view pattern, std::string& error);
+
+  // Fills `edits` from a file name without its extension; false when the name does not match.
+  // A placeholder takes as much as it can while the rest still matches.
+  bool match(std::string_view name, FieldEdits& edits) const;
+  // The name the tag gives; false when a field the pattern needs is empty.
+  bool format(const CMovieTag& tag, std::string& name) const;
+
+private:
+  enum class Field { Movie, Author, Year, Comment, Genre, Rating, Ignored, None };
+  struct Piece {
+    Field field;  // None for literal text
+    std::string text;
+  };
+  struct Match;
+
+  std::vector<Piece> m_pieces;
+};
+
+}  // namespace velmora

@@ -1,0 +1,263 @@
+// The batch workflows of the real velmora-tag: export and import, names to tags and tags to names,
+// dry runs, the pool of readers and trees deeper than a path can name.
+#include "ToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace velmora::test;
+
+namespace {
+
+using BatchTest = ToolFixture;
+
+// Bytes a foreign tool may leave: controls, text behind a terminator, a genre out of the list.
+const std::string kForeign = makeTrailer({std::string("Old\0kept", 8), "tab\there", "19", "x,\"y\"\r\nz", "0x9", -1});
+const std::string kNotUtf8 = makeTrailer({"caf\xe9", "", "", "", "030", 0x7F});
+
+std::map<std::string, std::string> contents(const std::vector<std::string>& paths) {
+  std::map<std::string, std::string> bytes;
+  for (const std::string& path : paths) bytes[path] = readFile(path);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(BatchTest, ShowThenImportChangesNoByteThroughJsonAndCsv) {
+  makeFolder(m_dir.file("lib"));
+  const std::vector<std::string> utf8 = {file("lib/a.avi", movieData(300) + kForeign), file("lib/b.avi", movieData(99)),
+                                         file("lib/c, d.avi", makeTrailer({"C", "", "", "", "021", 5}))};
+  std::vector<std::string> all = utf8;
+  all.push_back(file("lib/e.avi", movieData(10) + kNotUtf8));
+  const auto before = contents(all);
+  const ToolRun json = run({"show", "--json", m_dir.file("lib")});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const ToolRun imported = run({"import", file("t.jsonl", json.out)});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out + imported.err, "");
+  EXPECT_EQ(contents(all), before);
+
+  const ToolRun csv = run({"show", "--csv", m_dir.file("lib")});
+  EXPECT_EQ(csv.status, 1);  // e.avi cannot be kept in CSV, and says so
+  EXPECT_EQ(csv.err, "velmora-tag: " + all[3] + ": not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it\n");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
+            "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n");
+  EXPECT_NE(csv.out.find(",true,Old,tab\there,19,\"x,\"\"y\"\"\r\nz\",0,Action,-1,\r\n"), std::string::npos) << csv.out;
+  const std::string rows = csv.out.substr(0, csv.out.rfind(all[3]));  // only the files CSV can hold
+  const ToolRun fromCsv = run({"import", file("t.csv", rows)});
+  EXPECT_EQ(fromCsv.status, 0) << fromCsv.err;
+  EXPECT_EQ(fromCsv.out + fromCsv.err, "");
+  for (const std::string& path : utf8) EXPECT_EQ(readFile(path), before.at(path)) << path;
+}
+
+TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
+  const std::string data = movieData(200);
+  const std::string a = file("a.avi", data + kForeign), b = file("b.avi", data);
+  const std::string readOnly = file("r.avi", data + kForeign);
+  makeReadOnly(readOnly);
+  const std::string records = "{\"path\":\"" + inJson(a) + "\",\"movie\":\"New\",\"genre\":\"comedy\",\"tagged\":false}\n"
+                              "\n"
+                              "{\"path\":\"" + inJson(b) + "\",\"rating\":3,\"year\":{\"bytes\":\"//4=\",\"text\":\"x\"}}\n"
+                              "{\"path\":\"" + inJson(a) + "\",\"comment\":\n"
+                              "{\"path\":\"" + inJson(a) + "\",\"moive\":\"typo\"}\n"
+                              "{\"path\":\"" + inJson(m_dir.file("gone.avi")) + "\",\"movie\":\"x\"}\n"
+                              "{\"path\":\"" + inJson(readOnly) + "\",\"movie\":\"x\"}\n"
+                              "{\"path\":\"" + inJson(a) + "\",\"rating\":9}\n";
+  const std::string source = file("t.jsonl", records);
+  const ToolRun result = run({"import", source});
+  EXPECT_EQ(result.status, 1);
+  std::string expected = kForeign;
+  expected.replace(0, 3, "New");
+  expected.replace(112, 3, "007");
+  EXPECT_EQ(readFile(a), data + expected);  // the bytes behind "Old" and every other field stay
+  EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "", 3}));
+  EXPECT_EQ(readFile(readOnly), data + kForeign);
+  const std::string at = "velmora-tag: " + source + ":";
+  for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
+                                  at + "5: malformed record: unknown field \"moive\"; nothing written for it\n",
+                                  at + "6: " + m_dir.file("gone.avi") + ": No such file or directory\n",
+                                  at + "7: " + readOnly + ": File is read only\n",
+                                  at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
+    EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
+}
+
+TEST_F(BatchTest, CsvImportTakesQuotedCellsAcrossLinesAndLeavesEmptyListCellsAlone) {
+  const std::string data = movieData(50);
+  const std::string a = file("a.avi", data + kForeign);
+  const std::string source =
+      file("t.csv", "comment,path,genre,rating\r\n\"two\r\nlines, \"\"quoted\"\"\"," + a + ",,PG\r\nbad\"cell," + a + ",,\r\n");
+  const ToolRun result = run({"import", source});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "velmora-tag: " + source + ":4: malformed record: a quote inside a cell that is not quoted, "
+                        "or text after a closing quote; nothing written for it\n");
+  std::string expected = kForeign;
+  expected.replace(64, 48, std::string("two\r\nlines, \"quoted\"") + std::string(28, '\0'));
+  expected[115] = 2;
+  EXPECT_EQ(readFile(a), data + expected);
+}
+
+TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    TrailerFields tag;
+  } cases[] = {
+      {"Brazil (1985).avi", "{movie} ({year})", {"Brazil", "", "1985", "", "", 0}},
+      {"Back (to) the Future (1985).mkv", "{movie} ({year})", {"Back (to) the Future", "", "1985", "", "", 0}},
+      {"Gilliam - Brazil - Drama - x.avi", "{author} - {movie} - {genre} - {_}", {"Brazil", "Gilliam", "", "", "010", 0}},
+      {"no extension", "{movie}", {"no extension", "", "", "", "", 0}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, "data");
+    const ToolRun result = run({"set", "--from-name", c.pattern, "--rating", "PG", path});
+    EXPECT_EQ(result.status, 0) << c.name << result.err;
+    TrailerFields tag = c.tag;
+    tag.rating = 2;
+    EXPECT_EQ(readFile(path), "data" + makeTrailer(tag)) << c.name;
+  }
+  const std::string odd = file("odd.avi", "data"), wide = file(std::string(33, 'w') + " (1).avi", "data");
+  const ToolRun refused = run({"set", "--from-name", "{movie} ({year})", odd, wide});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "velmora-tag: " + odd + ": the name does not match the pattern; left alone\n"
+                         "velmora-tag: " + wide + ": movie is 33 bytes; the field holds 32; not changed\n");
+  EXPECT_EQ(readFile(odd), "data");
+  EXPECT_EQ(readFile(wide), "data");
+  const std::string heat = file("Heat (1995).avi", "data");
+  EXPECT_EQ(run({"set", "--from-name", "{movie} ({year})", "--movie", "Kept", heat}).status, 0);
+  EXPECT_EQ(readFile(heat), "data" + makeTrailer({"Kept", "", "1995", "", "", 0}));
+  EXPECT_EQ(run({"set", "--from-name", "{movie} ({yaer})", odd}).status, 2);
+  EXPECT_EQ(run({"set", "--from-name", "{movie} {movie}", odd}).status, 2);
+}
+
+TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
+  makeFolder(m_dir.file("lib"));
+  const std::string a = file("lib/a.avi", movieData(10) + makeTrailer({"AC/DC Live", "", "1991", "", "", 0}));
+  const std::string twin1 = file("lib/t1.mkv", makeTrailer({"Twin", "", "", "", "", 0}));
+  const std::string twin2 = file("lib/t2.mkv", makeTrailer({"Twin", "", "", "", "", 0}));
+  const std::string taken = file("lib/t3.avi", makeTrailer({"Taken", "", "", "", "", 0}));
+  file("lib/Taken.avi", "someone else's");
+  const std::string noYear = file("lib/n.avi", makeTrailer({"Name", "", "", "", "", 0}));
+  const std::string plain = file("lib/p.avi", "untagged");
+  const ToolRun dry = run({"rename", "--dry-run", "{movie} ({year})", a});
+  EXPECT_EQ(dry.out, a + ": would be renamed to " + m_dir.file("lib/AC_DC Live (1991).avi") + "\n");
+  EXPECT_TRUE(exists(a));
+  const ToolRun result = run({"rename", "{movie}", a, twin1, twin2, taken, plain});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(exists(m_dir.file("lib/AC_DC Live.avi")));
+  EXPECT_FALSE(exists(a));
+  EXPECT_TRUE(exists(twin1) && exists(twin2) && exists(taken) && exists(plain));
+  EXPECT_EQ(readFile(m_dir.file("lib/Taken.avi")), "someone else's");
+  const std::string twin = m_dir.file("lib/Twin.mkv");
+  EXPECT_EQ(result.err, "velmora-tag: " + plain + ": has no tag; not renamed\n"
+                        "velmora-tag: " + twin1 + ": another file would also be named " + twin + "; not renamed\n"
+                        "velmora-tag: " + twin2 + ": another file would also be named " + twin + "; not renamed\n"
+                        "velmora-tag: " + taken + ": " + m_dir.file("lib/Taken.avi") + " exists; not renamed\n");
+  const ToolRun empty = run({"rename", "{movie} ({year})", noYear});
+  EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": a field the pattern needs is empty; not renamed\n");
+}
+
+TEST_F(BatchTest, DryRunPrintsEachChangeAndWritesNothing) {
+  const std::string data = movieData(80);
+  const std::string a = file("a.avi", data + kForeign), b = file("b.avi", data);
+  const auto before = contents({a, b});
+  const ToolRun set = run({"set", "--dry-run", "--movie", "M", "--rating", "R", a, b});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, a + ": would set movie \"Old\" -> \"M\", rating -1 -> R\n" + b +
+                         ": would add a tag: movie \"\" -> \"M\", rating Unrated -> R\n");
+  const ToolRun remove = run({"remove", "--dry-run", a, b});
+  EXPECT_EQ(remove.out, a + ": would remove the tag\n");
+  EXPECT_EQ(remove.err, "velmora-tag: " + b + ": has no tag; left as it is\n");
+  const ToolRun import = run({"import", "--dry-run", file("t.jsonl", "{\"path\":\"" + inJson(a) + "\",\"year\":\"2001\"}\n")});
+  EXPECT_EQ(import.out, a + ": would set year \"19\" -> \"2001\"\n");
+  EXPECT_EQ(contents({a, b}), before);
+}
+
+TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
+  makeFolder(m_dir.file("tree"));
+  for (int folder = 0; folder < 6; ++folder) {
+    makeFolder(m_dir.file("tree/lib" + std::to_string(folder)));
+    for (int i = 0; i < 150; ++i) {
+      const std::string name = "tree/lib" + std::to_string(folder) + "/m" + std::to_string(i * 37 % 150) + ".avi";
+      file(name, i % 3 ? makeTrailer({"Movie " + std::to_string(i), "", "", "", "007", i % 6}) : movieData(i));
+    }
+  }
+  file("tree/lib2/empty.avi", "");
+  const std::string one = file("one.avi", makeTrailer({"One", "", "", "", "", 1}));
+  std::vector<ToolRun> runs;
+  for (const char* jobs : {"1", "2", "8", ""}) {
+    for (const char* format : {"--json", "--csv"}) {
+      std::vector<std::string> args{"show", format, one, m_dir.file("tree"), m_dir.file("missing.avi"), one};
+      if (*jobs) args.insert(args.begin() + 1, {"--jobs", jobs});
+      runs.push_back(run(args));
+    }
+  }
+  for (std::size_t i = 2; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].out, runs[i % 2].out) << i;
+    EXPECT_EQ(runs[i].err, runs[i % 2].err) << i;
+    EXPECT_EQ(runs[i].status, 1);
+  }
+  EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1 + 6 * 150 + 1 + 1);
+  EXPECT_EQ(run({"show", "--jobs", "0", one}).status, 2);
+}
+
+#ifndef _WIN32
+// A tree whose paths are longer than the system takes, built one level at a time relative to the
+// last, and removed the same way.
+class DeepTree {
+public:
+  static constexpr int kLevels = 40;
+  explicit DeepTree(const std::string& top) : m_top(top), m_name(200, 'd') {
+    ::mkdir(top.c_str(), 0755);
+    int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < kLevels && folder >= 0; ++level) {
+      ::mkdirat(folder, m_name.c_str(), 0755);
+      const int inner = ::openat(folder, m_name.c_str(), O_RDONLY | O_DIRECTORY);
+      ::close(folder);
+      folder = inner;
+    }
+    const int fd = ::openat(folder, "deep.avi", O_WRONLY | O_CREAT, 0644);
+    const std::string bytes = makeTrailer({"Deep", "", "", "", "", 0});
+    m_built = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    ::close(folder);
+  }
+  ~DeepTree() { removeBelow(::open(m_top.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+  bool built() const { return m_built; }
+  std::string deepPath() const {
+    std::string path = m_top;
+    for (int level = 0; level < kLevels; ++level) path += "/" + m_name;
+    return path + "/deep.avi";
+  }
+
+private:
+  void removeBelow(int folder, int level) {
+    if (folder < 0) return;
+    if (level < kLevels) removeBelow(::openat(folder, m_name.c_str(), O_RDONLY | O_DIRECTORY), level + 1);
+    ::unlinkat(folder, level < kLevels ? m_name.c_str() : "deep.avi", level < kLevels ? AT_REMOVEDIR : 0);
+    ::close(folder);
+  }
+
+  std::string m_top, m_name;
+  bool m_built = false;
+};
+
+TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
+  const DeepTree tree(m_dir.file("deep"));
+  ASSERT_TRUE(tree.built());
+  ASSERT_GT(tree.deepPath().size(), 4096u);
+  for (const char* jobs : {"1", "4"}) {
+    const ToolRun shown = run({"show", "--json", "--jobs", jobs, m_dir.file("deep")});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "{\"path\":\"" + tree.deepPath() + "\",\"tagged\":true,\"movie\":\"Deep\",\"author\":\"\","
+                         "\"year\":\"\",\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,"
+                         "\"rating_name\":\"Unrated\"}\n");
+  }
+}
+#endif
