@@ -39,7 +39,7 @@ void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   const std::size_t base = m_path.size();
   for (const Entry& entry : entries) {
     m_path.resize(base);
-    m_path += names.c_str() + entry.nameOffset;
+    m_path.append(names, entry.nameOffset, entry.nameLength);
     if (entry.isFolder)
       walkFolder(folder.get(), base);
     else
@@ -64,8 +64,9 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent
   const char* name = nullptr;
   bool isFolder = false;
   while (folder->next(name, isFolder)) {
-    entries.push_back({names.size(), isFolder});
-    names.append(name, std::strlen(name) + 1);
+    const std::size_t length = std::strlen(name);
+    entries.push_back({names.size(), length, isFolder});
+    names.append(name, length + 1);
   }
   return folder;
 }

@@ -29,6 +29,7 @@ public:
 private:
   struct Entry {
     std::size_t nameOffset;
+    std::size_t nameLength;
     bool isFolder;
   };
 

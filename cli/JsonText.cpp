@@ -38,17 +38,30 @@ void appendBase64(std::string& out, std::string_view bytes) {
   }
 }
 
+// ASCII that goes out as it is: most text is all of it, and it is copied in one step.
+std::size_t plainLength(std::string_view text) {
+  std::size_t length = 0;
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+    ++length;
+  }
+  return length;
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
   while (!utf8.empty()) {
+    const std::size_t plain = plainLength(utf8);
+    out.append(utf8.data(), plain);
+    utf8.remove_prefix(plain);
+    if (utf8.empty()) break;
     const auto c = static_cast<unsigned char>(utf8[0]);
     std::size_t step = 1;
-    if (c < 0x20 || c == '"' || c == '\\') {
+    if (c < 0x80) {
       appendEscaped(out, c);
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
     } else {
       char32_t point = 0;
       step = Windows1252::utf8Sequence(utf8, point);

@@ -6,9 +6,9 @@
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "TagReading.h"
+#include "UsableCores.h"
 
 #include <cerrno>
-#include <thread>
 
 namespace velmora {
 
@@ -16,37 +16,58 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
     : m_reporter(reporter),
       m_out(out),
       m_format(format),
-      m_threads(threads ? threads : std::thread::hardware_concurrency()),
+      m_threads(threads ? threads : UsableCores::count()),
       m_waitForLongRun(threads == 0),
-      m_walker(reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) {
-        add(ShowJob(place.path, static_cast<std::size_t>(place.name ? place.name - place.path : 0), folder));
-      }) {
+      m_walker(reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); }) {
   if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
 }
 
+// Alone, the read itself tells a folder from a file. The pool reads later, so a status call
+// sorts the command line's folders out first.
 void ShowCommand::show(const char* path) {
-  // Alone, the read itself tells a folder from a file. The pool reads later, so a status call
-  // sorts the command line's folders out first.
-  if (!startPoolWhenDue()) return add(ShowJob(path));
+  if (!startPoolWhenDue()) return showAlone(FilePlace(path), true);
   FileFacts facts;
   if (facts.read(path) && facts.kind() == FileFacts::Kind::Folder)
     m_walker.walk(path);
   else
-    add(ShowJob(path));
+    addToPool(FilePlace(path), nullptr);
+}
+
+void ShowCommand::visit(const FilePlace& place, const FileWalker::Folder& folder) {
+  if (startPoolWhenDue())
+    addToPool(place, folder);
+  else
+    showAlone(place, false);
 }
 
 bool ShowCommand::startPoolWhenDue() {
   if (!m_pool && m_threads > 1 && (!m_waitForLongRun || m_files >= kFilesAlone))
     m_pool = std::make_unique<ShowPool>(
-        m_threads, [this](ShowJob& job) { read(job); }, [this](ShowJob& job) { handBack(job); });
+        m_threads,
+        [this](ShowBatch& batch) {
+          batch.read([this](const FilePlace& place, std::string& out, std::string& message) {
+            return read(place, false, out, message) == Outcome::Shown;
+          });
+        },
+        [this](const ShowBatch& batch) { batch.handBack(m_out, m_reporter); });
   return m_pool != nullptr;
 }
 
-void ShowCommand::add(ShowJob job) {
+void ShowCommand::addToPool(const FilePlace& place, const FileWalker::Folder& folder) {
+  ShowBatch& batch = m_pool->filling();
+  batch.add(place, folder);
+  if (batch.isFull()) m_pool->submit();
+}
+
+// Reads and prints in the walk, with no queue between.
+void ShowCommand::showAlone(const FilePlace& place, bool named) {
+  m_record.clear();
+  const Outcome outcome = read(place, named, m_record, m_message);
+  if (outcome == Outcome::Folder) return m_walker.walk(place.path);
   ++m_files;
-  if (startPoolWhenDue()) return m_pool->add(std::move(job));
-  read(job);
-  handBack(job);
+  m_out.append(m_record);
+  if (outcome == Outcome::Failed) m_reporter.error(place.path, m_message.c_str());
+  m_reporter.fileDone();
 }
 
 // POSIX opens a folder and then finds it is one; Windows refuses to open it as a file, and only
@@ -58,33 +79,22 @@ bool ShowCommand::isFolder(const char* path, const TagReading& reading) {
          facts.kind() == FileFacts::Kind::Folder;
 }
 
-// On any thread: touches nothing but the job.
-void ShowCommand::read(ShowJob& job) const {
-  const FilePlace place = job.folder ? job.folder->place(job.path.c_str(), job.path.c_str() + job.nameOffset)
-                                     : FilePlace(job.path.c_str());
+// On any thread: touches nothing but its arguments. `named`: given on the command line, so it
+// may be a folder to walk.
+ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::string& out,
+                                       std::string& message) const {
   const TagReading reading = TagReading::ofPath(place);
   if (!reading.isKnown()) {
-    job.isFolder = !job.folder && isFolder(job.path.c_str(), reading);
-    job.failed = !job.isFolder;
-    job.message = readingProblem(reading);
-    return;
+    if (named && isFolder(place.path, reading)) return Outcome::Folder;
+    message = readingProblem(reading);
+    return Outcome::Failed;
   }
   CMovieTag tag;
   tag.takeReading(reading);
-  TagPrinter printer(job.out, m_format);
-  if (!printer.print(job.path.c_str(), tag))
-    job.message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
-  job.failed = !job.message.empty();
-}
-
-void ShowCommand::handBack(ShowJob& job) {
-  if (job.isFolder) {
-    --m_files;
-    return m_walker.walk(job.path.c_str());
-  }
-  m_out.append(job.out);
-  if (job.failed) m_reporter.error(job.path.c_str(), job.message.c_str());
-  m_reporter.fileDone();
+  TagPrinter printer(out, m_format);
+  if (printer.print(place.path, tag)) return Outcome::Shown;
+  message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
+  return Outcome::Failed;
 }
 
 void ShowCommand::finish() {

@@ -5,6 +5,7 @@
 #include "TagPrinter.h"
 
 #include <memory>
+#include <string>
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ class TagReading;
 // to gain from one; the output is the same either way.
 class ShowCommand {
 public:
-  // `threads` 0: the number of cores, once the first kFilesAlone files are done.
+  // `threads` 0: the usable cores, once the first kFilesAlone files are done.
   ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, unsigned threads);
 
   void show(const char* path);
@@ -25,11 +26,13 @@ public:
 
 private:
   static constexpr std::size_t kFilesAlone = 1000;
+  enum class Outcome { Shown, Failed, Folder };
 
-  void add(ShowJob job);
-  void read(ShowJob& job) const;
+  void visit(const FilePlace& place, const FileWalker::Folder& folder);
+  void showAlone(const FilePlace& place, bool named);
+  void addToPool(const FilePlace& place, const FileWalker::Folder& folder);
+  Outcome read(const FilePlace& place, bool named, std::string& out, std::string& message) const;
   static bool isFolder(const char* path, const TagReading& reading);
-  void handBack(ShowJob& job);
   bool startPoolWhenDue();
 
   Reporter& m_reporter;
@@ -38,6 +41,7 @@ private:
   unsigned m_threads;
   bool m_waitForLongRun;
   std::size_t m_files = 0;
+  std::string m_record, m_message;  // one file's, kept to spare an allocation per file
   FileWalker m_walker;
   std::unique_ptr<ShowPool> m_pool;
 };

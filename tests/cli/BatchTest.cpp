@@ -207,6 +207,25 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
   EXPECT_EQ(run({"show", "--jobs", "0", one}).status, 2);
 }
 
+// The default turns to threads after the first thousand files; a folder named just then is
+// still walked in its place on the command line.
+TEST_F(BatchTest, AFolderNamedAsThreadsStartKeepsItsPlace) {
+  makeFolder(m_dir.file("first"));
+  const std::string movie = makeTrailer({"M", "", "", "", "", 0});
+  for (int i = 0; i < 999; ++i) file("first/m" + std::to_string(i) + ".avi", movie);
+  makeFolder(m_dir.file("second"));
+  file("second/a.avi", movie);
+  const std::string last = file("last.avi", movie);
+  const std::vector<std::string> paths{m_dir.file("first"), m_dir.file("second"), last};
+  std::vector<std::string> alone{"show", "--json", "--jobs", "1"}, byDefault{"show", "--json"};
+  alone.insert(alone.end(), paths.begin(), paths.end());
+  byDefault.insert(byDefault.end(), paths.begin(), paths.end());
+  const ToolRun expected = run(alone), shown = run(byDefault);
+  EXPECT_EQ(expected.status, 0) << expected.err;
+  EXPECT_EQ(shown.out, expected.out);
+  EXPECT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 1001);
+}
+
 #ifndef _WIN32
 // A tree whose paths are longer than the system takes, built one level at a time relative to the
 // last, and removed the same way.

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace velmora {
+
+// The processors this process may run on at once: a container's share of the machine, not the
+// machine. One implementation per system (posix/, windows/).
+class UsableCores {
+public:
+  // At least 1.
+  static unsigned count();
+};
+
+}  // namespace velmora
