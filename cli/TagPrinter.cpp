@@ -6,9 +6,16 @@
 #include "TerminalText.h"
 #include "Windows1252.h"
 
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace velmora {
+
+void TagPrinter::appendNumber(int number) {
+  char digits[12];
+  m_out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+}
 
 bool TagPrinter::print(const char* path, const CMovieTag& tag) {
   switch (m_format) {
@@ -19,11 +26,6 @@ bool TagPrinter::print(const char* path, const CMovieTag& tag) {
   return true;
 }
 
-void TagPrinter::jsonKey(const char* key) {
-  m_out.append(",\"");
-  m_out.append(key);
-  m_out.append("\":");
-}
 
 void TagPrinter::jsonNameOrNull(const char* name) {
   if (name)
@@ -32,25 +34,27 @@ void TagPrinter::jsonNameOrNull(const char* name) {
     m_out.append("null");
 }
 
+// Each key is written with its comma and colon, in one copy.
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   const int genre = genreIndexOf(tag.GetGenre());
   m_out.append("{\"path\":");
   appendJsonBytes(m_out, path, false);
-  jsonKey("tagged");
-  m_out.append(tag.HasTag() ? "true" : "false");
-  const std::pair<const char*, const char*> texts[] = {
-      {"movie", tag.GetMovie()}, {"author", tag.GetAuthor()}, {"year", tag.GetYear()}, {"comment", tag.GetComment()}};
+  m_out.append(tag.HasTag() ? ",\"tagged\":true" : ",\"tagged\":false");
+  const std::pair<std::string_view, const char*> texts[] = {{",\"movie\":", tag.GetMovie()},
+                                                            {",\"author\":", tag.GetAuthor()},
+                                                            {",\"year\":", tag.GetYear()},
+                                                            {",\"comment\":", tag.GetComment()}};
   for (const auto& [key, text] : texts) {
-    jsonKey(key);
+    m_out.append(key);
     appendJsonBytes(m_out, text, true);
   }
-  jsonKey("genre");
+  m_out.append(",\"genre\":");
   appendNumber(genre);
-  jsonKey("genre_name");
+  m_out.append(",\"genre_name\":");
   jsonNameOrNull(genreName(genre));
-  jsonKey("rating");
+  m_out.append(",\"rating\":");
   appendNumber(tag.GetRating());
-  jsonKey("rating_name");
+  m_out.append(",\"rating_name\":");
   jsonNameOrNull(ratingName(tag.GetRating()));
   m_out.append("}\n");
 }

@@ -23,12 +23,11 @@ private:
   void printJson(const char* path, const CMovieTag& tag);
   void printText(const char* path, const CMovieTag& tag);
   bool printCsv(const char* path, const CMovieTag& tag);
-  void jsonKey(const char* key);
   void jsonNameOrNull(const char* name);
   void textLine(const char* label, const char* value);
   void textNumbered(const char* label, int number, const char* name);
   bool csvCell(const char* bytes, char separator);
-  void appendNumber(int number) { m_out += std::to_string(number); }
+  void appendNumber(int number);
 
   std::string& m_out;
   Format m_format;
