@@ -12,12 +12,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Application.h"
-#include "DialogWindow.h"
+#include "qt/Application.h"
+#include "user32/DialogWindow.h"
 #include "EditorFixture.h"
-#include "Menu.h"
+#include "user32/Menu.h"
 #include "Resource.h"
-#include "Window.h"
+#include "user32/Window.h"
 #include "testing/winapi_testing.h"
 
 namespace velmora::test {
