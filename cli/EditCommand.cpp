@@ -68,7 +68,7 @@ void EditCommand::setFields(const char* path, const FieldEdits& edits) {
   CMovieTag tag;
   tag.takeReading(update.reading());  // as the editor loads it: fields not given keep their exact bytes
   edits.applyTo(tag);
-  if (update.write(tag.trailerBytes()) != TrailerWriter::Result::Done)
+  if (update.write(tag.trailerBytes()) != WriteResult::Done)
     return m_reporter.error(path, failure("cannot write the tag").c_str());
   reportTimes(path, update);
 }
@@ -78,10 +78,10 @@ void EditCommand::removeTag(const char* path) {
   TagUpdate update(path, m_keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change);
   if (!checkReadable(path, update)) return;
   switch (update.remove()) {
-    case TrailerWriter::Result::Done: return reportTimes(path, update);
-    case TrailerWriter::Result::NotTagged: return m_reporter.note(path, "has no tag; left as it is");
-    case TrailerWriter::Result::TooShort: return refuse(path, kTooShort);
-    case TrailerWriter::Result::Failed: return m_reporter.error(path, failure("cannot remove the tag").c_str());
+    case WriteResult::Done: return reportTimes(path, update);
+    case WriteResult::NotTagged: return m_reporter.note(path, "has no tag; left as it is");
+    case WriteResult::TooShort: return refuse(path, kTooShort);
+    case WriteResult::Failed: return m_reporter.error(path, failure("cannot remove the tag").c_str());
   }
 }
 

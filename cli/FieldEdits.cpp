@@ -1,8 +1,8 @@
 #include "FieldEdits.h"
 
+#include "FieldWidths.h"
 #include "MovieTag.h"
 #include "TagLists.h"
-#include "TrailerLayout.h"
 
 #include <charconv>
 
@@ -12,15 +12,15 @@ namespace {
 
 struct TextRule {
   const char* name;
-  TrailerFieldId field;
+  std::size_t width;
   void (CMovieTag::*set)(const char*);
 };
 
 constexpr TextRule kTextRules[FieldEdits::kTextCount] = {
-    {"movie", kMovieField, &CMovieTag::SetMovie},
-    {"author", kAuthorField, &CMovieTag::SetAuthor},
-    {"year", kYearField, &CMovieTag::SetYear},
-    {"comment", kCommentField, &CMovieTag::SetComment},
+    {"movie", kMovieWidth, &CMovieTag::SetMovie},
+    {"author", kAuthorWidth, &CMovieTag::SetAuthor},
+    {"year", kYearWidth, &CMovieTag::SetYear},
+    {"comment", kCommentWidth, &CMovieTag::SetComment},
 };
 
 // Digits with an optional sign: a number, whether or not it fits an int.
@@ -53,9 +53,9 @@ bool FieldEdits::validateText(Text field, std::string& problem) const {
     problem = std::string(rule.name) + " contains a NUL byte";
     return false;
   }
-  if (!value || value->size() <= fieldWidth(rule.field)) return true;
+  if (!value || value->size() <= rule.width) return true;
   problem = std::string(rule.name) + " is " + std::to_string(value->size()) + " bytes; the field holds " +
-            std::to_string(fieldWidth(rule.field));
+            std::to_string(rule.width);
   return false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "TrailerCodec.h"
+#include "FieldWidths.h"
 
 namespace velmora {
 class TagReading;
+struct TagFieldRefs;
 }
 
 // The tag of one movie file and the path of that file. Load and Save read and write the
@@ -52,10 +53,10 @@ private:
 
   char* m_pszPath;
   int m_bHasTag;
-  char m_szMovie[33];
-  char m_szAuthor[29];
-  char m_szYear[5];
-  char m_szGenre[4];
-  char m_szComment[49];
+  char m_szMovie[velmora::kMovieWidth + 1];
+  char m_szAuthor[velmora::kAuthorWidth + 1];
+  char m_szYear[velmora::kYearWidth + 1];
+  char m_szGenre[velmora::kGenreWidth + 1];
+  char m_szComment[velmora::kCommentWidth + 1];
   int m_nRating;
 };

@@ -2,7 +2,7 @@
 
 #include "TagFile.h"
 #include "TagReading.h"
-#include "TrailerWriter.h"
+#include "WriteResult.h"
 
 namespace velmora {
 
@@ -27,13 +27,13 @@ public:
 
   // Each makes the change, sets the times back when asked and closes the file. They refuse, with
   // errno set from the reading, unless reading().isKnown() and the times can be kept.
-  TrailerWriter::Result write(const TrailerBytes& trailer);
-  TrailerWriter::Result remove();
+  WriteResult write(const TrailerBytes& trailer);
+  WriteResult remove();
 
 private:
   bool takeTimes();
   bool refuses() const;
-  TrailerWriter::Result finish(TrailerWriter::Result result);
+  WriteResult finish(WriteResult result);
 
   const char* m_path;
   TagFile m_file;

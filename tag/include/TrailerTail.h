@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrailerCodec.h"
+#include "FieldWidths.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
   enum class Outcome { Read, Failed, Changed };
   Outcome readFrom(const TagFile& file);
 
-  bool hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
+  bool hasMagic() const;
   // True when the file is long enough to hold a whole trailer.
   bool isComplete() const { return m_count == kTrailerSize; }
   // The file's last 128 bytes; meaningful when isComplete().
