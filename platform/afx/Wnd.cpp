@@ -121,7 +121,7 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-  if (!caption) caption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "";
+  if (!caption) caption = AfxGetApp() ? AfxGetApp()->appName() : "";
   return ::MessageBox(m_hWnd, text, caption, type);
 }
 

@@ -67,6 +67,7 @@ void WINAPI SetLastError(DWORD error);
 DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
                             DWORD size, void* arguments);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 DWORD WINAPI GetLogicalDriveStringsA(DWORD bufferLength, LPSTR buffer);
 DWORD WINAPI GetFullPathNameA(LPCSTR path, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 DWORD WINAPI GetFileAttributesA(LPCSTR path);
@@ -81,6 +82,7 @@ HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 void WINAPI Sleep(DWORD milliseconds);
 
 #define GetModuleHandle GetModuleHandleA
+#define GetModuleFileName GetModuleFileNameA
 #define GetLogicalDriveStrings GetLogicalDriveStringsA
 #define GetFullPathName GetFullPathNameA
 #define GetFileAttributes GetFileAttributesA
