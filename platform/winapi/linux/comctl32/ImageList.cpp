@@ -3,7 +3,6 @@
 #include "gdi32/GdiObject.h"
 #include "kernel32/HandleRegistry.h"
 #include "qt/Application.h"
-#include "testing/ImageListTesting.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -144,11 +143,3 @@ BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
   *cy = object->height();
   return TRUE;
 }
-
-std::uint64_t velmoraImageListSerial(HIMAGELIST list, int index) {
-  const ImageList* object = ImageList::fromHandle(list);
-  const winapi::IconImage* image = object ? object->at(index) : nullptr;
-  return image ? image->serial : 0;
-}
-
-std::uint64_t velmoraIconSerial(HICON icon) { return winapi::iconSerial(icon); }

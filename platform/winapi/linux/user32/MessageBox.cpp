@@ -1,7 +1,8 @@
 // MessageBoxA as a modal QMessageBox with exactly the given text and caption, centred on its owner.
+#include "user32/MessageBox.h"
+
 #include "qt/Application.h"
 #include "qt/QtText.h"
-#include "testing/winapi_testing.h"
 #include "user32/Window.h"
 
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,17 +19,7 @@ namespace {
 constexpr UINT kButtonsMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
 
-struct MessageBoxRecord {
-  int autoAnswer = 0;
-  int count = 0;
-  std::string text;
-  std::string caption;
-};
-
-MessageBoxRecord& record() {
-  static MessageBoxRecord last;
-  return last;
-}
+winapi::MessageBoxHandler g_handler = nullptr;
 
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(UINT type) {
   switch (type & kButtonsMask) {
@@ -71,21 +63,12 @@ constexpr Qt::WindowFlags kBoxFlags =
 
 }  // namespace
 
-void velmoraAutoAnswerMessageBoxes(int answer) { record().autoAnswer = answer; }
-std::string velmoraLastMessageBoxText() { return record().text; }
-std::string velmoraLastMessageBoxCaption() { return record().caption; }
-int velmoraMessageBoxCount() { return record().count; }
+namespace winapi {
 
-// A null caption gives "Error", as on Windows.
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  MessageBoxRecord& last = record();
-  last.text = text ? text : "";
-  last.caption = caption ? caption : "Error";
-  ++last.count;
-  if (last.autoAnswer) return last.autoAnswer;
-  winapi::ensureApplication();
-  winapi::Window* ownerWindow = winapi::Window::fromHandle(owner);
-  QMessageBox box(iconFor(type), winapi::fromBytes(last.caption), winapi::fromBytes(last.text), QMessageBox::NoButton,
+int showMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  ensureApplication();
+  Window* ownerWindow = Window::fromHandle(owner);
+  QMessageBox box(iconFor(type), fromBytes(caption), fromBytes(text), QMessageBox::NoButton,
                   ownerWindow ? ownerWindow->widget() : nullptr, kBoxFlags);
   box.setTextFormat(Qt::PlainText);
   auto buttons = buttonsFor(type);
@@ -98,4 +81,16 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (chosen == button) return id;
   }
   return buttons.back().second;
+}
+
+void setMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }
+
+}  // namespace winapi
+
+// A null caption gives "Error", as on Windows.
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  const std::string shownText = text ? text : "";
+  const std::string shownCaption = caption ? caption : "Error";
+  if (g_handler) return g_handler(owner, shownText, shownCaption, type);
+  return winapi::showMessageBox(owner, shownText, shownCaption, type);
 }
