@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string bytesOf(const CString& text) { return std::string(static_cast<const char*>(text), text.GetLength()); }
+std::string bytesOf(const CString& text) { return std::string(static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength())); }
 
 TEST(CStringTest, FindGivesByteIndexOrMinusOne) {
   const CString text("C:/movies/caf\xc3\xa9.avi");

@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortFileTest,
                          ::testing::Values(ShortFile{0, false}, ShortFile{6, false}, ShortFile{7, false},
                                            ShortFile{7, true}, ShortFile{100, false}, ShortFile{100, true},
                                            ShortFile{127, false}, ShortFile{127, true}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.size) + (info.param.magic ? "WithMagic" : "Plain");
+                         [](const ::testing::TestParamInfo<ShortFile>& test) {
+                           return std::to_string(test.param.size) + (test.param.magic ? "WithMagic" : "Plain");
                          });
 
 TEST_F(MovieTagTest, SixBytesOfMagicAreNotATag) {

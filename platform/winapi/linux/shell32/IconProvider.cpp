@@ -47,14 +47,15 @@ IconProvider::IconProvider() {
   chooseTheme();
 }
 
-HICON IconProvider::shared(const std::string& key, const QStringList& themeNames, int standardPixmap) {
+HICON IconProvider::shared(const std::string& key, const QStringList& themeNames,
+                           QStyle::StandardPixmap standardPixmap) {
   auto found = m_icons.find(key);
   if (found == m_icons.end()) {
     QIcon icon;
     for (const QString& name : themeNames)
       if (icon.isNull()) icon = QIcon::fromTheme(name);
-    if (icon.isNull()) icon = QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap));
-    found = m_icons.emplace(key, makeIcon(icon)).first;
+    if (icon.isNull()) icon = QApplication::style()->standardIcon(standardPixmap);
+    found = m_icons.emplace(key, m_kept.keep(makeIcon(icon))).first;
   }
   return found->second;
 }

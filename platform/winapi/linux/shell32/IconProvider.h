@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include "shell32/MimeNameKey.h"
+#include "user32/Icon.h"
 
 #include <QMimeDatabase>
+#include <QStyle>
 
 #include <optional>
 #include <string>
@@ -28,12 +30,13 @@ public:
 
 private:
   IconProvider();
-  HICON shared(const std::string& key, const QStringList& themeNames, int standardPixmap);
+  HICON shared(const std::string& key, const QStringList& themeNames, QStyle::StandardPixmap standardPixmap);
   HICON sharedForFileName(const std::string& name);
 
   QMimeDatabase m_mimeTypes;
   // Learnt at the first file name, which most programs never ask about.
   std::optional<MimeNameKey> m_nameKeys;
+  IconCache m_kept;
   std::unordered_map<std::string, HICON> m_icons;
   // By MimeNameKey's key: most names need one hash look-up, not a database query.
   std::unordered_map<std::string, HICON> m_iconsByNameKey;

@@ -11,6 +11,8 @@ namespace {
 // No file name holds a slash, so a key that starts with one cannot be another name's ending.
 constexpr char kWholeNameMark = '/';
 
+constexpr char kWildcards[] = "*?[";
+
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '['; }
 
 bool isAscii(const std::string& text) {
@@ -89,8 +91,8 @@ MimeNameKey::MimeNameKey(const QStringList& globPatterns) {
 }
 
 void MimeNameKey::addPattern(const std::string& pattern) {
-  const std::size_t firstWildcard = std::find_if(pattern.begin(), pattern.end(), isWildcard) - pattern.begin();
-  if (firstWildcard == pattern.size()) {
+  const std::size_t firstWildcard = pattern.find_first_of(kWildcards);
+  if (firstWildcard == std::string::npos) {
     m_literals.insert(pattern);
     return;
   }

@@ -46,7 +46,7 @@ bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind&
   return true;
 }
 
-HICON iconOf(ObjectKind kind, const std::string& name, UINT flags) {
+HICON shellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
   IconProvider& icons = IconProvider::instance();
   switch (kind) {
     case ObjectKind::Drive: return icons.icon(ShellIcon::Drive);
@@ -72,7 +72,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
   const bool described = winapi::describe(path, fileAttributes, flags, kind, name);
   if (flags & SHGFI_DISPLAYNAME) winapi::copyName(described ? name : std::string(), *info);
   if (flags & SHGFI_ICON) {
-    info->hIcon = described ? winapi::iconOf(kind, name, flags) : nullptr;
+    info->hIcon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
     info->iIcon = 0;
   }
   return described ? 1 : 0;

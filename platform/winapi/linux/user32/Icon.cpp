@@ -38,12 +38,13 @@ HICON loadResourceIcon(LPCSTR name) {
   const IconResource* resource = ResourceRegistry::findIcon(name);
   if (!resource) return nullptr;
   // One shared handle per icon resource, as LoadIcon gives.
+  static IconCache kept;
   static std::map<const IconResource*, HICON> loaded;
   HICON& icon = loaded[resource];
   if (!icon) {
     const std::string* bytes = ResourceRegistry::fileBytes(*resource);
     QIcon made = bytes ? iconFromBytes(*bytes) : QIcon();
-    if (!made.isNull()) icon = makeIcon(made);
+    if (!made.isNull()) icon = kept.keep(makeIcon(made));
   }
   return icon;
 }
@@ -85,6 +86,17 @@ void destroyIcon(HICON icon) {
   if (!object) return;
   icons().remove(object);
   delete object;
+}
+
+IconCache::IconCache() { icons(); }
+
+IconCache::~IconCache() {
+  for (HICON icon : m_icons) destroyIcon(icon);
+}
+
+HICON IconCache::keep(HICON icon) {
+  if (icon) m_icons.push_back(icon);
+  return icon;
 }
 
 }  // namespace winapi

@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include <cstdint>
+#include <vector>
 
 namespace winapi {
 
@@ -25,5 +26,20 @@ const IconImage* imageOf(HICON icon);       // null for a handle that names no i
 const QIcon* iconOf(HICON icon);            // null for a handle that names no icon
 std::uint64_t iconSerial(HICON icon);       // 0 for null
 void destroyIcon(HICON icon);
+
+// Icons a cache keeps for the whole process, destroyed with it at exit. The handle registry is
+// made before the first one, so it outlives them all.
+class IconCache {
+public:
+  IconCache();
+  ~IconCache();
+  IconCache(const IconCache&) = delete;
+  IconCache& operator=(const IconCache&) = delete;
+
+  HICON keep(HICON icon);
+
+private:
+  std::vector<HICON> m_icons;
+};
 
 }  // namespace winapi

@@ -47,7 +47,8 @@ void Menu::append(UINT flags, UINT_PTR id, const char* text) {
 void Menu::setEnabled(UINT_PTR id, bool enabled) {
   for (Item& item : m_items) {
     if (item.id != id || (item.flags & MF_SEPARATOR)) continue;
-    item.flags = enabled ? item.flags & ~(MF_GRAYED | MF_DISABLED) : item.flags | MF_GRAYED;
+    constexpr UINT kDisabled = MF_GRAYED | MF_DISABLED;
+    item.flags = enabled ? item.flags & ~kDisabled : item.flags | MF_GRAYED;
   }
 }
 
