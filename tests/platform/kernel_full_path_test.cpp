@@ -1,5 +1,5 @@
 // GetFullPathName: what a program does with a path given on its command line.
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 
@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 

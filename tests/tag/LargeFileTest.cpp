@@ -44,8 +44,8 @@ void expectOnlyMarkersAndTrailer(const std::string& path, const std::string& tra
 }  // namespace
 
 TEST(LargeFile, FiveGiBFileIsTaggedAtItsRealEnd) {
-  TempDir dir;
-  const std::string path = dir.file("big.avi");
+  TempFolder dir;
+  const std::string path = dir.path("big.avi");
   makeSparseFile(path);
   CMovieTag tag;
   tag.Load(path.c_str());
