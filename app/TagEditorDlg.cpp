@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "AboutDlg.h"
+#include "FieldWidths.h"
 #include "Resource.h"
 #include "TagLists.h"
-#include "TrailerLayout.h"
 
 // System commands use the low four bits themselves.
 static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
@@ -18,7 +18,7 @@ namespace {
 void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && index < list.GetCount() ? index : -1); }
 
 // Each text box holds no more bytes than its trailer field.
-constexpr int maxBytesOf(velmora::TrailerFieldId field) { return static_cast<int>(velmora::fieldWidth(field)); }
+constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
 
 }  // namespace
 
@@ -52,13 +52,13 @@ void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_TREE, m_tree);
   DDX_Control(pDX, IDC_RATING, m_ratingCombo);
   DDX_Text(pDX, IDC_AUTHOR, m_strAuthor);
-  DDV_MaxChars(pDX, m_strAuthor, maxBytesOf(velmora::kAuthorField));
+  DDV_MaxChars(pDX, m_strAuthor, maxBytesOf(velmora::kAuthorWidth));
   DDX_Text(pDX, IDC_COMMENT, m_strComment);
-  DDV_MaxChars(pDX, m_strComment, maxBytesOf(velmora::kCommentField));
+  DDV_MaxChars(pDX, m_strComment, maxBytesOf(velmora::kCommentWidth));
   DDX_Text(pDX, IDC_MOVIE, m_strMovie);
-  DDV_MaxChars(pDX, m_strMovie, maxBytesOf(velmora::kMovieField));
+  DDV_MaxChars(pDX, m_strMovie, maxBytesOf(velmora::kMovieWidth));
   DDX_Text(pDX, IDC_YEAR, m_strYear);
-  DDV_MaxChars(pDX, m_strYear, maxBytesOf(velmora::kYearField));
+  DDV_MaxChars(pDX, m_strYear, maxBytesOf(velmora::kYearWidth));
   DDX_Check(pDX, IDC_HAVETAG, m_bHaveTag);
 }
 

@@ -120,7 +120,7 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   // The same bytes over a tag are no change; a file without a tag still gets one.
   if (before.HasTag() && before.trailerBytes() == after.trailerBytes()) return;
   if (m_options.dryRun) return printChange(place.path, describeChange(before, after));
-  if (update.write(after.trailerBytes()) != TrailerWriter::Result::Done)
+  if (update.write(after.trailerBytes()) != WriteResult::Done)
     return m_reporter.error(place.path, failure("cannot write the tag", errno).c_str());
   reportTimes(place.path, update);
 }
@@ -134,10 +134,10 @@ void EditCommand::removeTag(const FilePlace& place) {
     return printChange(place.path, "remove the tag");
   }
   switch (update.remove()) {
-    case TrailerWriter::Result::Done: return reportTimes(place.path, update);
-    case TrailerWriter::Result::NotTagged: return m_reporter.note(place.path, "has no tag; left as it is");
-    case TrailerWriter::Result::TooShort: return refuse(place.path, kTooShort);
-    case TrailerWriter::Result::Failed:
+    case WriteResult::Done: return reportTimes(place.path, update);
+    case WriteResult::NotTagged: return m_reporter.note(place.path, "has no tag; left as it is");
+    case WriteResult::TooShort: return refuse(place.path, kTooShort);
+    case WriteResult::Failed:
       return m_reporter.error(place.path, failure("cannot remove the tag", errno).c_str());
   }
 }

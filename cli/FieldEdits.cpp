@@ -1,8 +1,8 @@
 #include "FieldEdits.h"
 
+#include "FieldWidths.h"
 #include "MovieTag.h"
 #include "TagLists.h"
-#include "TagFieldWidths.h"
 
 #include <charconv>
 

@@ -36,7 +36,7 @@ bool decodeBase64(std::string_view text, std::string& out) {
   if (text.size() % 4 != 0) return false;
   out.clear();
   for (std::size_t i = 0; i < text.size(); i += 4) {
-    const std::size_t padding = i + 4 == text.size() ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+    const std::size_t padding = i + 4 == text.size() ? std::size_t{text[i + 3] == '='} + std::size_t{text[i + 2] == '='} : 0;
     unsigned group = 0;
     for (std::size_t k = 0; k < 4; ++k) {
       const int digit = k >= 4 - padding ? 0 : base64Digit(text[i + k]);

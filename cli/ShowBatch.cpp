@@ -9,7 +9,7 @@
 namespace velmora {
 
 void ShowBatch::add(const FilePlace& place, const FileWalker::Folder& folder) {
-  File file{m_paths.size(), m_paths.size() + (place.name ? place.name - place.path : 0), kNoFolder, false, {}};
+  File file{m_paths.size(), m_paths.size() + (place.name ? static_cast<std::size_t>(place.name - place.path) : 0), kNoFolder, false, {}};
   m_paths.append(place.path, std::strlen(place.path) + 1);
   if (folder) {
     if (m_folders.empty() || m_folders.back() != folder) m_folders.push_back(folder);

@@ -1,13 +1,10 @@
 #include "MovieTag.h"
 
-#include "TagFieldWidths.h"
-
 #include "TagReading.h"
 #include "TagUpdate.h"
+#include "TrailerCodec.h"
 
 #include <cstring>
-
-using velmora::fieldWidth;
 
 namespace {
 
@@ -23,15 +20,6 @@ void copyText(char (&buffer)[N], const char* text) {
 
 CMovieTag::CMovieTag() : m_pszPath(nullptr), m_bHasTag(0), m_nRating(0) {
   clearFields();
-  static_assert(sizeof m_szMovie == fieldWidth(velmora::kMovieField) + 1);
-  static_assert(sizeof m_szAuthor == fieldWidth(velmora::kAuthorField) + 1);
-  static_assert(sizeof m_szYear == fieldWidth(velmora::kYearField) + 1);
-  static_assert(sizeof m_szGenre == fieldWidth(velmora::kGenreField) + 1);
-  static_assert(sizeof m_szComment == fieldWidth(velmora::kCommentField) + 1);
-  static_assert(velmora::kMovieWidth == fieldWidth(velmora::kMovieField) &&
-                velmora::kAuthorWidth == fieldWidth(velmora::kAuthorField) &&
-                velmora::kYearWidth == fieldWidth(velmora::kYearField) &&
-                velmora::kCommentWidth == fieldWidth(velmora::kCommentField));
 }
 
 CMovieTag::~CMovieTag() { delete[] m_pszPath; }
@@ -55,7 +43,13 @@ void CMovieTag::clearFields() {
 }
 
 velmora::TagFieldRefs CMovieTag::fieldRefs() {
-  return {{m_szMovie, m_szAuthor, m_szYear, m_szComment, m_szGenre}, &m_nRating};
+  using velmora::textField;
+  return {.movie = textField<velmora::kMovieField>(m_szMovie),
+          .author = textField<velmora::kAuthorField>(m_szAuthor),
+          .year = textField<velmora::kYearField>(m_szYear),
+          .comment = textField<velmora::kCommentField>(m_szComment),
+          .genre = textField<velmora::kGenreField>(m_szGenre),
+          .rating = &m_nRating};
 }
 
 int CMovieTag::Load(const char* path) {
@@ -79,7 +73,7 @@ int CMovieTag::Save(const char* path) {
   if (path) replacePath(path);
   if (!m_pszPath) return 0;
   velmora::TagUpdate update(m_pszPath);
-  return update.write(trailerBytes()) == velmora::TrailerWriter::Result::Done;
+  return update.write(trailerBytes()) == velmora::WriteResult::Done;
 }
 
 void CMovieTag::SetMovie(const char* text) { copyText(m_szMovie, text); }

@@ -1,5 +1,7 @@
 #include "TagUpdate.h"
 
+#include "TrailerWriter.h"
+
 #include <cerrno>
 
 namespace velmora {

@@ -9,20 +9,17 @@ bool endsWithMagic(const unsigned char* tail, std::size_t size) {
 }
 
 void parseTrailer(const TrailerBytes& bytes, const TagFieldRefs& fields) {
-  for (std::size_t id = 0; id < kTextFieldCount; ++id) {
-    const TrailerField& field = kTrailerLayout[id];
-    std::memcpy(fields.texts[id], bytes.data() + field.offset, field.width);
-    fields.texts[id][field.width] = '\0';
+  for (const TextFieldRef* text : fields.texts()) {
+    std::memcpy(text->buffer, bytes.data() + text->place.offset, text->place.width);
+    text->buffer[text->place.width] = '\0';
   }
   *fields.rating = static_cast<signed char>(bytes[kTrailerLayout[kRatingField].offset]);
 }
 
 TrailerBytes renderTrailer(const TagFieldRefs& fields) {
   TrailerBytes bytes{};
-  for (std::size_t id = 0; id < kTextFieldCount; ++id) {
-    const TrailerField& field = kTrailerLayout[id];
-    std::memcpy(bytes.data() + field.offset, fields.texts[id], field.width);
-  }
+  for (const TextFieldRef* text : fields.texts())
+    std::memcpy(bytes.data() + text->place.offset, text->buffer, text->place.width);
   bytes[kTrailerLayout[kRatingField].offset] = static_cast<unsigned char>(*fields.rating & 0xFF);
   std::memcpy(bytes.data() + kTrailerLayout[kMagicField].offset, kTrailerMagic, kMagicSize);
   return bytes;

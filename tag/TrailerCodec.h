@@ -7,13 +7,30 @@
 
 namespace velmora {
 
-using TrailerBytes = std::array<unsigned char, kTrailerSize>;
+// One text field of a record: its buffer, one byte wider than the field, and where the field lies
+// in the trailer.
+struct TextFieldRef {
+  char* buffer;
+  TrailerField place;
+};
 
-// Where a record keeps its fields: text buffers in trailer order (Movie, Author, Year,
-// Comment, Genre), each one byte wider than its field, and the rating.
+// The buffer of field `id`, checked to be one byte wider than the field.
+template <TrailerFieldId id, std::size_t size>
+constexpr TextFieldRef textField(char (&buffer)[size]) {
+  static_assert(size == fieldWidth(id) + 1, "a text buffer holds its field and a terminator");
+  return {buffer, kTrailerLayout[id]};
+}
+
+// Where a record keeps its fields.
 struct TagFieldRefs {
-  std::array<char*, kTextFieldCount> texts;
+  TextFieldRef movie;
+  TextFieldRef author;
+  TextFieldRef year;
+  TextFieldRef comment;
+  TextFieldRef genre;
   int* rating;
+
+  std::array<const TextFieldRef*, kTextFieldCount> texts() const { return {&movie, &author, &year, &comment, &genre}; }
 };
 
 // The magic at the end of `tail`; false when the tail is shorter than the magic.

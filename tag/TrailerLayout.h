@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldWidths.h"
+
 #include <array>
 #include <cstddef>
 
@@ -27,17 +29,16 @@ struct TrailerField {
 };
 
 inline constexpr std::array<TrailerField, kTrailerFieldCount> kTrailerLayout{{
-    {0, 32},    // Movie
-    {32, 28},   // Author
-    {60, 4},    // Year
-    {64, 48},   // Comment
-    {112, 3},   // Genre: three decimal digits
+    {0, kMovieWidth},
+    {32, kAuthorWidth},
+    {60, kYearWidth},
+    {64, kCommentWidth},
+    {112, kGenreWidth},
     {115, 1},   // Rating: one signed byte
     {116, 5},   // reserved, written as zeros
     {121, 7},   // magic
 }};
 
-inline constexpr std::size_t kTrailerSize = 128;
 inline constexpr char kTrailerMagic[] = "KELMTAG";
 inline constexpr std::size_t kMagicSize = sizeof kTrailerMagic - 1;
 

@@ -1,10 +1,13 @@
 #include "TrailerTail.h"
 
 #include "TagFile.h"
+#include "TrailerCodec.h"
 
 #include <algorithm>
 
 namespace velmora {
+
+bool TrailerTail::hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
 
 TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file) {
   m_count = 0;

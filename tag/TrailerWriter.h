@@ -2,6 +2,7 @@
 
 #include "FilePlace.h"
 #include "TrailerCodec.h"
+#include "WriteResult.h"
 
 namespace velmora {
 
@@ -12,7 +13,7 @@ class TrailerTail;
 // Each operation either completes or leaves the file as it was; on failure errno says why.
 class TrailerWriter {
 public:
-  enum class Result { Done, NotTagged, TooShort, Failed };
+  using Result = WriteResult;
 
   // Overwrites the trailer in place when the tail ends with the magic, else appends one.
   // TooShort: the file ends with the magic but is shorter than a trailer.

@@ -46,7 +46,8 @@ int ImageRemoval::entryAtPosition(int position) const {
   // Fenwick descent to the (position + 1)-th entry still present.
   int node = 0;
   int wanted = position + 1;
-  for (int step = std::bit_floor(static_cast<unsigned>(universeSize())); step > 0; step >>= 1) {
+  // The highest power of two not above the size, which is an int, so the step is one too.
+  for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(universeSize()))); step > 0; step >>= 1) {
     const int next = node + step;
     if (next > universeSize()) continue;
     const int presentInStep = step - m_removedTree[static_cast<std::size_t>(next)];

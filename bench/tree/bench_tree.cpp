@@ -57,7 +57,7 @@ std::string prepareDesktop(const std::string& scratch, int count) {
   setenv("HOME", scratch.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (scratch + "/.config").c_str(), 1);
   for (int i = 0; i < count; ++i) {
-    const std::string name = "clip" + std::to_string(i) + kExtensions[i % std::size(kExtensions)];
+    const std::string name = "clip" + std::to_string(i) + kExtensions[static_cast<std::size_t>(i) % std::size(kExtensions)];
     std::ofstream(folder + "/" + name);
   }
   const std::string warmUp = desktop + "/" + kWarmUpFolderName;

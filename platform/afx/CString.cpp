@@ -13,7 +13,6 @@ int positionOrMinusOne(std::size_t position) {
 }
 
 char asciiLower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
-char asciiUpper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 bool isSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 }  // namespace
@@ -111,11 +110,6 @@ char* CString::GetBuffer(int minLength) {
   return m_bytes.data();
 }
 
-char* CString::GetBufferSetLength(int length) {
-  m_bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return m_bytes.data();
-}
-
 void CString::ReleaseBuffer(int newLength) {
   const std::size_t length = newLength < 0 ? std::strlen(m_bytes.c_str()) : static_cast<std::size_t>(newLength);
   m_bytes.resize(length < m_bytes.size() ? length : m_bytes.size());
@@ -134,18 +128,8 @@ int CString::CompareNoCase(const char* other) const {
   }
 }
 
-void CString::MakeUpper() {
-  for (char& ch : m_bytes) ch = asciiUpper(ch);
-}
-
 void CString::MakeLower() {
   for (char& ch : m_bytes) ch = asciiLower(ch);
-}
-
-void CString::TrimLeft() {
-  std::size_t first = 0;
-  while (first < m_bytes.size() && isSpace(m_bytes[first])) ++first;
-  m_bytes.erase(0, first);
 }
 
 void CString::TrimRight() {

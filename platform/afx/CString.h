@@ -51,16 +51,13 @@ public:
   // Writable storage of at least minLength bytes plus a terminator; ReleaseBuffer fixes the length
   // (-1: up to the first zero byte).
   char* GetBuffer(int minLength);
-  char* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
 
   // Byte order; the case-insensitive form folds ASCII letters only.
   int Compare(const char* other) const;
   int CompareNoCase(const char* other) const;
 
-  void MakeUpper();
   void MakeLower();
-  void TrimLeft();
   void TrimRight();
 
 private:

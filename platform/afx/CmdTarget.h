@@ -78,7 +78,6 @@ protected:                                                     \
 #define ON_WM_SYSCOMMAND() \
   { WM_SYSCOMMAND, 0, 0, 0, AFX_THUNK(AFX_TARGET->OnSysCommand(static_cast<UINT>(wParam), lParam)) },
 #define ON_WM_PAINT() { WM_PAINT, 0, 0, 0, AFX_THUNK(AFX_TARGET->OnPaint()) },
-#define ON_WM_CLOSE() { WM_CLOSE, 0, 0, 0, AFX_THUNK(AFX_TARGET->OnClose()) },
 #define ON_WM_QUERYDRAGICON() \
   { WM_QUERYDRAGICON, 0, 0, 0, AFX_THUNK(*afxResult = reinterpret_cast<LRESULT>(AFX_TARGET->OnQueryDragIcon())) },
 
@@ -87,8 +86,6 @@ protected:                                                     \
 #define ON_CONTROL(code, id, memberFxn) \
   { WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), AFX_THUNK(AFX_TARGET->memberFxn()) },
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 
 #define ON_NOTIFY(code, id, memberFxn)                                                    \
   { WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id),                                      \

@@ -7,5 +7,3 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
-
-inline constexpr char AfxPathSeparator() { return kPathSeparator; }

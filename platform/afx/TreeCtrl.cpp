@@ -69,10 +69,6 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
   return static_cast<BOOL>(SendMessage(TVM_EXPAND, nCode, asLParam(hItem)));
 }
 
-BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
-  return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, asLParam(hItem)));
-}
-
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
   TVITEM item{};
   item.hItem = hItem;
@@ -137,18 +133,6 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
   item.stateMask = nStateMask;
   GetItem(&item);
   return item.state & nStateMask;
-}
-
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-  TVITEM item{};
-  item.hItem = hItem;
-  item.mask = TVIF_PARAM | TVIF_HANDLE;
-  GetItem(&item);
-  return static_cast<DWORD_PTR>(item.lParam);
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR data) {
-  return SetItem(hItem, TVIF_PARAM, nullptr, 0, 0, 0, 0, static_cast<LPARAM>(data));
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {

@@ -31,7 +31,6 @@ public:
   HTREEITEM GetRootItem() const;
   BOOL SelectItem(HTREEITEM hItem);
   BOOL Expand(HTREEITEM hItem, UINT nCode);
-  BOOL EnsureVisible(HTREEITEM hItem);
   BOOL ItemHasChildren(HTREEITEM hItem) const;
   UINT GetCount() const;
 
@@ -44,8 +43,6 @@ public:
   BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
   BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
   UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
-  DWORD_PTR GetItemData(HTREEITEM hItem) const;
-  BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
 
   // The control uses the list; the previous list's wrapper (null if none was set through here).
   CImageList* SetImageList(CImageList* pImageList, int nImageListType);

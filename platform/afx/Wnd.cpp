@@ -112,7 +112,6 @@ BOOL CWnd::ShowWindow(int showCommand) { return ::ShowWindow(m_hWnd, showCommand
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
-void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
@@ -121,7 +120,7 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-  if (!caption) caption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "";
+  if (!caption) caption = AfxGetApp() ? AfxGetApp()->appName() : "";
   return ::MessageBox(m_hWnd, text, caption, type);
 }
 
@@ -212,5 +211,4 @@ LRESULT CWnd::Default() {
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnPaint() { Default(); }
-void CWnd::OnClose() { Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }

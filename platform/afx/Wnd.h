@@ -45,7 +45,6 @@ public:
   BOOL IsWindowVisible() const;
   BOOL IsIconic() const;
   void GetClientRect(LPRECT rect) const;
-  void Invalidate(BOOL erase = TRUE);
   CMenu* GetSystemMenu(BOOL revert) const;
   HICON SetIcon(HICON icon, BOOL bigIcon);
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
@@ -79,7 +78,6 @@ protected:
   int OnCreate(LPCREATESTRUCT createStruct);
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnPaint();
-  void OnClose();
   HCURSOR OnQueryDragIcon();
 
   DECLARE_MESSAGE_MAP()

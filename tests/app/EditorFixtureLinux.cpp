@@ -12,12 +12,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Application.h"
-#include "DialogWindow.h"
+#include "qt/Application.h"
+#include "user32/DialogWindow.h"
 #include "EditorFixture.h"
-#include "Menu.h"
+#include "user32/Menu.h"
 #include "Resource.h"
-#include "Window.h"
+#include "user32/Window.h"
 #include "testing/winapi_testing.h"
 
 namespace velmora::test {
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The home folder whose Desktop the tree shows; it holds the scratch files itself.
-std::unique_ptr<TempDir> s_home;
+std::unique_ptr<TempFolder> s_home;
 
 QWidget* widgetOf(HWND handle) {
   winapi::Window* window = winapi::Window::fromHandle(handle);
@@ -95,7 +95,7 @@ std::vector<std::string> staticTextsOf(HWND window) {
 
 // The shell's desktop folder is $HOME/Desktop: a home of our own makes it the scratch folder.
 std::string EditorFixture::prepareScratchFolder() {
-  s_home = std::make_unique<TempDir>();
+  s_home = std::make_unique<TempFolder>();
   ::setenv("HOME", s_home->path().c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (s_home->path() + "/.config").c_str(), 1);
   fs::create_directories(s_home->path() + "/Desktop");

@@ -31,20 +31,20 @@ std::map<std::string, std::string> contents(const std::vector<std::string>& path
 }  // namespace
 
 TEST_F(BatchTest, ShowThenImportChangesNoByteThroughJsonAndCsv) {
-  makeFolder(m_dir.file("lib"));
+  makeFolder(m_dir.path("lib"));
   const std::vector<std::string> utf8 = {file("lib/a.avi", movieData(300) + kForeign), file("lib/b.avi", movieData(99)),
                                          file("lib/c, d.avi", makeTrailer({"C", "", "", "", "021", 5}))};
   std::vector<std::string> all = utf8;
   all.push_back(file("lib/e.avi", movieData(10) + kNotUtf8));
   const auto before = contents(all);
-  const ToolRun json = run({"show", "--json", m_dir.file("lib")});
+  const ToolRun json = run({"show", "--json", m_dir.path("lib")});
   ASSERT_EQ(json.status, 0) << json.err;
   const ToolRun imported = run({"import", file("t.jsonl", json.out)});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out + imported.err, "");
   EXPECT_EQ(contents(all), before);
 
-  const ToolRun csv = run({"show", "--csv", m_dir.file("lib")});
+  const ToolRun csv = run({"show", "--csv", m_dir.path("lib")});
   EXPECT_EQ(csv.status, 1);  // e.avi cannot be kept in CSV, and says so
   EXPECT_EQ(csv.err, "velmora-tag: " + all[3] + ": not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it\n");
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
@@ -67,7 +67,7 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
                               "{\"path\":\"" + inJson(b) + "\",\"rating\":3,\"year\":{\"bytes\":\"//4=\",\"text\":\"x\"}}\n"
                               "{\"path\":\"" + inJson(a) + "\",\"comment\":\n"
                               "{\"path\":\"" + inJson(a) + "\",\"moive\":\"typo\"}\n"
-                              "{\"path\":\"" + inJson(m_dir.file("gone.avi")) + "\",\"movie\":\"x\"}\n"
+                              "{\"path\":\"" + inJson(m_dir.path("gone.avi")) + "\",\"movie\":\"x\"}\n"
                               "{\"path\":\"" + inJson(readOnly) + "\",\"movie\":\"x\"}\n"
                               "{\"path\":\"" + inJson(a) + "\",\"rating\":9}\n";
   const std::string source = file("t.jsonl", records);
@@ -82,7 +82,7 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   const std::string at = "velmora-tag: " + source + ":";
   for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
                                   at + "5: malformed record: unknown field \"moive\"; nothing written for it\n",
-                                  at + "6: " + m_dir.file("gone.avi") + ": No such file or directory\n",
+                                  at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
                                   at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
     EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
@@ -137,7 +137,7 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
 }
 
 TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
-  makeFolder(m_dir.file("lib"));
+  makeFolder(m_dir.path("lib"));
   const std::string a = file("lib/a.avi", movieData(10) + makeTrailer({"AC/DC Live", "", "1991", "", "", 0}));
   const std::string twin1 = file("lib/t1.mkv", makeTrailer({"Twin", "", "", "", "", 0}));
   const std::string twin2 = file("lib/t2.mkv", makeTrailer({"Twin", "", "", "", "", 0}));
@@ -146,19 +146,19 @@ TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
   const std::string noYear = file("lib/n.avi", makeTrailer({"Name", "", "", "", "", 0}));
   const std::string plain = file("lib/p.avi", "untagged");
   const ToolRun dry = run({"rename", "--dry-run", "{movie} ({year})", a});
-  EXPECT_EQ(dry.out, a + ": would be renamed to " + m_dir.file("lib/AC_DC Live (1991).avi") + "\n");
+  EXPECT_EQ(dry.out, a + ": would be renamed to " + m_dir.path("lib/AC_DC Live (1991).avi") + "\n");
   EXPECT_TRUE(exists(a));
   const ToolRun result = run({"rename", "{movie}", a, twin1, twin2, taken, plain});
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(exists(m_dir.file("lib/AC_DC Live.avi")));
+  EXPECT_TRUE(exists(m_dir.path("lib/AC_DC Live.avi")));
   EXPECT_FALSE(exists(a));
   EXPECT_TRUE(exists(twin1) && exists(twin2) && exists(taken) && exists(plain));
-  EXPECT_EQ(readFile(m_dir.file("lib/Taken.avi")), "someone else's");
-  const std::string twin = m_dir.file("lib/Twin.mkv");
+  EXPECT_EQ(readFile(m_dir.path("lib/Taken.avi")), "someone else's");
+  const std::string twin = m_dir.path("lib/Twin.mkv");
   EXPECT_EQ(result.err, "velmora-tag: " + plain + ": has no tag; not renamed\n"
                         "velmora-tag: " + twin1 + ": another file would also be named " + twin + "; not renamed\n"
                         "velmora-tag: " + twin2 + ": another file would also be named " + twin + "; not renamed\n"
-                        "velmora-tag: " + taken + ": " + m_dir.file("lib/Taken.avi") + " exists; not renamed\n");
+                        "velmora-tag: " + taken + ": " + m_dir.path("lib/Taken.avi") + " exists; not renamed\n");
   const ToolRun empty = run({"rename", "{movie} ({year})", noYear});
   EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": a field the pattern needs is empty; not renamed\n");
 }
@@ -180,12 +180,12 @@ TEST_F(BatchTest, DryRunPrintsEachChangeAndWritesNothing) {
 }
 
 TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
-  makeFolder(m_dir.file("tree"));
+  makeFolder(m_dir.path("tree"));
   for (int folder = 0; folder < 6; ++folder) {
-    makeFolder(m_dir.file("tree/lib" + std::to_string(folder)));
-    for (int i = 0; i < 150; ++i) {
+    makeFolder(m_dir.path("tree/lib" + std::to_string(folder)));
+    for (std::size_t i = 0; i < 150; ++i) {
       const std::string name = "tree/lib" + std::to_string(folder) + "/m" + std::to_string(i * 37 % 150) + ".avi";
-      file(name, i % 3 ? makeTrailer({"Movie " + std::to_string(i), "", "", "", "007", i % 6}) : movieData(i));
+      file(name, i % 3 ? makeTrailer({"Movie " + std::to_string(i), "", "", "", "007", static_cast<int>(i % 6)}) : movieData(i));
     }
   }
   file("tree/lib2/empty.avi", "");
@@ -193,7 +193,7 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
   std::vector<ToolRun> runs;
   for (const char* jobs : {"1", "2", "8", ""}) {
     for (const char* format : {"--json", "--csv"}) {
-      std::vector<std::string> args{"show", format, one, m_dir.file("tree"), m_dir.file("missing.avi"), one};
+      std::vector<std::string> args{"show", format, one, m_dir.path("tree"), m_dir.path("missing.avi"), one};
       if (*jobs) args.insert(args.begin() + 1, {"--jobs", jobs});
       runs.push_back(run(args));
     }
@@ -210,13 +210,13 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
 // The default turns to threads after the first thousand files; a folder named just then is
 // still walked in its place on the command line.
 TEST_F(BatchTest, AFolderNamedAsThreadsStartKeepsItsPlace) {
-  makeFolder(m_dir.file("first"));
+  makeFolder(m_dir.path("first"));
   const std::string movie = makeTrailer({"M", "", "", "", "", 0});
   for (int i = 0; i < 999; ++i) file("first/m" + std::to_string(i) + ".avi", movie);
-  makeFolder(m_dir.file("second"));
+  makeFolder(m_dir.path("second"));
   file("second/a.avi", movie);
   const std::string last = file("last.avi", movie);
-  const std::vector<std::string> paths{m_dir.file("first"), m_dir.file("second"), last};
+  const std::vector<std::string> paths{m_dir.path("first"), m_dir.path("second"), last};
   std::vector<std::string> alone{"show", "--json", "--jobs", "1"}, byDefault{"show", "--json"};
   alone.insert(alone.end(), paths.begin(), paths.end());
   byDefault.insert(byDefault.end(), paths.begin(), paths.end());
@@ -268,11 +268,11 @@ private:
 };
 
 TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
-  const DeepTree tree(m_dir.file("deep"));
+  const DeepTree tree(m_dir.path("deep"));
   ASSERT_TRUE(tree.built());
   ASSERT_GT(tree.deepPath().size(), 4096u);
   for (const char* jobs : {"1", "4"}) {
-    const ToolRun shown = run({"show", "--json", "--jobs", jobs, m_dir.file("deep")});
+    const ToolRun shown = run({"show", "--json", "--jobs", jobs, m_dir.path("deep")});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, "{\"path\":\"" + tree.deepPath() + "\",\"tagged\":true,\"movie\":\"Deep\",\"author\":\"\","
                          "\"year\":\"\",\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,"

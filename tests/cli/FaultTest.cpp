@@ -100,13 +100,13 @@ TEST_F(FaultTest, WritesPastAFileSizeLimitAreUndoneAndReported) {
 
 TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
   ::chmod(m_dir.path().c_str(), 0755);  // reachable by the unprivileged child
-  makeFolder(m_dir.file("lib"));
+  makeFolder(m_dir.path("lib"));
   const std::string hidden = file("lib/hidden.avi", movieData(300) + kOldTrailer);
   const std::string open = file("lib/open.avi", movieData(300));
   ::chmod(hidden.c_str(), 0200);
-  ::chmod(m_dir.file("lib").c_str(), 0755);
+  ::chmod(m_dir.path("lib").c_str(), 0755);
   for (const char* format : {"--json", ""}) {
-    std::vector<std::string> args{"show", m_dir.file("lib")};
+    std::vector<std::string> args{"show", m_dir.path("lib")};
     if (*format) args.insert(args.begin() + 1, format);
     const ToolRun shown = run(args, asOrdinaryUser);
     EXPECT_EQ(shown.status, 1) << format;
@@ -200,7 +200,7 @@ TEST_F(FaultTest, OutputThatCannotBeWrittenFailsEveryCommand) {
   for (const auto& args : cases) {
     std::vector<std::string> command = args;
     command.insert(command.begin(), VELMORA_TAG_BINARY);
-    const std::string err = m_dir.file(".stderr");
+    const std::string err = m_dir.path(".stderr");
     EXPECT_EQ(runProgram(command, "/dev/full", err), 1) << args[0];
     EXPECT_EQ(readFile(err), "velmora-tag: standard output: No space left on device\n") << args[0];
   }
@@ -210,7 +210,7 @@ TEST_F(FaultTest, OutputThatCannotBeWrittenFailsEveryCommand) {
 
 TEST_F(FaultTest, ConcurrentSetsOfDifferentFieldsAllLand) {
   const std::string data = movieData(1500);
-  const std::string path = m_dir.file("shared.avi");
+  const std::string path = m_dir.path("shared.avi");
   const std::vector<std::vector<std::string>> edits = {
       {"--movie", "Movie"}, {"--author", "Author"}, {"--year", "1999"}, {"--comment", "Comment"},
       {"--genre", "7"}, {"--rating", "4"}};
@@ -222,7 +222,7 @@ TEST_F(FaultTest, ConcurrentSetsOfDifferentFieldsAllLand) {
       std::vector<std::string> args{VELMORA_TAG_BINARY, "set"};
       args.insert(args.end(), edits[i].begin(), edits[i].end());
       args.push_back(path);
-      const std::string log = m_dir.file(".log" + std::to_string(i));
+      const std::string log = m_dir.path(".log" + std::to_string(i));
       writers.push_back(std::make_unique<ToolProcess>(args, log, log));
     }
     for (auto& writer : writers) EXPECT_EQ(writer->wait(), 0);

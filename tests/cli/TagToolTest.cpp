@@ -108,15 +108,15 @@ TEST_F(TagToolTest, NamesThatWouldDriveATerminalAreQuotedSoTheyPasteBack) {
 }
 
 TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
-  makeFolder(m_dir.file("lib"));
-  makeFolder(m_dir.file("lib/b"));
+  makeFolder(m_dir.path("lib"));
+  makeFolder(m_dir.path("lib/b"));
   file("lib/c.avi", movieData(10) + makeTrailer({"C", "", "", "", "021", 5}));
   file("lib/b/z.avi", "plain");
   file("lib/a.avi", makeTrailer({"A", "", "", "", "030", 9}));
   file("lib/B.avi", makeTrailer({"Upper", "", "", "", "", 0}));
-  const ToolRun shown = run({"show", "--json", m_dir.file("lib")});
+  const ToolRun shown = run({"show", "--json", m_dir.path("lib")});
   EXPECT_EQ(shown.status, 0);
-  const std::string d = m_dir.file("lib"), lib = inJson(d + kSep);
+  const std::string d = m_dir.path("lib"), lib = inJson(d + kSep);
   EXPECT_EQ(shown.out,
             "{\"path\":\"" + lib + "B.avi\",\"tagged\":true,\"movie\":\"Upper\",\"author\":\"\",\"year\":\"\","
             "\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
@@ -138,7 +138,7 @@ TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
   const std::string good1 = file("1.avi", data), good2 = file("4.avi", data);
   const std::string readOnly = file("2.avi", data + kForeign);
   makeReadOnly(readOnly);  // read only even for root
-  const std::string missing = m_dir.file("3.avi");
+  const std::string missing = m_dir.path("3.avi");
   const ToolRun result = run({"set", "--author", "New", good1, readOnly, missing, m_dir.path(), good2});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(readOnly + ": File is read only\n"), std::string::npos) << result.err;
@@ -236,13 +236,13 @@ TEST_F(TagToolTest, LinkBackToAnOuterFolderIsNotWalkedTwice) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links need a privilege on Windows that test runs do not have";
 #else
-  makeFolder(m_dir.file("lib"));
-  makeFolder(m_dir.file("lib/sub"));
+  makeFolder(m_dir.path("lib"));
+  makeFolder(m_dir.path("lib/sub"));
   file("lib/sub/m.avi", "plain");
-  ASSERT_EQ(::symlink("..", m_dir.file("lib/sub/up").c_str()), 0);
-  const ToolRun shown = run({"show", m_dir.file("lib")});
+  ASSERT_EQ(::symlink("..", m_dir.path("lib/sub/up").c_str()), 0);
+  const ToolRun shown = run({"show", m_dir.path("lib")});
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out, m_dir.file("lib/sub/m.avi") + ": no tag\n");
+  EXPECT_EQ(shown.out, m_dir.path("lib/sub/m.avi") + ": no tag\n");
   EXPECT_NE(shown.err.find("lib/sub/up: a link back"), std::string::npos) << shown.err;
 #endif
 }

@@ -12,13 +12,13 @@ ToolRun ToolFixture::run(std::vector<std::string> args, const std::function<void
 }
 
 ToolRun ToolFixture::runCommand(const std::vector<std::string>& args, const std::function<void()>& inChild) {
-  const std::string out = m_dir.file(".stdout"), err = m_dir.file(".stderr");
+  const std::string out = m_dir.path(".stdout"), err = m_dir.path(".stderr");
   const int status = runProgram(args, out, err, inChild);
   return {status, readFile(out), readFile(err)};
 }
 
 std::string ToolFixture::file(const std::string& name, const std::string& bytes) {
-  const std::string path = m_dir.file(name);
+  const std::string path = m_dir.path(name);
   writeFile(path, bytes);
   return path;
 }

@@ -25,7 +25,7 @@ protected:
   ToolRun runCommand(const std::vector<std::string>& args, const std::function<void()>& inChild = {});
   std::string file(const std::string& name, const std::string& bytes);
 
-  TempDir m_dir;
+  TempFolder m_dir;
 };
 
 extern const std::string kSep;

@@ -1,7 +1,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "UnderWine.h"
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 

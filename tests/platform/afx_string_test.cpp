@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string bytesOf(const CString& text) { return std::string(static_cast<const char*>(text), text.GetLength()); }
+std::string bytesOf(const CString& text) { return std::string(static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength())); }
 
 TEST(CStringTest, FindGivesByteIndexOrMinusOne) {
   const CString text("C:/movies/caf\xc3\xa9.avi");
@@ -107,20 +107,12 @@ TEST(CStringTest, BufferRoundTripKeepsBytesThatAreNotUtf8) {
   std::strcpy(buffer, "ab");
   text.ReleaseBuffer();
   EXPECT_EQ(text.GetLength(), 2);
-
-  buffer = text.GetBufferSetLength(3);
-  std::memcpy(buffer, "xyz", 3);
-  text.ReleaseBuffer();
-  EXPECT_EQ(text, "xyz");
 }
 
 TEST(CStringTest, ModifiesCaseAndSpaceOfAsciiOnly) {
-  CString text("  Mixed \xc3\xa9 Case\t\n");
-  text.TrimLeft();
+  CString text("Mixed \xc3\xa9 Case\t\n");
   text.TrimRight();
   EXPECT_EQ(text, "Mixed \xc3\xa9 Case");
-  text.MakeUpper();
-  EXPECT_EQ(text, "MIXED \xc3\xa9 CASE");
   text.MakeLower();
   EXPECT_EQ(text, "mixed \xc3\xa9 case");
   text.Empty();

@@ -1,8 +1,8 @@
 // Linux only: what needs Qt to drive or to look at — the mouse, multibyte typing and pasting,
 // what a control shows, and a real message box.
 #include "ServicesTestSupport.h"
-#include "Icon.h"
-#include "Window.h"
+#include "user32/Icon.h"
+#include "user32/Window.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // the build folder (screenshots/platform-dialog.png) for a person to look at, and checked for its
 // size and a few controls' pixels.
 #include "ServicesTestSupport.h"
-#include "Window.h"
+#include "user32/Window.h"
 
 #include <windows.h>
 

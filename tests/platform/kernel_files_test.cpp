@@ -1,5 +1,5 @@
 // File attributes, opening files, system error texts and drive roots.
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "UnderWine.h"
 
 #include <windows.h>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using velmora::test::TempFolder;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Folder listing as the class library's CFileFind sees it: FindFirstFile and FindNextFile.
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "UnderWine.h"
 
 #include <windows.h>
@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+using velmora::test::TempFolder;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // GetFullPathName: what a program does with a path given on its command line.
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 
@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 
@@ -55,6 +57,23 @@ TEST(FullPathName, SmallBufferGetsTheSizeNeededAndFilePartPointsAtTheName) {
   ASSERT_NE(name, nullptr);
   EXPECT_STREQ(name, "a.avi");
   EXPECT_EQ(GetFullPathNameA("", sizeof buffer, buffer, nullptr), 0u);
+}
+
+// The program's own file, which names the program where no string does.
+TEST(ModuleFileName, NamesTheProgramFileAndCutsToASmallBuffer) {
+  char buffer[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  ASSERT_GT(length, 0u);
+  const std::string path(buffer, length);
+  const std::string name = path.substr(path.find_last_of("\\/") + 1);
+  EXPECT_TRUE(name == "test_kernel" || name == "test_kernel.exe") << path;
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+  char small[5] = {'x', 'x', 'x', 'x', 'x'};
+  SetLastError(0);
+  EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), sizeof small);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::string(small, 4), path.substr(0, 4));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Linux only: the read-only attribute of a folder listing, which skips access() where the mode
 // bits and the mount decide, must agree with the rule it stands for: no write bit for anyone, or
 // access(W_OK) refused. GetFileAttributes asks access() every time, so it must agree too.
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 
@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 

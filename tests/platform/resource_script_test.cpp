@@ -1,6 +1,6 @@
 // The resource-script reader, on the program's own script and on small scripts of its own.
-#include "ResourceRegistry.h"
-#include "ResourceScript.h"
+#include "resources/ResourceRegistry.h"
+#include "resources/ResourceScript.h"
 
 #include <windows.h>
 #include <commctrl.h>

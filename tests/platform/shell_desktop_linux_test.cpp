@@ -1,5 +1,5 @@
 // The desktop folder of our Linux services: the XDG desktop directory of the user's home.
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -12,6 +12,8 @@
 #include <string>
 
 #include <stdlib.h>
+
+using velmora::test::TempFolder;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Linux only: the part of a file name that decides its MIME type, against the database itself.
-#include "MimeGlobs.h"
-#include "MimeNameKey.h"
+#include "shell32/MimeGlobs.h"
+#include "shell32/MimeNameKey.h"
 
 #include <QMimeDatabase>
 #include <QSet>

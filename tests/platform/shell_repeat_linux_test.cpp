@@ -1,6 +1,6 @@
 // Linux only: describing a path twice in a row, as the folder tree does for its two icons, may
 // reuse the first status; it must never outlive that one following call.
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Shell services: display names and icons of files, folders and drives.
 #include "IconLook.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "UnderWine.h"
 
 #include <windows.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+using velmora::test::TempFolder;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The tree-view control under the mouse and the keyboard (Linux-only: drives the Qt widget).
 #include "TreeDialog.h"
-#include "Window.h"
+#include "user32/Window.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
 // The tree-view control's item store on its own (Linux-only: it is our implementation's core).
-#include "TreeItemStore.h"
+#include "comctl32/TreeItemStore.h"
 
 #include <gtest/gtest.h>
 

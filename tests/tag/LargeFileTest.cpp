@@ -16,7 +16,9 @@ constexpr std::int64_t kFiveGiB = std::int64_t{5} << 30;
 constexpr std::int64_t kMarkers[] = {0, (std::int64_t{4} << 30) - 100, kFiveGiB - 4096};
 constexpr std::size_t kMarkerSize = 4096;
 
-std::string markerAt(std::int64_t offset) { return movieData(kMarkerSize + 7).substr(offset % 7, kMarkerSize); }
+std::string markerAt(std::int64_t offset) {
+  return movieData(kMarkerSize + 7).substr(static_cast<std::size_t>(offset % 7), kMarkerSize);
+}
 
 void makeSparseFile(const std::string& path) {
   SparseFile file(path, SparseFile::Mode::Create);
@@ -42,8 +44,8 @@ void expectOnlyMarkersAndTrailer(const std::string& path, const std::string& tra
 }  // namespace
 
 TEST(LargeFile, FiveGiBFileIsTaggedAtItsRealEnd) {
-  TempDir dir;
-  const std::string path = dir.file("big.avi");
+  TempFolder dir;
+  const std::string path = dir.path("big.avi");
   makeSparseFile(path);
   CMovieTag tag;
   tag.Load(path.c_str());

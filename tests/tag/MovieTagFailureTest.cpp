@@ -52,8 +52,8 @@ int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) 
 TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
   VELMORA_SKIP_UNDER_WINE_AS_ROOT("Windows refuses everyone write access to a file with the read-only attribute; "
                                   "Wine leaves that to the Unix mode bits, which do not bind root");
-  TempDir dir;
-  const std::string path = dir.file("movie.avi");
+  TempFolder dir;
+  const std::string path = dir.path("movie.avi");
   const std::string original = movieData(100) + makeTrailer({"Kept", "", "", "", "000", 0});
   writeFile(path, original);
   makeReadOnly(path);

@@ -23,7 +23,7 @@ protected:
   // Writes a file, and remembers it so a test can check what a write did to it.
   std::string makeFile(const std::string& bytes, const std::string& name = "movie.avi") {
     m_original = bytes;
-    const std::string path = m_dir.file(name);
+    const std::string path = m_dir.path(name);
     writeFile(path, bytes);
     return path;
   }
@@ -36,7 +36,7 @@ protected:
 
   void expectUnchanged(const std::string& path) { EXPECT_EQ(readFile(path), m_original); }
 
-  TempDir m_dir;
+  TempFolder m_dir;
   std::string m_original;
 };
 
@@ -62,7 +62,7 @@ TEST_F(MovieTagTest, FreshRecordIsEmptyAndNeedsAPath) {
 
 TEST_F(MovieTagTest, LoadsATaggedFileAndClearsOnAnUntaggedOne) {
   const std::string tagged = makeFile(movieData(5000) + kTagged, "tagged.avi");
-  const std::string plain = m_dir.file("plain.avi");
+  const std::string plain = m_dir.path("plain.avi");
   writeFile(plain, movieData(300));
   CMovieTag tag;
   ASSERT_EQ(tag.Load(tagged.c_str()), 1);
@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortFileTest,
                          ::testing::Values(ShortFile{0, false}, ShortFile{6, false}, ShortFile{7, false},
                                            ShortFile{7, true}, ShortFile{100, false}, ShortFile{100, true},
                                            ShortFile{127, false}, ShortFile{127, true}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.size) + (info.param.magic ? "WithMagic" : "Plain");
+                         [](const ::testing::TestParamInfo<ShortFile>& test) {
+                           return std::to_string(test.param.size) + (test.param.magic ? "WithMagic" : "Plain");
                          });
 
 TEST_F(MovieTagTest, SixBytesOfMagicAreNotATag) {
@@ -201,7 +201,7 @@ TEST_F(MovieTagTest, ExactlyOneTrailerIsTagged) {
 }
 
 TEST_F(MovieTagTest, MissingFileIsUntaggedAndNeverCreated) {
-  const std::string path = m_dir.file("missing.avi");
+  const std::string path = m_dir.path("missing.avi");
   CMovieTag tag;
   tag.SetYear("2000");
   ASSERT_EQ(tag.Load(path.c_str()), 1);
@@ -245,7 +245,7 @@ TEST_F(MovieTagTest, SymbolicLinkStaysALinkAndItsTargetGetsTheTrailer) {
   GTEST_SKIP() << "symbolic links need a privilege on Windows that test runs do not have";
 #else
   const std::string target = makeFile(movieData(900), "target.avi");
-  const std::string link = m_dir.file("link.avi");
+  const std::string link = m_dir.path("link.avi");
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   CMovieTag tag;
   tag.Load(link.c_str());

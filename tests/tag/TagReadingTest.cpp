@@ -11,7 +11,7 @@ using velmora::TagReading;
 using Status = TagReading::Status;
 
 TEST(TagReading, TellsUnreadableFromUntaggedFromTagged) {
-  TempDir dir;
+  TempFolder dir;
   const std::string whole = movieData(300) + makeTrailer({"M", "", "", "", "001", 1});
   const struct {
     const char* name;
@@ -25,16 +25,16 @@ TEST(TagReading, TellsUnreadableFromUntaggedFromTagged) {
       {"tagged.avi", whole, Status::Tagged, false},
   };
   for (const auto& c : cases) {
-    writeFile(dir.file(c.name), c.bytes);
-    const TagReading reading = TagReading::ofPath(dir.file(c.name).c_str());
+    writeFile(dir.path(c.name), c.bytes);
+    const TagReading reading = TagReading::ofPath(dir.path(c.name).c_str());
     EXPECT_EQ(reading.status(), c.status) << c.name;
     EXPECT_TRUE(reading.isKnown()) << c.name;
     EXPECT_EQ(reading.isTooShort(), c.tooShort) << c.name;
   }
-  const TagReading missing = TagReading::ofPath(dir.file("missing.avi").c_str());
+  const TagReading missing = TagReading::ofPath(dir.path("missing.avi").c_str());
   EXPECT_EQ(missing.status(), Status::CannotRead);
   EXPECT_EQ(missing.error(), ENOENT);
   EXPECT_FALSE(missing.isKnown());
-  makeFolder(dir.file("folder.avi"));
-  EXPECT_EQ(TagReading::ofPath(dir.file("folder.avi").c_str()).status(), Status::CannotRead);
+  makeFolder(dir.path("folder.avi"));
+  EXPECT_EQ(TagReading::ofPath(dir.path("folder.avi").c_str()).status(), Status::CannotRead);
 }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace velmora::test {
 
-TempDir::TempDir() {
+TempFolder::TempFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = fs::temp_directory_path() / ("velmora-test-" + std::to_string(random()));
@@ -26,18 +26,29 @@ TempDir::TempDir() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempDir::~TempDir() {
+TempFolder::~TempFolder() {
   std::error_code ignored;
-  // Tests leave read-only files behind; make them removable first.
+  // Tests leave read-only files and locked folders behind; make them removable first.
+  fs::permissions(m_path, fs::perms::owner_all, ignored);
   for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
-    fs::permissions(entry.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read, ignored);
+    fs::permissions(entry.path(), fs::perms::owner_all, ignored);
   fs::remove_all(m_path, ignored);
 }
 
-std::string TempDir::file(const std::string& name) const {
+std::string TempFolder::path(const std::string& name) const {
   std::string path = m_path + kSeparator + name;
   std::replace(path.begin() + static_cast<std::ptrdiff_t>(m_path.size()), path.end(), '/', kSeparator);
   return path;
+}
+
+std::string TempFolder::file(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path(name), std::ios::binary) << bytes;
+  return path(name);
+}
+
+std::string TempFolder::folder(const std::string& name) const {
+  fs::create_directories(path(name));
+  return path(name);
 }
 
 namespace {

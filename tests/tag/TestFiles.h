@@ -5,17 +5,30 @@
 
 namespace velmora::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end
+// of the test, read-only and locked entries included.
+class TempFolder {
 public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  static constexpr char kSeparator = test::kSeparator;
+
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& path() const { return m_path; }
   // `name` may hold '/' between folder names; the result uses the system's own separator.
-  std::string file(const std::string& name) const;
+  std::string path(const std::string& name) const;
+  std::string operator/(const std::string& name) const { return path(name); }
+  // These make what they name and return its path.
+  std::string file(const std::string& name, const std::string& bytes = "") const;
+  std::string folder(const std::string& name) const;
 
 private:
   std::string m_path;
@@ -44,11 +57,5 @@ bool exists(const std::string& path);  // true for a dangling link, too
 void makeFolder(const std::string& path);
 // No write bit for anyone on POSIX (a 0444 file), the read-only attribute on Windows.
 void makeReadOnly(const std::string& path);
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 }  // namespace velmora::test

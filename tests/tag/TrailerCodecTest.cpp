@@ -16,9 +16,17 @@ namespace {
 
 // Buffers laid out like the record's, each one byte wider than its field.
 struct Buffers {
-  char movie[33]{}, author[29]{}, year[5]{}, comment[49]{}, genre[4]{};
+  char movie[kMovieWidth + 1]{}, author[kAuthorWidth + 1]{}, year[kYearWidth + 1]{}, comment[kCommentWidth + 1]{},
+      genre[kGenreWidth + 1]{};
   int rating = 0;
-  TagFieldRefs refs() { return {{movie, author, year, comment, genre}, &rating}; }
+  TagFieldRefs refs() {
+    return {.movie = textField<kMovieField>(movie),
+            .author = textField<kAuthorField>(author),
+            .year = textField<kYearField>(year),
+            .comment = textField<kCommentField>(comment),
+            .genre = textField<kGenreField>(genre),
+            .rating = &rating};
+  }
 };
 
 TrailerBytes bytesOf(const std::string& text) {

@@ -29,7 +29,7 @@ const std::string& testDesktopPath() { return g_desktopPath; }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  velmora::test::TempDir home;
+  velmora::test::TempFolder home;
   // Reachable by the ordinary user some cases read as (FolderTreeTest).
   std::filesystem::permissions(home.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |

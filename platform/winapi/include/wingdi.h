@@ -1,0 +1,20 @@
+// gdi32: device contexts, bitmaps and brushes.
+#pragma once
+
+#include <windef.h>
+
+#define ETO_OPAQUE 0x0002
+#define CLR_INVALID 0xFFFFFFFF
+
+HDC WINAPI CreateCompatibleDC(HDC dc);
+BOOL WINAPI DeleteDC(HDC dc);
+HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                        const INT* dx);
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+
+#define ExtTextOut ExtTextOutA

@@ -1,0 +1,92 @@
+#include "comctl32/TreeModel.h"
+
+#include "comctl32/ImageList.h"
+#include "qt/QtText.h"
+#include "user32/Icon.h"
+
+#include <QIcon>
+#include <QTimer>
+
+namespace winapi {
+
+TreeModel::TreeModel(TreeItemStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store) {}
+
+QModelIndex TreeModel::indexOf(const TreeItem* item) const {
+  if (!item || !item->parent || m_resetting) return {};
+  return createIndex(item->row(), 0, const_cast<TreeItem*>(item));
+}
+
+TreeItem* TreeModel::itemOf(const QModelIndex& index) const {
+  if (!index.isValid()) return m_store.root();
+  return m_store.find(index.internalPointer());
+}
+
+void TreeModel::setCaret(TreeItem* caret) {
+  TreeItem* previous = m_caret;
+  m_caret = caret;
+  itemChanged(previous);  // the selected image shows only at the caret
+  itemChanged(caret);
+}
+
+void TreeModel::beginStructureChange() {
+  if (m_resetting) return;
+  emit structureChangeStarting();
+  beginResetModel();
+  m_resetting = true;
+  QTimer::singleShot(0, this, &TreeModel::flush);
+}
+
+void TreeModel::flush() {
+  if (!m_resetting) return;
+  m_resetting = false;
+  endResetModel();
+  emit structureChanged();
+}
+
+void TreeModel::itemChanged(const TreeItem* item) {
+  const QModelIndex index = indexOf(item);
+  if (index.isValid()) emit dataChanged(index, index);
+}
+
+QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
+  const TreeItem* parentItem = itemOf(parent);
+  if (m_resetting || column != 0 || !parentItem) return {};
+  return indexOf(TreeItemStore::childAt(parentItem, row));
+}
+
+QModelIndex TreeModel::parent(const QModelIndex& index) const {
+  const TreeItem* item = itemOf(index);
+  return item && item != m_store.root() ? indexOf(item->parent) : QModelIndex();
+}
+
+int TreeModel::rowCount(const QModelIndex& parent) const {
+  const TreeItem* item = itemOf(parent);
+  return item && !m_resetting && parent.column() <= 0 ? static_cast<int>(item->childCount()) : 0;
+}
+
+int TreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool TreeModel::hasChildren(const QModelIndex& parent) const {
+  const TreeItem* item = itemOf(parent);
+  return item && !m_resetting && (item->childCount() > 0 || item->claimsChildren);
+}
+
+QVariant TreeModel::data(const QModelIndex& index, int role) const {
+  const TreeItem* item = itemOf(index);
+  if (!item || item == m_store.root() || m_resetting) return {};
+  switch (role) {
+    case Qt::DisplayRole: return fromBytes(item->text);
+    case Qt::ToolTipRole: return m_showsTips ? QVariant(fromBytes(item->text)) : QVariant();
+    case Qt::DecorationRole: return decoration(item);
+    default: return {};
+  }
+}
+
+QVariant TreeModel::decoration(const TreeItem* item) const {
+  const ImageList* list = ImageList::fromHandle(m_imageList);
+  if (!list) return {};
+  const IconImage* image = list->at(item == m_caret ? item->selectedImage : item->image);
+  return image ? QVariant(image->icon) : QVariant();
+}
+
+}  // namespace winapi

@@ -1,0 +1,174 @@
+#include "gdi32/DeviceContext.h"
+
+#include "gdi32/GdiObject.h"
+#include "kernel32/HandleRegistry.h"
+#include "qt/QtText.h"
+#include "user32/Icon.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QRect>
+
+namespace winapi {
+namespace {
+
+HandleRegistry<DeviceContext>& contexts() {
+  static HandleRegistry<DeviceContext> registry;
+  return registry;
+}
+
+constexpr int kIconSize = 32;  // DrawIcon draws at the large icon size, as on Windows
+
+QRect rectOf(const RECT& rect) {
+  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// FillRect also takes a system colour index plus one in place of a brush.
+bool colorOfBrush(HBRUSH brush, COLORREF& color) {
+  const auto value = reinterpret_cast<std::uintptr_t>(brush);
+  if (value >= 1 && value <= 31) {
+    color = GetSysColor(static_cast<int>(value - 1));
+    return true;
+  }
+  const Brush* object = Brush::fromHandle(brush);
+  if (!object) return false;
+  color = object->color();
+  return true;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext() : m_bitmap(&stockBitmap()), m_brush(&stockBrush()) { contexts().add(this); }
+
+DeviceContext::DeviceContext(QPainter& painter) : m_painter(&painter), m_brush(&stockBrush()) {
+  contexts().add(this);
+}
+
+DeviceContext::~DeviceContext() {
+  if (m_bitmap) m_bitmap->setSelected(false);
+  contexts().remove(this);
+}
+
+DeviceContext* DeviceContext::fromHandle(HDC handle) { return contexts().find(handle); }
+
+Bitmap& DeviceContext::stockBitmap() {
+  static Bitmap bitmap(1, 1);
+  return bitmap;
+}
+
+Brush& DeviceContext::stockBrush() {
+  static Brush brush(RGB(255, 255, 255));
+  return brush;
+}
+
+HGDIOBJ DeviceContext::select(GdiObject& object) {
+  if (auto* brush = dynamic_cast<Brush*>(&object)) {
+    Brush* previous = m_brush;
+    m_brush = brush;
+    return previous->handle();
+  }
+  auto* bitmap = dynamic_cast<Bitmap*>(&object);
+  if (!bitmap || m_painter) return nullptr;
+  if (bitmap == m_bitmap) return bitmap->handle();
+  // A bitmap lives in one memory context at a time; the stock bitmap may be in many.
+  if (bitmap->isSelected() && bitmap != &stockBitmap()) return nullptr;
+  Bitmap* previous = m_bitmap;
+  previous->setSelected(false);
+  bitmap->setSelected(true);
+  m_bitmap = bitmap;
+  return previous->handle();
+}
+
+COLORREF DeviceContext::setBackground(COLORREF color) {
+  COLORREF previous = m_background;
+  m_background = color;
+  return previous;
+}
+
+void DeviceContext::paint(const std::function<void(QPainter&)>& draw) {
+  if (m_painter) {
+    draw(*m_painter);
+    return;
+  }
+  QPainter painter(&m_bitmap->image());
+  draw(painter);
+}
+
+void DeviceContext::fill(const QRect& rect, COLORREF color) {
+  paint([&](QPainter& painter) { painter.fillRect(rect, colorOf(color)); });
+}
+
+void DeviceContext::drawText(int x, int y, const QByteArray& bytes) {
+  paint([&](QPainter& painter) {
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  });
+}
+
+void DeviceContext::drawIcon(int x, int y, const QIcon& icon) {
+  paint([&](QPainter& painter) { icon.paint(&painter, QRect(x, y, kIconSize, kIconSize)); });
+}
+
+COLORREF DeviceContext::pixel(int x, int y) const {
+  if (m_painter || !m_bitmap->image().valid(x, y)) return CLR_INVALID;
+  return colorrefOf(m_bitmap->image().pixel(x, y));
+}
+
+HDC makePaintContext(QPainter& painter) { return (new DeviceContext(painter))->handle(); }
+
+void releasePaintContext(HDC dc) { delete DeviceContext::fromHandle(dc); }
+
+}  // namespace winapi
+
+using winapi::Brush;
+using winapi::DeviceContext;
+using winapi::GdiObject;
+
+HDC WINAPI CreateCompatibleDC(HDC) { return (new DeviceContext)->handle(); }
+
+BOOL WINAPI DeleteDC(HDC dc) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  delete context;
+  return context != nullptr;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  GdiObject* selected = GdiObject::fromHandle(object);
+  if (!context || !selected) return nullptr;
+  return context->select(*selected);
+}
+
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  return context ? context->setBackground(color) : CLR_INVALID;
+}
+
+BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                        const INT*) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  if (!context) return FALSE;
+  if ((options & ETO_OPAQUE) && rect) context->fill(winapi::rectOf(*rect), context->background());
+  if (text && count > 0) context->drawText(x, y, QByteArray(text, static_cast<qsizetype>(count)));
+  return TRUE;
+}
+
+int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  COLORREF color = 0;
+  if (!context || !rect || !winapi::colorOfBrush(brush, color)) return 0;
+  context->fill(winapi::rectOf(*rect), color);
+  return 1;
+}
+
+COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
+  const DeviceContext* context = DeviceContext::fromHandle(dc);
+  return context ? context->pixel(x, y) : CLR_INVALID;
+}
+
+BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  const QIcon* image = winapi::iconOf(icon);
+  if (!context || !image) return FALSE;
+  context->drawIcon(x, y, *image);
+  return TRUE;
+}

@@ -1,0 +1,58 @@
+// What an HDC points at: a memory context that draws into the bitmap selected into it, or a paint
+// context that draws through a widget's painter during its paint event.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+class QByteArray;
+class QIcon;
+class QPainter;
+class QRect;
+
+namespace winapi {
+
+class Bitmap;
+class Brush;
+class GdiObject;
+
+class DeviceContext {
+public:
+  DeviceContext();  // a memory context, the stock bitmap selected
+  explicit DeviceContext(QPainter& painter);
+  ~DeviceContext();
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+
+  // Null for a handle that names no live context.
+  static DeviceContext* fromHandle(HDC handle);
+  HDC handle() { return reinterpret_cast<HDC>(this); }
+
+  // The previously selected object of the same kind, or null when the object cannot be selected.
+  HGDIOBJ select(GdiObject& object);
+  COLORREF setBackground(COLORREF color);
+  COLORREF background() const { return m_background; }
+
+  void fill(const QRect& rect, COLORREF color);
+  void drawText(int x, int y, const QByteArray& bytes);
+  void drawIcon(int x, int y, const QIcon& icon);
+  COLORREF pixel(int x, int y) const;  // CLR_INVALID outside the bitmap or on a paint context
+
+  static Bitmap& stockBitmap();
+  static Brush& stockBrush();
+
+private:
+  void paint(const std::function<void(QPainter&)>& draw);
+
+  QPainter* m_painter = nullptr;
+  Bitmap* m_bitmap = nullptr;
+  Brush* m_brush = nullptr;
+  COLORREF m_background = RGB(255, 255, 255);
+};
+
+// A context over a painter that the caller keeps alive until releasePaintContext.
+HDC makePaintContext(QPainter& painter);
+void releasePaintContext(HDC dc);
+
+}  // namespace winapi

@@ -1,0 +1,24 @@
+// The mounted volumes of real storage, which stand for Windows drives: the root first, pseudo
+// file systems (proc, sysfs, cgroup, tmpfs, overlay below the root, squashfs, ...) left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace winapi {
+
+struct Mount {
+  std::string root;    // the mount point ending with "/"
+  std::string source;  // the device, e.g. /dev/sda1
+};
+
+class Drives {
+public:
+  // Read from /proc/self/mountinfo each time: volumes come and go while the program runs.
+  static std::vector<Mount> storageVolumes();
+  // The volume label of the drive whose root is `root`, else the root itself; empty when `root`
+  // is no drive root.
+  static std::string driveLabel(const std::string& root);
+};
+
+}  // namespace winapi

@@ -1,0 +1,45 @@
+// The shell's icons on Linux: the freedesktop icon theme, chosen for a file by the MIME type of its
+// name alone (reading contents is far too slow for large folders), with Qt's standard icons where
+// the theme has none. Each look-up is made once and kept, misses included: a theme miss can cost
+// milliseconds and Qt repeats it on every call. Callers get new handles that share the pixels.
+// Names whose type depends on the same ending share the look-up of the first of them.
+#pragma once
+
+#include <windows.h>
+
+#include "shell32/MimeNameKey.h"
+#include "user32/Icon.h"
+
+#include <QMimeDatabase>
+#include <QStyle>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace winapi {
+
+enum class ShellIcon { Folder, OpenFolder, Drive, Desktop, Computer };
+
+class IconProvider {
+public:
+  static IconProvider& instance();
+
+  HICON icon(ShellIcon kind);
+  HICON iconForFileName(const std::string& name);
+
+private:
+  IconProvider();
+  HICON shared(const std::string& key, const QStringList& themeNames, QStyle::StandardPixmap standardPixmap);
+  HICON sharedForFileName(const std::string& name);
+
+  QMimeDatabase m_mimeTypes;
+  // Learnt at the first file name, which most programs never ask about.
+  std::optional<MimeNameKey> m_nameKeys;
+  IconCache m_kept;
+  std::unordered_map<std::string, HICON> m_icons;
+  // By MimeNameKey's key: most names need one hash look-up, not a database query.
+  std::unordered_map<std::string, HICON> m_iconsByNameKey;
+};
+
+}  // namespace winapi

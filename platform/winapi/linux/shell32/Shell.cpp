@@ -1,0 +1,88 @@
+// SHGetFileInfo and ExtractIcon: display names and icons of files, folders and drives.
+#include <shellapi.h>
+
+#include "kernel32/Drives.h"
+#include "kernel32/FileAttributes.h"
+#include "kernel32/RecentStatus.h"
+#include "shell32/IconProvider.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace winapi {
+namespace {
+
+enum class ObjectKind { File, Folder, Drive };
+
+// A file's or folder's own name, byte for byte: Linux names are bytes, not always UTF-8.
+std::string ownName(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || path == "/" ? path : path.substr(slash + 1);
+}
+
+bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind& kind, std::string& name) {
+  if (flags & SHGFI_USEFILEATTRIBUTES) {
+    kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ObjectKind::Folder : ObjectKind::File;
+    name = ownName(path);
+    return true;
+  }
+  static RecentStatus recent;
+  struct stat status {};
+  if (path.empty() || !recent.statusOf(path, status)) return false;
+  const std::string label = path.back() == '/' ? Drives::driveLabel(path) : std::string();
+  if (!label.empty()) {
+    kind = ObjectKind::Drive;
+    name = label;
+  } else {
+    kind = S_ISDIR(status.st_mode) ? ObjectKind::Folder : ObjectKind::File;
+    name = ownName(path);
+  }
+  return true;
+}
+
+HICON shellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
+  IconProvider& icons = IconProvider::instance();
+  switch (kind) {
+    case ObjectKind::Drive: return icons.icon(ShellIcon::Drive);
+    case ObjectKind::Folder: return icons.icon(flags & SHGFI_OPENICON ? ShellIcon::OpenFolder : ShellIcon::Folder);
+    case ObjectKind::File: break;
+  }
+  return icons.iconForFileName(name);
+}
+
+void copyName(const std::string& name, SHFILEINFOA& info) {
+  const std::size_t length = std::min(name.size(), sizeof info.szDisplayName - 1);
+  std::memcpy(info.szDisplayName, name.data(), length);
+  info.szDisplayName[length] = '\0';
+}
+
+}  // namespace
+}  // namespace winapi
+
+DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, UINT infoSize, UINT flags) {
+  if (!path || !info || infoSize < sizeof(SHFILEINFOA)) return 0;
+  winapi::ObjectKind kind{};
+  std::string name;
+  const bool described = winapi::describe(path, fileAttributes, flags, kind, name);
+  if (flags & SHGFI_DISPLAYNAME) winapi::copyName(described ? name : std::string(), *info);
+  if (flags & SHGFI_ICON) {
+    info->hIcon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
+    info->iIcon = 0;
+  }
+  return described ? 1 : 0;
+}
+
+HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR exeFileName, UINT iconIndex) {
+  constexpr UINT kDesktopIcon = 34;
+  constexpr UINT kComputerIcon = 15;
+  if (!exeFileName || strcasecmp(winapi::ownName(exeFileName).c_str(), "shell32.dll") != 0) return nullptr;
+  if (iconIndex == kDesktopIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Desktop);
+  if (iconIndex == kComputerIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Computer);
+  return nullptr;
+}

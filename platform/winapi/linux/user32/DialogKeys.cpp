@@ -1,0 +1,72 @@
+#include "user32/DialogKeys.h"
+
+#include "user32/DialogWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace winapi {
+namespace {
+
+// The dialog whose own top-level window holds the widget. A message box is a top-level window of
+// its own: the dialog that owns it must not take its keys.
+DialogWindow* dialogOf(QWidget* topLevel) {
+  auto* dialog = dynamic_cast<DialogWindow*>(Window::fromWidget(topLevel));
+  return dialog && dialog->widget() == topLevel ? dialog : nullptr;
+}
+
+bool isPlain(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0;
+}
+
+// Window managers take Alt+Space for their own menu: Shift+F10 and the Menu key still reach ours.
+bool opensSystemMenu(Qt::KeyboardModifiers modifiers, int key) {
+  return (modifiers == Qt::AltModifier && key == Qt::Key_Space) ||
+         (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) || (isPlain(modifiers) && key == Qt::Key_Menu);
+}
+
+// A window that is not one of our dialogs (a message box) handles Enter and Esc itself; the
+// close box and the system-menu keys must not reach the window behind it.
+bool otherWindowKey(QWidget* topLevel, Qt::KeyboardModifiers modifiers, int key) {
+  if (modifiers != Qt::AltModifier) return false;
+  if (key == Qt::Key_F4) {
+    topLevel->close();
+    return true;
+  }
+  return key == Qt::Key_Space;
+}
+
+}  // namespace
+
+void DialogKeys::install() {
+  static DialogKeys* filter = nullptr;
+  if (filter) return;
+  filter = new DialogKeys;
+  filter->setParent(qApp);
+  qApp->installEventFilter(filter);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activePopupWidget()) return false;
+  QWidget* topLevel = static_cast<QWidget*>(watched)->window();
+  auto* key = static_cast<QKeyEvent*>(event);
+  Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  DialogWindow* dialog = dialogOf(topLevel);
+  if (!dialog) return otherWindowKey(topLevel, modifiers, key->key());
+  bool plain = isPlain(modifiers);
+  if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    dialog->pressEnter();
+  } else if (plain && key->key() == Qt::Key_Escape) {
+    dialog->pressEscape();
+  } else if (opensSystemMenu(modifiers, key->key())) {
+    dialog->openSystemMenu(QPoint(0, 0));
+  } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) {
+    dialog->closeBox();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace winapi

@@ -1,0 +1,30 @@
+#include "user32/DialogWidget.h"
+
+#include "user32/DialogWindow.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QPainter>
+
+namespace winapi {
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!m_dialog) return;
+  QPainter painter(this);
+  m_dialog->paint(painter);
+}
+
+// The window closes only when the dialog procedure ends the dialog.
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (m_dialog && !m_dialog->ended()) m_dialog->closeBox();
+}
+
+// Controls with a menu of their own take the event first; what reaches here is the background.
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_dialog || event->reason() != QContextMenuEvent::Mouse) return;
+  m_dialog->openSystemMenu(event->pos());
+}
+
+}  // namespace winapi

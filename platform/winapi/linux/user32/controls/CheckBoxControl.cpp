@@ -1,0 +1,45 @@
+#include "user32/controls/CheckBoxControl.h"
+
+#include "qt/QtText.h"
+
+#include <QCheckBox>
+
+namespace winapi {
+namespace {
+
+class ManualCheckBox : public QCheckBox {
+public:
+  using QCheckBox::QCheckBox;
+
+protected:
+  void nextCheckState() override {}
+};
+
+}  // namespace
+
+CheckBoxControl::CheckBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+    : Window(buttonKind(entry.style) == BS_AUTOCHECKBOX ? new QCheckBox(parentWidget) : new ManualCheckBox(parentWidget),
+             parent, entry.id, entry.style, entry.exStyle) {
+  auto* box = static_cast<QCheckBox*>(widget());
+  setText(entry.text);
+  QObject::connect(box, &QCheckBox::clicked, box, [this] { commandParent(BN_CLICKED); });
+}
+
+LRESULT CheckBoxControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* box = static_cast<QCheckBox*>(widget());
+  switch (message) {
+    case BM_GETCHECK:
+      return box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      box->setChecked(wParam == BST_CHECKED);
+      return 0;
+    default:
+      return Window::handleMessage(message, wParam, lParam);
+  }
+}
+
+std::string CheckBoxControl::text() const { return toBytes(static_cast<QCheckBox*>(widget())->text()); }
+
+void CheckBoxControl::setText(const std::string& bytes) { static_cast<QCheckBox*>(widget())->setText(fromBytes(bytes)); }
+
+}  // namespace winapi

@@ -1,0 +1,32 @@
+// Dialog templates name their controls by window class; each control kind has a maker that builds
+// it from one template entry.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class QWidget;
+
+namespace winapi {
+
+class Window;
+
+struct ControlSpec {
+  std::string className;  // as written in the template, e.g. "SysTreeView32", "BUTTON"
+  std::string text;       // bytes
+  int id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT pixels{};          // position and size in pixels, already converted from dialog units
+};
+
+// The BS_ kind of a "BUTTON" style: push button, default push button, check box, group box, ...
+inline DWORD buttonKind(DWORD style) { return style & 0x0F; }
+
+using ControlMaker = Window* (*)(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+
+// Class names compare case-insensitively, as on Windows; null for a class nobody makes.
+ControlMaker findControlMaker(const std::string& className);
+
+}  // namespace winapi

@@ -1,0 +1,26 @@
+// The "STATIC" class: a text label, or with SS_ICON an icon at its own size (32 x 32) whose
+// resource the control's text names.
+#pragma once
+
+#include "user32/controls/ControlFactory.h"
+#include "user32/Window.h"
+
+namespace winapi {
+
+class StaticControl : public Window {
+public:
+  StaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+
+  std::string text() const override;
+  void setText(const std::string& bytes) override;
+
+private:
+  bool isIcon() const;
+  void showIcon(const std::string& resourceName);
+
+  std::string m_text;
+};
+
+Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+
+}  // namespace winapi

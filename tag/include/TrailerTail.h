@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FieldWidths.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+class TagFile;
+
+// The last bytes of a file, up to one trailer's worth, fetched with one status call and one
+// positioned read; enough to tell whether the file is tagged and to restore what was there.
+class TrailerTail {
+public:
+  // Changed: the file shrank between the status call and the read, so its end was not where
+  // we looked. Failed: errno says why.
+  enum class Outcome { Read, Failed, Changed };
+  Outcome readFrom(const TagFile& file);
+
+  bool hasMagic() const;
+  // True when the file is long enough to hold a whole trailer.
+  bool isComplete() const { return m_count == kTrailerSize; }
+  // The file's last 128 bytes; meaningful when isComplete().
+  const TrailerBytes& trailer() const { return m_bytes; }
+  std::int64_t fileSize() const { return m_fileSize; }
+  // No one has the right to write the file (a 0444 file is read only even for root).
+  bool isWriteProtected() const { return m_writeProtected; }
+
+private:
+  TrailerBytes m_bytes{};
+  std::size_t m_count = 0;
+  std::int64_t m_fileSize = 0;
+  bool m_writeProtected = false;
+};
+
+}  // namespace velmora
