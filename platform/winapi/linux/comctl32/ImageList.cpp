@@ -1,6 +1,6 @@
 #include "comctl32/ImageList.h"
 
-#include "gdi32/GdiObject.h"
+#include "gdi32/Bitmap.h"
 #include "kernel32/HandleRegistry.h"
 #include "qt/Application.h"
 

@@ -1,10 +1,13 @@
 #include "gdi32/DeviceContext.h"
 
+#include "gdi32/Bitmap.h"
+#include "gdi32/Brush.h"
 #include "gdi32/GdiObject.h"
 #include "kernel32/HandleRegistry.h"
 #include "qt/QtText.h"
 #include "user32/Icon.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QPainter>
 #include <QRect>
@@ -22,6 +25,9 @@ constexpr int kIconSize = 32;  // DrawIcon draws at the large icon size, as on W
 QRect rectOf(const RECT& rect) {
   return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
+
+QColor colorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+COLORREF colorrefOf(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
 // FillRect also takes a system colour index plus one in place of a brush.
 bool colorOfBrush(HBRUSH brush, COLORREF& color) {

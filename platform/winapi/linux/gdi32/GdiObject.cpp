@@ -1,5 +1,7 @@
 #include "gdi32/GdiObject.h"
 
+#include "gdi32/Bitmap.h"
+#include "gdi32/Brush.h"
 #include "gdi32/DeviceContext.h"
 #include "kernel32/HandleRegistry.h"
 
@@ -9,19 +11,6 @@ namespace {
 HandleRegistry<GdiObject>& objects() {
   static HandleRegistry<GdiObject> registry;
   return registry;
-}
-
-// Rows of CreateBitmap's initial bits are padded to a multiple of two bytes.
-void copyBits(QImage& image, UINT bitsPerPixel, const BYTE* bits) {
-  const int bytesPerPixel = static_cast<int>(bitsPerPixel / 8);
-  const int stride = (image.width() * bytesPerPixel + 1) / 2 * 2;
-  for (int y = 0; y < image.height(); ++y) {
-    const BYTE* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < image.width(); ++x) {
-      const BYTE* pixel = row + x * bytesPerPixel;  // blue, green, red
-      image.setPixel(x, y, qRgb(pixel[2], pixel[1], pixel[0]));
-    }
-  }
 }
 
 }  // namespace
@@ -34,17 +23,8 @@ GdiObject* GdiObject::fromHandle(HGDIOBJ handle) { return objects().find(handle)
 }  // namespace winapi
 
 using winapi::Bitmap;
-using winapi::Brush;
 using winapi::DeviceContext;
 using winapi::GdiObject;
-
-HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (width <= 0 || height <= 0 || planes != 1) return nullptr;
-  auto* bitmap = new Bitmap(width, height);
-  if (bits && (bitsPerPixel == 24 || bitsPerPixel == 32))
-    winapi::copyBits(bitmap->image(), bitsPerPixel, static_cast<const BYTE*>(bits));
-  return static_cast<HBITMAP>(bitmap->handle());
-}
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
   GdiObject* victim = GdiObject::fromHandle(object);
@@ -55,5 +35,3 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
   delete victim;
   return TRUE;
 }
-
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>((new Brush(color))->handle()); }
