@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "shell32/MimeNameKey.h"
-#include "user32/Icon.h"
+#include "user32/IconCache.h"
 
 #include <QMimeDatabase>
 #include <QStyle>

@@ -3,6 +3,7 @@
 #include "kernel32/HandleRegistry.h"
 #include "qt/Application.h"
 #include "resources/ResourceRegistry.h"
+#include "user32/IconCache.h"
 
 #include <QBuffer>
 #include <QIcon>
@@ -88,16 +89,7 @@ void destroyIcon(HICON icon) {
   delete object;
 }
 
-IconCache::IconCache() { icons(); }
-
-IconCache::~IconCache() {
-  for (HICON icon : m_icons) destroyIcon(icon);
-}
-
-HICON IconCache::keep(HICON icon) {
-  if (icon) m_icons.push_back(icon);
-  return icon;
-}
+void ensureIconRegistry() { icons(); }
 
 }  // namespace winapi
 

@@ -8,7 +8,6 @@
 #include <QIcon>
 
 #include <cstdint>
-#include <vector>
 
 namespace winapi {
 
@@ -27,19 +26,7 @@ const QIcon* iconOf(HICON icon);            // null for a handle that names no i
 std::uint64_t iconSerial(HICON icon);       // 0 for null
 void destroyIcon(HICON icon);
 
-// Icons a cache keeps for the whole process, destroyed with it at exit. The handle registry is
-// made before the first one, so it outlives them all.
-class IconCache {
-public:
-  IconCache();
-  ~IconCache();
-  IconCache(const IconCache&) = delete;
-  IconCache& operator=(const IconCache&) = delete;
-
-  HICON keep(HICON icon);
-
-private:
-  std::vector<HICON> m_icons;
-};
+// Makes the handle registry now, so that it outlives whatever is made after this call.
+void ensureIconRegistry();
 
 }  // namespace winapi
