@@ -1,6 +1,7 @@
 #include "user32/DialogBuilder.h"
 
 #include "qt/QtText.h"
+#include "user32/controls/ButtonClass.h"
 #include "user32/controls/ControlFactory.h"
 #include "user32/DialogWidget.h"
 #include "user32/DialogWindow.h"

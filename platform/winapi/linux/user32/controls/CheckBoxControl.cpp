@@ -1,6 +1,7 @@
 #include "user32/controls/CheckBoxControl.h"
 
 #include "qt/QtText.h"
+#include "user32/controls/ButtonClass.h"
 
 #include <QCheckBox>
 

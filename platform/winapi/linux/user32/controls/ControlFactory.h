@@ -21,9 +21,6 @@ struct ControlSpec {
   RECT pixels{};          // position and size in pixels, already converted from dialog units
 };
 
-// The BS_ kind of a "BUTTON" style: push button, default push button, check box, group box, ...
-inline DWORD buttonKind(DWORD style) { return style & 0x0F; }
-
 using ControlMaker = Window* (*)(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 // Class names compare case-insensitively, as on Windows; null for a class nobody makes.

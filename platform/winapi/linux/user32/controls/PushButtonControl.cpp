@@ -1,6 +1,7 @@
 #include "user32/controls/PushButtonControl.h"
 
 #include "qt/QtText.h"
+#include "user32/controls/ButtonClass.h"
 
 #include <QEvent>
 #include <QPushButton>
