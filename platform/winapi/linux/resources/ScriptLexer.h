@@ -2,19 +2,12 @@
 // and #include lines are dropped; line breaks carry no meaning, so statements may go on over lines.
 #pragma once
 
-#include <cstdint>
+#include "resources/ScriptToken.h"
+
 #include <string>
 #include <vector>
 
 namespace winapi {
-
-struct ScriptToken {
-  enum class Kind { Number, String, Word, Punct, End };
-  Kind kind = Kind::End;
-  std::string text;        // the word, the decoded string, or the punctuation character
-  std::uint32_t value = 0; // numbers only
-  int line = 0;
-};
 
 class ScriptLexer {
 public:
