@@ -1,6 +1,7 @@
 // The resource-script reader, on the program's own script and on small scripts of its own.
 #include "resources/ResourceRegistry.h"
 #include "resources/ResourceScript.h"
+#include "resources/ResourceScriptError.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,5 +1,7 @@
 #include "resources/ResourceRegistry.h"
 
+#include "resources/ResourceScriptError.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

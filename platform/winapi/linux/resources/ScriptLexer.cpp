@@ -1,6 +1,6 @@
 #include "resources/ScriptLexer.h"
 
-#include "resources/ResourceScript.h"
+#include "resources/ResourceScriptError.h"
 
 #include <cctype>
 #include <strings.h>
