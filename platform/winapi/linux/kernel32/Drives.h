@@ -2,15 +2,12 @@
 // file systems (proc, sysfs, cgroup, tmpfs, overlay below the root, squashfs, ...) left out.
 #pragma once
 
+#include "kernel32/Mount.h"
+
 #include <string>
 #include <vector>
 
 namespace winapi {
-
-struct Mount {
-  std::string root;    // the mount point ending with "/"
-  std::string source;  // the device, e.g. /dev/sda1
-};
 
 class Drives {
 public:
