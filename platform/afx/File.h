@@ -2,14 +2,9 @@
 #pragma once
 
 #include "CString.h"
+#include "FileStatus.h"
 
 class CFileException;
-
-struct CFileStatus {
-  ULONGLONG m_size = 0;
-  BYTE m_attribute = 0;  // CFile::Attribute bits
-  char m_szFullName[MAX_PATH] = {};
-};
 
 class CFile {
 public:

@@ -15,6 +15,7 @@
 #include "File.h"
 #include "FileException.h"
 #include "FileFind.h"
+#include "FileStatus.h"
 #include "Menu.h"
 #include "PaintDC.h"
 #include "PathSeparator.h"
