@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Exception.h"
+#include "UserException.h"
 #include "WinApp.h"
 #include "Wnd.h"
 

@@ -16,6 +16,3 @@ public:
   virtual int ReportError(UINT type = MB_OK, UINT messageId = 0);
   void Delete() { delete this; }
 };
-
-// Thrown by a failed validation in data exchange; its message has already been shown.
-class CUserException : public CException {};

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "HandleMap.h"
 #include "Menu.h"
+#include "UserException.h"
 #include "WinApp.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "Menu.h"
 #include "PaintDC.h"
 #include "PathSeparator.h"
+#include "UserException.h"
 #include "WaitCursor.h"
 #include "WinApp.h"
 #include "Wnd.h"
