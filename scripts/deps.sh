@@ -10,7 +10,7 @@
 velmora_packages() {
   local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
   # A private X server, keys and screenshots for the end-to-end tests.
-  local display=(xvfb xauth xfonts-base xdotool imagemagick x11-utils python3)
+  local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
   case "$1" in
     run) echo "${build[@]}" ;;

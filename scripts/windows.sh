@@ -33,7 +33,7 @@ build_programs() {
 
 run_windows_tests() {
   scripts/wine-prefix.sh "$prefix"
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" scripts/wine-tests.sh "$build" "$prefix" -j "$jobs"
+  python3 tests/e2e/x11session.py scripts/wine-tests.sh "$build" "$prefix" -j "$jobs"
 }
 
 install_packages

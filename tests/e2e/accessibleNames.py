@@ -10,13 +10,11 @@ without the mnemonic mark, and the tree the name "Files".
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11session import Display, Session, verdict, waitFor
+from x11session import Display, Session, scratchHome, verdict, waitFor
 
 # Qt on Linux names a combo box after its value: the caption is on its edit part.
 EXPECTED = [("text", "Movie"), ("text", "Author"), ("text", "Year"), ("combo box", "Action"), ("text", "Genre"),
@@ -58,11 +56,9 @@ def main():
     import pyatspi
 
     velmora = sys.argv[1]
-    home = tempfile.mkdtemp(prefix="velmora-atspi-")
-    try:
-        os.makedirs(os.path.join(home, "Desktop"))
+    with scratchHome("velmora-atspi-") as (home, _):
         with Display() as display:
-            session = Session(display.name, home)
+            session = Session.inHome(display.name, home)
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             editor = subprocess.Popen([velmora], env=session.env)
             try:
@@ -75,8 +71,6 @@ def main():
                 editor.wait()
         missing = [pair for pair in EXPECTED if pair not in nodes]
         return verdict(["missing (role, name): %r\nseen: %r" % (missing, nodes)] if missing else [])
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

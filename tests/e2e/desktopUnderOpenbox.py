@@ -15,19 +15,15 @@ script checks that
 Screenshots of the message box, the deep tree and the About box land in SCREENSHOT_DIR.
 """
 
-import json
 import os
-import shutil
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11session import Display, Session, WAIT_SECONDS, trailer, verdict, waitFor
+from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, savedTag, scratchHome, verdict, waitFor,
+                        writeTaggedMovie)
 
-TAGGED = {"movie": "Night Run", "author": "A. Smith", "year": "1999", "comment": "Director's cut",
-          "genre": 10, "rating": 2}
 DEPTH = 22
 KEY_DELAY_MS = "120"
 
@@ -50,13 +46,12 @@ class Editor:
         self.session.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *keys)
         time.sleep(0.2)
 
-    def tag(self, path):
-        out = subprocess.run([self.velmoraTag, "show", "--json", path], check=True, capture_output=True, text=True)
-        return json.loads(out.stdout)
+    def saved(self, path, comment):
+        return savedTag(self.velmoraTag, path, comment)
 
     def shot(self, name):
         time.sleep(0.5)
-        subprocess.run(["import", "-window", "root", os.path.join(self.shots, name)], env=self.session.env, check=True)
+        self.session.screenshot("root", os.path.join(self.shots, name))
 
     def geometry(self):
         out = self.session.xdotool("getwindowgeometry", "--shell", self.window)
@@ -98,7 +93,7 @@ def checkMessageBoxKeys(editor, locked, problems):
     os.chmod(locked, 0o644)
     editor.keys("alt+s")
     try:
-        waitFor("the kept edit to be saved", lambda: editor.tag(locked)["comment"] == "kept edit")
+        waitFor("the kept edit to be saved", lambda: editor.saved(locked, "kept edit"))
     except AssertionError:
         problems.append("the edit made before the message box was lost")
 
@@ -111,8 +106,8 @@ def checkWheel(editor, tagged, problems):
     editor.keys(*["Tab"] * 6, "ctrl+a")
     editor.session.type("wheel")
     editor.keys("alt+s")
-    saved = waitFor("the save after the wheel", lambda: (lambda t: t if t["comment"] == "wheel" else None)(editor.tag(tagged)))
-    if (saved["genre"], saved["rating"]) != (TAGGED["genre"], TAGGED["rating"]):
+    saved = waitFor("the save after the wheel", lambda: editor.saved(tagged, "wheel"))
+    if (saved["genre"], saved["rating"]) != (TAGGED_FIELDS["genre"], TAGGED_FIELDS["rating"]):
         problems.append("the wheel changed genre/rating to %r" % ((saved["genre"], saved["rating"]),))
 
 
@@ -126,7 +121,7 @@ def checkDeepWalk(editor, deepFile, problems):
     editor.session.type("deep")
     editor.keys("alt+s")
     try:
-        waitFor("the deep file's tag", lambda: editor.tag(deepFile)["comment"] == "deep")
+        waitFor("the deep file's tag", lambda: editor.saved(deepFile, "deep"))
     except AssertionError:
         problems.append("the file %d folders deep was not reached and saved by keys" % DEPTH)
 
@@ -155,11 +150,8 @@ def checkSystemMenu(editor, problems):
 
 
 def writeDesktop(desktop):
-    locked = os.path.join(desktop, "locked.avi")
-    tagged = os.path.join(desktop, "tagged.avi")
-    for path in (locked, tagged):
-        with open(path, "wb") as out:
-            out.write(bytes(range(256)) * 8 + trailer(**TAGGED))
+    locked = writeTaggedMovie(os.path.join(desktop, "locked.avi"))
+    tagged = writeTaggedMovie(os.path.join(desktop, "tagged.avi"))
     os.chmod(locked, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     deep = desktop
     for level in range(1, DEPTH + 1):
@@ -182,14 +174,11 @@ def startOpenbox(session):
 def main():
     velmora, velmoraTag, shots = sys.argv[1:4]
     os.makedirs(shots, exist_ok=True)
-    home = tempfile.mkdtemp(prefix="velmora-openbox-")
     problems = []
-    try:
-        desktop = os.path.join(home, "Desktop")
-        os.makedirs(desktop)
+    with scratchHome("velmora-openbox-") as (home, desktop):
         locked, tagged, deepFile = writeDesktop(desktop)
         with Display() as display:
-            session = Session(display.name, home)
+            session = Session.inHome(display.name, home)
             wm = startOpenbox(session)
             editor = subprocess.Popen([velmora], env=session.env)
             try:
@@ -216,8 +205,6 @@ def main():
                 wm.terminate()
                 wm.wait()
         return verdict(problems)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -9,58 +9,35 @@ checks the trailer with velmora-tag. On the way it saves screenshots of the main
 About box; Escape must then end the program with status 0.
 """
 
-import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11session import Display, Session, WAIT_SECONDS, trailer, verdict, waitFor
-
-TAGGED_FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999",
-                 "comment": "Director's cut", "genre": 10, "rating": 2}
-NEW_COMMENT = "Seen twice"
-
-
-def savedTag(velmoraTag, path):
-    """The file's tag once it carries the new comment, else None."""
-    out = subprocess.run([velmoraTag, "show", "--json", path], check=True, capture_output=True, text=True)
-    tag = json.loads(out.stdout)
-    return tag if tag["comment"] == NEW_COMMENT else None
+from x11session import (NEW_COMMENT, TAGGED_FIELDS, WAIT_SECONDS, Display, Session, savedTag, scratchHome,
+                        verdict, waitFor, writeTaggedMovie)
 
 
 def main():
     velmora, velmoraTag, shots = sys.argv[1:4]
     os.makedirs(shots, exist_ok=True)
-    home = tempfile.mkdtemp(prefix="velmora-e2e-")
-    try:
-        desktop = os.path.join(home, "Desktop")
-        os.makedirs(desktop)
-        tagged = os.path.join(desktop, "tagged.avi")
-        with open(tagged, "wb") as out:
-            out.write(bytes(range(256)) * 8 + trailer(**TAGGED_FIELDS))
+    with scratchHome("velmora-e2e-") as (home, desktop):
+        tagged = writeTaggedMovie(os.path.join(desktop, "tagged.avi"))
         with open(os.path.join(desktop, "plain.avi"), "wb") as out:
             out.write(bytes(range(256)) * 4)
         before = open(tagged, "rb").read()
 
         with Display() as display:
-            session = Session(display.name, home)
+            session = Session.inHome(display.name, home)
             editor = subprocess.Popen([velmora], env=session.env)
             try:
-                editorWindow = session.windowNamed("Velmora")
-                session.xdotool("windowfocus", "--sync", editorWindow)
+                editorWindow = session.focusWindow("Velmora")
                 # The tree has the focus: its last root is the desktop; expand it, then its last
                 # entry is tagged.avi (files come in name order).
                 session.keys("End", "Right", "End")
                 time.sleep(0.5)
                 session.screenshot(editorWindow, os.path.join(shots, "main-window.png"))
-                # Tab order: tree, Movie, Author, Year, Genre, Rating, Comment.
-                session.keys(*["Tab"] * 6)
-                session.keys("ctrl+a")
-                session.type(NEW_COMMENT)
-                session.keys("alt+s")
+                session.saveComment()
                 saved = waitFor("the saved comment", lambda: savedTag(velmoraTag, tagged))
 
                 session.keys("alt+a")
@@ -89,8 +66,6 @@ def main():
         elif status != 0:
             problems.append("exit status %d after Escape" % status)
         return verdict(problems)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

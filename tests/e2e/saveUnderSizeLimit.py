@@ -10,13 +10,11 @@ with status 0. Killed by SIGXFSZ instead, it would leave a torn trailer behind.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from x11session import WAIT_SECONDS, Display, Session, verdict, waitFor
+from x11session import WAIT_SECONDS, Display, Session, scratchHome, verdict, waitFor
 
 MOVIE_BYTES = bytes(range(250)) * 16  # 4,000 bytes, no tag
 
@@ -38,22 +36,18 @@ def closeBoxThenEditor(session, editorWindow, editor, shots, problems):
 def main():
     velmora, shots = sys.argv[1:3]
     os.makedirs(shots, exist_ok=True)
-    home = tempfile.mkdtemp(prefix="velmora-fsize-")
-    try:
-        desktop = os.path.join(home, "Desktop")
-        os.makedirs(desktop)
+    with scratchHome("velmora-fsize-") as (home, desktop):
         movie = os.path.join(desktop, "limited.avi")
         with open(movie, "wb") as out:
             out.write(MOVIE_BYTES)
 
         problems = []
         with Display() as display:
-            session = Session(display.name, home)
+            session = Session.inHome(display.name, home)
             editor = subprocess.Popen(["bash", "-c", 'ulimit -f 4 && exec "$0" "$1"', velmora, movie],
                                       env=session.env)
             try:
-                editorWindow = session.windowNamed("Velmora")
-                session.xdotool("windowfocus", "--sync", editorWindow)
+                editorWindow = session.focusWindow("Velmora")
                 # The file is selected: Tab to Movie, type, save.
                 session.keys("Tab")
                 session.type("Past the limit")
@@ -73,8 +67,6 @@ def main():
         if after != MOVIE_BYTES:
             problems.append("the file changed: %d bytes, ends with %r" % (len(after), after[-16:]))
         return verdict(problems)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

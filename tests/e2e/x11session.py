@@ -1,16 +1,59 @@
-"""What the end-to-end scripts share: a private X server, the editor's session on it, and waiting."""
+#!/usr/bin/env python3
+"""What the end-to-end scripts share: a private X server, an xdotool session on it, waiting, and
+the files and tag they put before the programs.
 
+Run as a program it is the one way our shell scripts get an X server:
+x11session.py COMMAND [ARGS...] runs COMMAND with DISPLAY set to a private Xvfb and passes on
+its exit status.
+"""
+
+import contextlib
+import json
 import os
+import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 WAIT_SECONDS = 30
+
+# The tag of every tagged movie file the scripts write, and the comment they type over its own.
+TAGGED_FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999",
+                 "comment": "Director's cut", "genre": 10, "rating": 2}
+NEW_COMMENT = "Seen twice"
+MOVIE_BYTES = bytes(range(256)) * 8
 
 
 def trailer(movie, author, year, comment, genre, rating):
     fields = [(movie, 32), (author, 28), (year, 4), (comment, 48), ("%03d" % genre, 3)]
     body = b"".join(text.encode().ljust(width, b"\0") for text, width in fields)
     return body + bytes([rating & 0xFF]) + bytes(5) + b"KELMTAG"
+
+
+def writeTaggedMovie(path):
+    with open(path, "wb") as out:
+        out.write(MOVIE_BYTES + trailer(**TAGGED_FIELDS))
+    return path
+
+
+@contextlib.contextmanager
+def scratchHome(prefix):
+    """A home of its own with an empty Desktop folder, the editor's last tree root; removed after."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    try:
+        desktop = os.path.join(home, "Desktop")
+        os.makedirs(desktop)
+        yield home, desktop
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def savedTag(velmoraTag, path, comment=NEW_COMMENT):
+    """The file's tag once it carries comment, else None."""
+    out = subprocess.run([velmoraTag, "show", "--json", path], check=True, capture_output=True, text=True)
+    tag = json.loads(out.stdout)
+    return tag if tag["comment"] == comment else None
 
 
 def verdict(problems):
@@ -50,11 +93,18 @@ class Display:
 
 
 class Session:
-    def __init__(self, display, home):
-        self.env = dict(os.environ, DISPLAY=display, HOME=home, QT_QPA_PLATFORM="xcb",
-                        XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                        XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
-        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+    """xdotool and screenshots on one X display, for the programs started with env."""
+
+    def __init__(self, env):
+        self.env = env
+
+    @classmethod
+    def inHome(cls, display, home):
+        """The Linux editor's session: Qt on the X server, with home's settings and a runtime folder."""
+        env = dict(os.environ, DISPLAY=display, HOME=home, QT_QPA_PLATFORM="xcb",
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        return cls(env)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,
@@ -67,6 +117,11 @@ class Session:
     def windowNamed(self, name):
         return waitFor("the window " + name, lambda: (self.visibleWindows(name) or [None])[0])
 
+    def focusWindow(self, name):
+        window = self.windowNamed(name)
+        self.xdotool("windowfocus", "--sync", window)
+        return window
+
     # Keys go to the focused window as real input: Qt ignores events sent to a named window.
     def keys(self, *keys):
         for key in keys:
@@ -75,5 +130,22 @@ class Session:
     def type(self, text):
         self.xdotool("type", "--delay", "20", text)
 
+    def saveComment(self, text=NEW_COMMENT):
+        """From the tree, with a file selected: replaces its Comment and presses Alt+S."""
+        self.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment
+        self.keys("ctrl+a")
+        self.type(text)
+        self.keys("alt+s")
+
     def screenshot(self, window, path):
         subprocess.run(["import", "-window", window, path], env=self.env, check=True)
+
+
+def runOnPrivateDisplay(command):
+    with Display() as display:
+        status = subprocess.run(command, env=dict(os.environ, DISPLAY=display.name)).returncode
+    return status if status >= 0 else 128 - status
+
+
+if __name__ == "__main__":
+    sys.exit(runOnPrivateDisplay(sys.argv[1:]))

@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from editKeysOnly import (NEW_COMMENT, TAGGED_FIELDS, Display, Session, savedTag, trailer,  # noqa: E402
-                          waitFor)
+from x11session import (TAGGED_FIELDS, Display, Session, savedTag, scratchHome, waitFor,  # noqa: E402
+                        writeTaggedMovie)
 
 ICONS = ["16x16/apps/velmora.png", "32x32/apps/velmora.png", "48x48/apps/velmora.png",
          "256x256/apps/velmora.png", "scalable/apps/velmora.svg"]
@@ -86,26 +86,15 @@ def checkFiles(installed, version, problems):
 
 def editOpenedFile(installed, shots, problems):
     """velmora FILE: the file is selected and its tag loaded, so Tab reaches its Comment."""
-    home = tempfile.mkdtemp(prefix="velmora-deb-home-")
-    try:
-        desktop = os.path.join(home, "Desktop")
-        os.makedirs(desktop)
-        tagged = os.path.join(desktop, "tagged.avi")
-        with open(tagged, "wb") as out:
-            out.write(bytes(range(256)) * 8 + trailer(**TAGGED_FIELDS))
+    with scratchHome("velmora-deb-home-") as (home, desktop):
+        tagged = writeTaggedMovie(os.path.join(desktop, "tagged.avi"))
         with Display() as display:
-            session = Session(display.name, home)
+            session = Session.inHome(display.name, home)
             editor = subprocess.Popen([installed.path("/usr/bin/velmora"), tagged], env=session.env)
             try:
-                window = session.windowNamed("Velmora")
-                session.xdotool("windowfocus", "--sync", window)
+                window = session.focusWindow("Velmora")
                 session.screenshot(window, os.path.join(shots, "installed-opened-file.png"))
-                # The tree has the focus, on the opened file. Tab order: tree, Movie, Author,
-                # Year, Genre, Rating, Comment.
-                session.keys(*["Tab"] * 6)
-                session.keys("ctrl+a")
-                session.type(NEW_COMMENT)
-                session.keys("alt+s")
+                session.saveComment()  # the tree has the focus, on the opened file
                 saved = waitFor("the saved comment", lambda: savedTag(installed.path("/usr/bin/velmora-tag"), tagged))
                 session.keys("Escape")
                 status = editor.wait(timeout=30)
@@ -117,8 +106,6 @@ def editOpenedFile(installed, shots, problems):
             problems.append("the opened file's tag was not the one loaded: %r" % saved)
         if status != 0:
             problems.append("the installed editor ended with status %d" % status)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
 
 
 def main():

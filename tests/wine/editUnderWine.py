@@ -19,13 +19,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from editKeysOnly import trailer, waitFor  # noqa: E402  the Linux run's fixture and polling
+from x11session import (MOVIE_BYTES, NEW_COMMENT, TAGGED_FIELDS, Session, trailer, verdict,  # noqa: E402
+                        waitFor, writeTaggedMovie)
 
-FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999", "comment": "Director's cut",
-          "genre": 10, "rating": 2}
-NEW_COMMENT = b"Seen twice"
 COMMENT_OFFSET = 64
-MOVIE_BYTES = bytes(range(256)) * 8
 # Tree keys from the start: the last root is the desktop; expand it; its files come in name order.
 TAGGED_KEYS = ["End", "Right", "End"]
 LOCKED_KEYS = TAGGED_KEYS + ["Up", "Up"]
@@ -33,9 +30,9 @@ LOCKED_KEYS = TAGGED_KEYS + ["Up", "Up"]
 
 def expectedTrailer():
     """The comment's new bytes and terminator over the old ones; the rest of the field stays."""
-    old = trailer(**FIELDS)
+    old = trailer(**TAGGED_FIELDS)
     end = COMMENT_OFFSET + len(NEW_COMMENT) + 1
-    return old[:COMMENT_OFFSET] + NEW_COMMENT + b"\0" + old[end:]
+    return old[:COMMENT_OFFSET] + NEW_COMMENT.encode() + b"\0" + old[end:]
 
 
 def contents(path):
@@ -48,9 +45,9 @@ class Editor:
     handles and outlive the program, and would hold a pipe open."""
 
     def __init__(self, exe, prefix, logs):
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all")
+        self.session = Session(dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all"))
         with open(os.path.join(logs, "stdout"), "ab") as out, open(os.path.join(logs, "stderr"), "ab") as err:
-            self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=out, stderr=err)
+            self.process = subprocess.Popen(["wine", exe], env=self.session.env, stdout=out, stderr=err)
 
     def __enter__(self):
         return self
@@ -60,37 +57,18 @@ class Editor:
             self.process.kill()
             self.process.wait()
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,
-                              text=True).stdout.split()
-
-    def visible(self, name):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                              env=self.env, capture_output=True, text=True).stdout.split()
-
-    def focusWindow(self, name):
-        window = waitFor("the window " + name, lambda: (self.visible(name) or [None])[0])
-        self.xdotool("windowfocus", "--sync", window)
-
-    def keys(self, *keys):
-        for key in keys:
-            self.xdotool("key", "--clearmodifiers", key)
-
     def typeComment(self, treeKeys):
         """Selects a file in the tree and replaces the Comment, then presses Alt+S."""
-        self.focusWindow("Velmora")
-        self.keys(*treeKeys)
-        self.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment
-        self.keys("ctrl+a")
-        self.xdotool("type", "--delay", "20", NEW_COMMENT.decode())
-        self.keys("alt+s")
+        self.session.focusWindow("Velmora")
+        self.session.keys(*treeKeys)
+        self.session.saveComment()
 
     def screenshot(self, path):
         time.sleep(0.3)  # the last paint after the keys
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        self.session.screenshot("root", path)
 
     def endWithEscape(self):
-        self.keys("Escape")
+        self.session.keys("Escape")
         return self.process.wait(timeout=30)
 
 
@@ -108,11 +86,11 @@ def refuseLocked(exe, prefix, logs, locked, shots):
     before = contents(locked)
     with Editor(exe, prefix, logs) as editor:
         editor.typeComment(LOCKED_KEYS)
-        editor.focusWindow("Error")
+        editor.session.focusWindow("Error")
         editor.screenshot(os.path.join(shots, "velmora-wine-read-only.png"))
-        editor.keys("Return")
-        waitFor("the Error box to close", lambda: not editor.visible("Error"))
-        editor.focusWindow("Velmora")
+        editor.session.keys("Return")
+        waitFor("the Error box to close", lambda: not editor.session.visibleWindows("Error"))
+        editor.session.focusWindow("Velmora")
         status = editor.endWithEscape()
     problems = [] if contents(locked) == before else ["the read-only file changed"]
     return problems + ([] if status == 0 else ["exit status %d after Escape" % status])
@@ -123,9 +101,10 @@ def main():
     os.makedirs(shots, exist_ok=True)
     desktop = os.path.join(prefix, "drive_c", "users", pwd.getpwuid(os.getuid()).pw_name, "Desktop")
     files = {name: os.path.join(desktop, name) for name in ("locked.avi", "plain.avi", "tagged.avi")}
-    for name, path in files.items():
-        with open(path, "wb") as out:
-            out.write(MOVIE_BYTES + (b"" if name == "plain.avi" else trailer(**FIELDS)))
+    writeTaggedMovie(files["locked.avi"])
+    writeTaggedMovie(files["tagged.avi"])
+    with open(files["plain.avi"], "wb") as out:
+        out.write(MOVIE_BYTES)
     os.chmod(files["locked.avi"], 0o444)  # Wine keeps the read-only attribute as missing write bits
     try:
         with tempfile.TemporaryDirectory(prefix="velmora-wine-") as logs:
@@ -135,8 +114,7 @@ def main():
         for path in files.values():
             os.chmod(path, 0o644)
             os.remove(path)
-    print("\n".join(problems))
-    return 1 if problems else 0
+    return verdict(problems)
 
 
 if __name__ == "__main__":
