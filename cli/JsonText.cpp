@@ -3,6 +3,8 @@
 #include "Windows1252.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora {
 
@@ -38,14 +40,23 @@ void appendBase64(std::string& out, std::string_view bytes) {
   }
 }
 
-// ASCII that goes out as it is: most text is all of it, and it is copied in one step.
+// Whether any byte of `word` is below `limit` (at most 0x80), or equal to `byte`.
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+std::uint64_t anyBelow(std::uint64_t word, unsigned limit) { return (word - kOnes * limit) & ~word & kHighBits; }
+std::uint64_t anyEqual(std::uint64_t word, unsigned byte) { return anyBelow(word ^ (kOnes * byte), 1); }
+
+bool isPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+// ASCII that goes out as it is: most text is all of it, so it is looked at eight bytes at a time
+// and copied in one step.
 std::size_t plainLength(std::string_view text) {
   std::size_t length = 0;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-    ++length;
+  for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if ((word & kHighBits) | anyBelow(word, 0x20) | anyEqual(word, '"') | anyEqual(word, '\\')) break;
   }
+  while (length < text.size() && isPlain(static_cast<unsigned char>(text[length]))) ++length;
   return length;
 }
 
@@ -76,7 +87,14 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendJsonBytes(std::string& out, std::string_view bytes, bool withText) {
-  if (Windows1252::isValidUtf8(bytes)) return appendJsonString(out, bytes);
+  const std::size_t plain = plainLength(bytes);
+  if (plain == bytes.size()) {
+    out += '"';
+    out.append(bytes);
+    out += '"';
+    return;
+  }
+  if (Windows1252::isValidUtf8(bytes.substr(plain))) return appendJsonString(out, bytes);
   out.append("{\"bytes\":\"");
   appendBase64(out, bytes);
   out += '"';

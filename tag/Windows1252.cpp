@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -69,6 +70,22 @@ std::size_t sequenceLength(std::string_view s, char32_t& c)
   return (c < minimum || c > 0x10FFFF || surrogate) ? 0 : n;
 }
 
+// Bytes below 0x80 at the start of s, eight at a time: most tags and names are all ASCII.
+std::size_t asciiLength(std::string_view s)
+{
+  std::size_t length = 0;
+  for (std::uint64_t word = 0; s.size() - length >= sizeof word; length += sizeof word) {
+    std::memcpy(&word, s.data() + length, sizeof word);
+    if (word & 0x8080808080808080u) {
+      break;
+    }
+  }
+  while (length < s.size() && static_cast<unsigned char>(s[length]) < 0x80) {
+    ++length;
+  }
+  return length;
+}
+
 std::optional<unsigned char> byteFor(char32_t c)
 {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -118,9 +135,9 @@ std::optional<std::string> Windows1252::fromUtf8(std::string_view utf8)
 bool Windows1252::isValidUtf8(std::string_view bytes)
 {
   while (!bytes.empty()) {
-    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-      bytes.remove_prefix(1);
-      continue;
+    bytes.remove_prefix(asciiLength(bytes));
+    if (bytes.empty()) {
+      return true;
     }
     char32_t c = 0;
     const std::size_t n = sequenceLength(bytes, c);

@@ -73,6 +73,25 @@ TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
                            "\"rating\":-1,\"rating_name\":null}\n");
 }
 
+// Plain text is looked at eight bytes at a time: a byte that needs care is found wherever it falls.
+TEST_F(TagToolTest, JsonFindsEscapesAndForeignBytesAnywhereInALongField) {
+  struct Case {
+    std::string raw;
+    std::string json;  // empty: the field goes out as bytes
+  };
+  const Case cases[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x1f", "\\u001f"},
+                        {"\xc2\x85", "\\u0085"}, {"\xc3\xa9", "\xc3\xa9"}, {"\xff", ""}};
+  for (const Case& c : cases) {
+    for (const std::size_t at : {7u, 8u, 17u, 40u}) {
+      const std::string comment = std::string(at, 'a') + c.raw + "z";
+      const ToolRun shown = run({"show", "--json", file("long.avi", makeTrailer({"", "", "", comment, "000", 0}))});
+      const std::string expected = c.json.empty() ? "\"comment\":{\"bytes\":\"" + base64(comment) + "\""
+                                                  : "\"comment\":\"" + std::string(at, 'a') + c.json + "z\"";
+      EXPECT_NE(shown.out.find(expected), std::string::npos) << at << ": " << shown.out;
+    }
+  }
+}
+
 TEST_F(TagToolTest, FieldControlsAreReplacedInText) {
   const std::string path = file("f.avi", makeTrailer({"esc\x1b[2J c1\xc2\x9b raw\x9b", "ls\xe2\x80\xa8ps\xe2\x80\xa9", "",
                                                       "\xc3\xa9 \x80 kept", "000", 0}));

@@ -47,6 +47,9 @@ TEST(Windows1252, NarrowTextIsUtf8OnlyWhenWellFormed) {
       {"\xed\xa0\x80", false},  // surrogate
       {"\xf4\x90\x80\x80", false},  // past U+10FFFF
       {"\xe2\x82", false},      // cut short
+      // past the first eight bytes, which are looked at as one
+      {"A long plain title", true}, {"12345678\xc3\xa9 and more", true},
+      {"A long plain title \xe9", false}, {"12345678\xe2\x82", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Windows1252::isValidUtf8(c.bytes), c.utf8) << c.bytes;
