@@ -10,7 +10,7 @@ script checks that
   and that the edit made before survives them (it is saved once the file may be written);
 - the mouse wheel over Genre and Rating does not change them while the tree has the focus;
 - the deep file is reached by keys alone and saved;
-- Shift+F10 and a right click on the background open the window's own menu, whose About entry
+- Shift+F10, the Menu key and a right click on the background open the window's own menu, whose About entry
   shows the About box modally.
 Screenshots of the message box, the deep tree and the About box land in SCREENSHOT_DIR.
 """
@@ -126,27 +126,32 @@ def checkDeepWalk(editor, deepFile, problems):
         problems.append("the file %d folders deep was not reached and saved by keys" % DEPTH)
 
 
-def checkSystemMenu(editor, problems):
-    """Shift+F10 and a right click open our menu; its last entry is the modal About box."""
-    editor.keys("shift+F10", "Up", "Return")
-    try:
-        editor.session.windowNamed("About Velmora")
-    except AssertionError:
-        problems.append("Shift+F10 did not open the window menu with its About entry")
-        return
-    editor.shot("about-openbox.png")
-    editor.keys("Escape")
-    waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
-    x, y = editor.pointAt(240, 160)  # empty background below the tag fields
-    editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "3")
+def aboutFromWindowMenu(editor, how, openMenu, problems, shot=None):
+    """Opens our menu as `how` says, picks its last entry and closes the modal About box again."""
+    editor.focusTree()  # the window manager hands the focus back from the About box in its own time
+    openMenu()
     time.sleep(0.5)
     editor.keys("Up", "Return")
     try:
         editor.session.windowNamed("About Velmora")
-        editor.keys("Escape")
-        waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
     except AssertionError:
-        problems.append("a right click on the background did not open the window menu")
+        problems.append("%s did not open the window menu with its About entry" % how)
+        return
+    if shot:
+        editor.shot(shot)
+    editor.keys("Escape")
+    waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
+
+
+def checkSystemMenu(editor, problems):
+    """Shift+F10, the Menu key and a right click open our menu; its last entry is the About box."""
+    aboutFromWindowMenu(editor, "Shift+F10", lambda: editor.keys("shift+F10"), problems, "about-openbox.png")
+    aboutFromWindowMenu(editor, "The Menu key", lambda: editor.keys("Menu"), problems)
+
+    def rightClick():
+        x, y = editor.pointAt(240, 160)  # empty background below the tag fields
+        editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "3")
+    aboutFromWindowMenu(editor, "A right click on the background", rightClick, problems)
 
 
 def writeDesktop(desktop):
