@@ -111,8 +111,11 @@ int CFolderTreeCtrl::appendShellLibraryIcon(UINT iconIndex) {
   return index;
 }
 
+// Without an icon the item shows the first blank image, which no item owns: -1 would make
+// Windows ask the parent window for the image on every read (I_IMAGECALLBACK), and a collapse
+// would release whatever index came back.
 int CFolderTreeCtrl::appendIcon(HICON icon) {
-  return icon != nullptr ? ImageList_ReplaceIcon(m_imageList, -1, icon) : -1;
+  return icon != nullptr ? ImageList_ReplaceIcon(m_imageList, -1, icon) : 0;
 }
 
 void CFolderTreeCtrl::reattachImageList() { SetImageList(&m_imageList, TVSIL_NORMAL); }

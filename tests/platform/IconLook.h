@@ -19,16 +19,26 @@ inline IconLook iconLook(HICON icon) {
 #ifdef _WIN32
   if (!icon) return {};
   constexpr int kSize = 32;  // DrawIcon's own size
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = kSize;
+  format.bmiHeader.biHeight = -kSize;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  // Read back in one piece: tests compare whole image lists, and a pixel at a time is slow.
+  void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP canvas = CreateBitmap(kSize, kSize, 1, 32, nullptr);
+  HBITMAP canvas = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ stock = SelectObject(dc, canvas);
   HBRUSH grey = CreateSolidBrush(RGB(40, 40, 40));
   RECT all{0, 0, kSize, kSize};
   FillRect(dc, &all, grey);
   IconLook pixels;
-  if (DrawIcon(dc, 0, 0, icon)) {
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) pixels.push_back(GetPixel(dc, x, y));
+  if (bits && DrawIcon(dc, 0, 0, icon)) {
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(first, first + kSize * kSize);
   }
   SelectObject(dc, stock);
   DeleteObject(grey);

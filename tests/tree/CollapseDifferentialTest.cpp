@@ -40,11 +40,16 @@ protected:
   // Items a caller may add with indexes of its own choosing: those of a name the shell cannot
   // describe, one index for both, an open icon below the normal one, or a sibling's two indexes.
   void addUnusualItem(HTREEITEM folderItem) {
+#ifdef _WIN32
+    // -1 makes Windows ask the parent window for the image (I_IMAGECALLBACK); no window here answers.
+    const int index = pick(m_harness.imageCount());
+#else
     const int index = pick(m_harness.imageCount() + 1) - 1;
+#endif
     const std::vector<HTREEITEM> siblings = m_harness.children(folderItem);
     switch (pick(4)) {
       case 0:
-        m_tree.InsertPathItem((folder() + "/missing").c_str(), folderItem, false, -1, -1);
+        m_tree.InsertPathItem(nativePath("missing").c_str(), folderItem, false, -1, -1);
         break;
       case 1:
         m_tree.InsertTextItem("shared", folderItem, false, index, index);

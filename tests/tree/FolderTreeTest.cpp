@@ -1,32 +1,31 @@
 // Roots, insertions, expansion and collapse of the folder tree over real temporary folders.
 #include <gmock/gmock.h>
-#include <dirent.h>
+#include <windows.h>
 #include <shellapi.h>
+#ifndef _WIN32
 #include <sys/fsuid.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "ImageListTesting.h"
 #include "TreeTest.h"
 #include "TreeTestEnvironment.h"
 
 namespace {
 
-using Icons = std::pair<std::uint64_t, std::uint64_t>;
+using Icons = std::pair<IconLook, IconLook>;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-std::uint64_t shellLibraryIconSerial(UINT index) {
-  HICON icon = ExtractIcon(AfxGetInstanceHandle(), "shell32.dll", index);
-  const std::uint64_t serial = velmoraIconSerial(icon);
-  if (icon != nullptr) DestroyIcon(icon);
-  return serial;
+IconLook shellLibraryIconLook(UINT index, HIMAGELIST like) {
+  return takeIconLook(ExtractIcon(AfxGetInstanceHandle(), "shell32.dll", index), like);
 }
 
+#ifndef _WIN32
 // Permissions do not stop root, so root reads as an ordinary user while one lives: setfsuid
 // changes only this thread's file-system identity, and leaving root drops its file capabilities.
 class OrdinaryFileAccess {
@@ -44,11 +43,12 @@ private:
   static constexpr uid_t kNobody = 65534;
   bool m_dropped;
 };
+#endif
 
 bool canList(const std::string& path) {
-  DIR* dir = opendir(path.c_str());
-  if (dir != nullptr) closedir(dir);
-  return dir != nullptr;
+  std::error_code error;
+  std::filesystem::directory_iterator listing(path, error);
+  return !error;
 }
 
 class FolderTreeTest : public TreeTest {
@@ -85,9 +85,9 @@ TEST_F(FolderTreeTest, InitTreeMakesDrivesThenTheDesktopEachWithOnePlaceholder) 
     EXPECT_EQ(m_harness.imageCount(), blanks + 2);
     EXPECT_EQ(m_harness.images(m_harness.desktop()), std::make_pair(blanks, blanks));
     EXPECT_EQ(m_harness.images(m_harness.drives()), std::make_pair(blanks + 1, blanks + 1));
-    const std::uint64_t desktopIcon = shellLibraryIconSerial(34);
-    const std::uint64_t drivesIcon = shellLibraryIconSerial(15);
-    EXPECT_NE(desktopIcon, 0u);
+    const IconLook desktopIcon = shellLibraryIconLook(34, m_harness.imageList());
+    const IconLook drivesIcon = shellLibraryIconLook(15, m_harness.imageList());
+    EXPECT_FALSE(desktopIcon.empty());
     EXPECT_EQ(m_harness.icons(m_harness.desktop()), Icons(desktopIcon, desktopIcon));
     EXPECT_EQ(m_harness.icons(m_harness.drives()), Icons(drivesIcon, drivesIcon));
 
@@ -106,12 +106,12 @@ TEST_F(FolderTreeTest, InsertPathItemAppendsOnlyTheIconsItIsAskedFor) {
     int added;
     const char* label;
   };
-  const std::string missing = folder() + "/no such file";
+  const std::string missing = nativePath("no such file");
   const Case cases[] = {
       {file.c_str(), -1, -1, 2, "clip.avi"},
       {file.c_str(), 0, 0, 0, "clip.avi"},
       {file.c_str(), -1, 0, 1, "clip.avi"},
-      // A name the shell cannot describe: no label, no icons, nothing owned.
+      // A name the shell cannot describe: no label, the blank image, nothing owned.
       {missing.c_str(), -1, -1, 0, ""},
   };
   for (const Case& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(FolderTreeTest, InsertPathItemAppendsOnlyTheIconsItIsAskedFor) {
     EXPECT_EQ(m_harness.imageCount(), before + c.added);
     EXPECT_EQ(m_harness.label(item), c.label);
     const auto [normal, selected] = m_harness.images(item);
-    EXPECT_EQ(normal, c.image == -1 && c.added > 0 ? before : c.image);
-    EXPECT_EQ(selected, c.selectedImage == -1 && c.added > 1 ? before + 1 : c.selectedImage);
+    EXPECT_EQ(normal, c.image != -1 ? c.image : c.added > 0 ? before : 0);
+    EXPECT_EQ(selected, c.selectedImage != -1 ? c.selectedImage : c.added > 0 ? before + c.added - 1 : 0);
   }
 }
 
@@ -157,7 +157,8 @@ TEST_F(FolderTreeTest, ExpandingListsFoldersFirstThenFilesWithTheirOwnIcons) {
     EXPECT_EQ(selected, normal + 1);
     EXPECT_GE(normal, before);
     indexes.insert({normal, selected});
-    EXPECT_EQ(m_harness.icons(children[i]), shellIconSerials(folder() + "/" + labels[i]));
+    const DWORD listed = i < 2 ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    EXPECT_EQ(m_harness.icons(children[i]), shellIconLooks(nativePath(labels[i]), m_harness.imageList(), listed));
   }
   EXPECT_EQ(indexes.size(), 10u);
 }
@@ -172,15 +173,21 @@ TEST_F(FolderTreeTest, AFolderWithNothingToListKeepsOneBlankChild) {
   };
   const Case cases[] = {
       {"empty", [](const std::string&) {}},
+#ifndef _WIN32
+      // Windows refuses a listing through the folder's access list; std::filesystem's permissions
+      // only set the read-only attribute there, which does not stop one.
       {"locked", [](const std::string& path) { std::filesystem::permissions(path, std::filesystem::perms::none); }},
+#endif
       {"vanishing", [](const std::string& path) { std::filesystem::remove_all(path); }},
   };
   HTREEITEM folderItem = openFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder() + "/" + c.name;
+    const std::string path = nativePath(c.name);
     c.breakIt(path);
+#ifndef _WIN32
     const OrdinaryFileAccess ordinary(std::string(c.name) == "locked");
+#endif
     ASSERT_TRUE(canList(folder()));  // only the broken folder is out of reach
     const int before = m_harness.imageCount();
     HTREEITEM item = m_harness.child(folderItem, c.name);
@@ -247,7 +254,7 @@ TEST_F(FolderTreeTest, ExpandingDrivesListsEachDriveRootWithAPlaceholder) {
     SCOPED_TRACE(roots[i]);
     expectPlaceholderOnly(items[i]);
     EXPECT_EQ(std::string(m_tree.GetItemPath("", items[i])), roots[i]);
-    EXPECT_EQ(m_harness.icons(items[i]), shellIconSerials(roots[i]));
+    EXPECT_EQ(m_harness.icons(items[i]), shellIconLooks(roots[i], m_harness.imageList()));
   }
   EXPECT_EQ(m_harness.imageCount(), rootImageCount() + 2 * static_cast<int>(roots.size()));
 }

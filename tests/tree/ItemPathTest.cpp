@@ -1,6 +1,7 @@
 // Paths rebuilt from the labels: files, folders, drives, the roots and placeholders.
 #include <filesystem>
 
+#include "TestFiles.h"
 #include "TreeTest.h"
 #include "TreeTestEnvironment.h"
 
@@ -27,10 +28,10 @@ TEST_F(ItemPathTest, FilesEndWithTheirNameAndFoldersWithTheSeparator) {
     std::string path;
   };
   const Case cases[] = {
-      {"file in an expanded folder", m_harness.child(movies, "a.avi"), folder() + "/Movies/a.avi"},
-      {"expanded folder", movies, folder() + "/Movies/"},
-      {"folder never expanded", sub, folder() + "/Movies/Sub/"},
-      {"the desktop root", m_harness.desktop(), testDesktopPath() + "/"},
+      {"file in an expanded folder", m_harness.child(movies, "a.avi"), nativePath("Movies/a.avi")},
+      {"expanded folder", movies, nativePath("Movies/")},
+      {"folder never expanded", sub, nativePath("Movies/Sub/")},
+      {"the desktop root", m_harness.desktop(), testDesktopPath() + velmora::test::kSeparator},
       {"the Drives root", m_harness.drives(), ""},
       {"placeholder of a folder never expanded", m_tree.GetChildItem(sub), ""},
       {"blank child of an empty expanded folder", m_tree.GetChildItem(empty), ""},
@@ -49,7 +50,10 @@ TEST_F(ItemPathTest, NamesOfAnyBytesRebuildToTheirExactPath) {
       "two  spaces and  more.avi",
       "several.periods.in.it..mkv",
       "no extension",
+#ifndef _WIN32
+      // Windows drops trailing spaces and periods from the names it is given.
       " leading and trailing ",
+#endif
       "latin1 \xE9t\xE9 \xFF\xFE.avi",
       "cut utf-8 \xC3.avi",
   };
@@ -64,12 +68,12 @@ TEST_F(ItemPathTest, NamesOfAnyBytesRebuildToTheirExactPath) {
     HTREEITEM item = m_harness.child(odd, name);
     ASSERT_NE(item, nullptr);
     const std::string path = pathOf(item);
-    EXPECT_EQ(path, folder() + "/odd/" + name);
+    EXPECT_EQ(path, nativePath("odd/" + name));
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
   }
   HTREEITEM inside = m_harness.open(m_harness.child(odd, "\xE9t\xE9 folder"), {"inside \xFF.avi"});
   ASSERT_NE(inside, nullptr);
-  EXPECT_EQ(pathOf(inside), folder() + "/odd/\xE9t\xE9 folder/inside \xFF.avi");
+  EXPECT_EQ(pathOf(inside), nativePath("odd/\xE9t\xE9 folder/inside \xFF.avi"));
 }
 
 // Drive items belong to the drive strings by position; the label plays no part.
@@ -95,7 +99,7 @@ TEST_F(ItemPathTest, EachDriveItemYieldsItsOwnDriveString) {
   CFixedDrivesTree tree;
   TreeHarness harness(tree);
   makeFile("second/inside/clip.avi");
-  const std::string second = folder() + "/second/";
+  const std::string second = nativePath("second/");
   const std::vector<HTREEITEM> drives = tree.showDrives({"/", second});
 
   EXPECT_EQ(std::string(tree.GetItemPath("", drives[0])), "/");
@@ -104,7 +108,7 @@ TEST_F(ItemPathTest, EachDriveItemYieldsItsOwnDriveString) {
   EXPECT_EQ(std::string(tree.GetItemPath("", drives[1])), second);
   HTREEITEM clip = harness.open(harness.child(drives[1], "inside"), {"clip.avi"});
   ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(std::string(tree.GetSelectedPath(clip)), second + "inside/clip.avi");
+  EXPECT_EQ(std::string(tree.GetSelectedPath(clip)), nativePath("second/inside/clip.avi"));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "ReferenceCollapse.h"
 
-#include "ImageListTesting.h"
-
 namespace {
 
 ModelItem snapshotItem(const CTreeCtrl& tree, HTREEITEM item) {
@@ -47,7 +45,7 @@ TreeModel snapshotTree(const CTreeCtrl& tree, HIMAGELIST images) {
     model.roots.push_back(snapshotItem(tree, root));
   }
   for (int index = 0; index < ImageList_GetImageCount(images); ++index) {
-    model.images.push_back(velmoraImageListSerial(images, index));
+    model.images.push_back(imageLook(images, index));
   }
   return model;
 }

@@ -6,9 +6,10 @@
 #include <afxcmn.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "IconLook.h"
 
 struct ModelItem {
   std::string label;
@@ -20,7 +21,7 @@ struct ModelItem {
 
 struct TreeModel {
   std::vector<ModelItem> roots;        // "Drives", then the desktop root
-  std::vector<std::uint64_t> images;  // serial of the icon at each index
+  std::vector<IconLook> images;  // what the icon at each index shows
   bool operator==(const TreeModel&) const = default;
 };
 

@@ -1,6 +1,5 @@
 #include "TreeHarness.h"
 
-#include "ImageListTesting.h"
 
 TreeHarness::TreeHarness(CFolderTreeCtrl& tree)
     : m_tree(tree), m_dialog(tree), m_created(m_dialog.Create(kTreeTestDialogId) != FALSE) {}
@@ -30,8 +29,15 @@ void TreeHarness::pressKeyOn(HTREEITEM item, BYTE virtualKey) {
   m_dialog.ShowWindow(SW_SHOW);
   m_tree.SetFocus();
   m_tree.SelectItem(item);
+#ifdef _WIN32
+  // Posted as the keyboard driver queues them: synthesised input reaches a window only in part
+  // under Wine on a bare X server.
+  PostMessageA(m_tree.GetSafeHwnd(), WM_KEYDOWN, virtualKey, 1);
+  PostMessageA(m_tree.GetSafeHwnd(), WM_KEYUP, virtualKey, 1 | (1L << 30) | (1L << 31));
+#else
   keybd_event(virtualKey, 0, 0, 0);
   keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+#endif
   // The control's notifications may wait in the queue, as on a real desktop.
   MSG message;
   for (int round = 0; round < 3; ++round) {
@@ -98,13 +104,7 @@ HIMAGELIST TreeHarness::imageList() const {
 
 int TreeHarness::imageCount() const { return ImageList_GetImageCount(imageList()); }
 
-std::pair<std::uint64_t, std::uint64_t> TreeHarness::icons(HTREEITEM item) const {
+std::pair<IconLook, IconLook> TreeHarness::icons(HTREEITEM item) const {
   const auto [normal, selected] = images(item);
-  return {velmoraImageListSerial(imageList(), normal), velmoraImageListSerial(imageList(), selected)};
-}
-
-std::vector<std::uint64_t> TreeHarness::imageSerials() const {
-  std::vector<std::uint64_t> serials;
-  for (int index = 0; index < imageCount(); ++index) serials.push_back(velmoraImageListSerial(imageList(), index));
-  return serials;
+  return {imageLook(imageList(), normal), imageLook(imageList(), selected)};
 }

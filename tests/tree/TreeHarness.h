@@ -4,12 +4,12 @@
 
 #include <afxcmn.h>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FolderTreeCtrl.h"
+#include "IconLook.h"
 #include "TreeTestDlg.h"
 
 class TreeHarness {
@@ -41,9 +41,8 @@ public:
   std::pair<int, int> images(HTREEITEM item) const;
   int imageCount() const;
   HIMAGELIST imageList() const;
-  // Which icons the item's two indexes show (serials of the image-list entries; 0 for none).
-  std::pair<std::uint64_t, std::uint64_t> icons(HTREEITEM item) const;
-  std::vector<std::uint64_t> imageSerials() const;
+  // What the item's two indexes show (empty for none).
+  std::pair<IconLook, IconLook> icons(HTREEITEM item) const;
 
 private:
   void notifyExpanded(HTREEITEM item, UINT state);

@@ -1,10 +1,11 @@
 #include "TreeTest.h"
 
+#include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "ImageListTesting.h"
 #include "TestFiles.h"
 #include "TreeTestEnvironment.h"
 
@@ -21,28 +22,37 @@ std::string currentTestName() {
   return name;
 }
 
-std::uint64_t serialOf(HICON icon) {
-  const std::uint64_t serial = velmoraIconSerial(icon);
-  if (icon != nullptr) DestroyIcon(icon);
-  return serial;
-}
-
 }  // namespace
+
+IconLook takeIconLook(HICON icon, HIMAGELIST like) {
+  if (icon == nullptr) return {};
+#ifdef _WIN32
+  HIMAGELIST copy = ImageList_Duplicate(like);
+  IconLook look = imageLook(copy, ImageList_ReplaceIcon(copy, -1, icon));
+  ImageList_Destroy(copy);
+#else
+  (void)like;
+  IconLook look = iconLook(icon);
+#endif
+  DestroyIcon(icon);
+  return look;
+}
 
 int blankImageCount() { return kBlankBitmapWidth / GetSystemMetrics(SM_CXSMICON); }
 
 int rootImageCount() { return blankImageCount() + 2; }
 
-std::pair<std::uint64_t, std::uint64_t> shellIconSerials(const std::string& path) {
+std::pair<IconLook, IconLook> shellIconLooks(const std::string& path, HIMAGELIST like, DWORD listedAttributes) {
+  const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | (listedAttributes != 0 ? SHGFI_USEFILEATTRIBUTES : 0);
   SHFILEINFO info{};
-  SHGetFileInfo(path.c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON);
+  SHGetFileInfo(path.c_str(), listedAttributes, &info, sizeof(info), flags);
   SHFILEINFO openInfo{};
-  SHGetFileInfo(path.c_str(), 0, &openInfo, sizeof(openInfo), SHGFI_ICON | SHGFI_OPENICON | SHGFI_SMALLICON);
-  return {serialOf(info.hIcon), serialOf(openInfo.hIcon)};
+  SHGetFileInfo(path.c_str(), listedAttributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON);
+  return {takeIconLook(info.hIcon, like), takeIconLook(openInfo.hIcon, like)};
 }
 
 TreeTest::TreeTest()
-    : m_harness(m_tree), m_folder(testDesktopPath() + "/" + currentTestName()), m_folderName(currentTestName()) {
+    : m_harness(m_tree), m_folder(testDesktopPath() + velmora::test::kSeparator + currentTestName()), m_folderName(currentTestName()) {
   std::filesystem::create_directories(m_folder);
 }
 
@@ -52,14 +62,20 @@ TreeTest::~TreeTest() {
   std::filesystem::remove_all(m_folder, ignored);
 }
 
+std::string TreeTest::nativePath(const std::string& relative) const {
+  std::string path = m_folder + velmora::test::kSeparator + relative;
+  std::replace(path.begin(), path.end(), '/', velmora::test::kSeparator);
+  return path;
+}
+
 std::string TreeTest::makeFolder(const std::string& relative) const {
-  const std::string path = m_folder + "/" + relative;
+  const std::string path = nativePath(relative);
   std::filesystem::create_directories(path);
   return path;
 }
 
 std::string TreeTest::makeFile(const std::string& relative) const {
-  const std::string path = m_folder + "/" + relative;
+  const std::string path = nativePath(relative);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   velmora::test::writeFile(path, "");
   return path;
