@@ -94,12 +94,14 @@ private:
     messages.push_back(message);
   }
 
-  // Windows tells a dialog when its edit and combo boxes gain or lose the focus; no test here is
-  // about that, and ours do not.
+  // Windows tells a dialog when its edit and combo boxes gain or lose the focus, and a combo box
+  // that loses it or whose dialog closes says its selection is to be ignored (CBN_SELENDCANCEL);
+  // no test here is about that, and ours do not.
   static bool isFocusNotification(WPARAM wParam) {
 #ifdef _WIN32
     const WORD code = HIWORD(wParam);
-    return code == EN_SETFOCUS || code == EN_KILLFOCUS || code == CBN_SETFOCUS || code == CBN_KILLFOCUS;
+    return code == EN_SETFOCUS || code == EN_KILLFOCUS || code == CBN_SETFOCUS || code == CBN_KILLFOCUS ||
+           code == CBN_SELENDCANCEL;
 #else
     (void)wParam;
     return false;

@@ -96,10 +96,10 @@ TEST(DialogGeometry, ClientAreaAndControlsInDialogUnits) {
   DestroyWindow(dialog);
 }
 
-// Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses.
+// Enter gives IDOK wherever the focus is, unless it is on a push button, which Enter presses. The
+// focus moves as the dialog manager moves it (WM_NEXTDLGCTL), which also makes a focused push
+// button the default one; a bare SetFocus leaves the default button as it was.
 TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
-  VELMORA_SKIP_UNDER_WINE("a push button focused by SetFocus does not take Enter, and the combo box reports once "
-                          "more after IDCANCEL");
   struct Case {
     int focus;
     WORD command;
@@ -108,7 +108,7 @@ TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
     RecordingDialog recording(endOnCancel(42));
     bool openAfterEnter = false;
     INT_PTR result = runModal(kTestDialog, recording, [&](HWND dialog) {
-      SetFocus(GetDlgItem(dialog, c.focus));
+      SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, c.focus)), TRUE);
       pressKey(VK_RETURN);
       pump();
       openAfterEnter = IsWindowVisible(dialog);
@@ -120,6 +120,18 @@ TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
     EXPECT_EQ(commandIds(recording), (std::vector<WORD>{c.command, IDCANCEL}));
     EXPECT_EQ(recording.commands.front().code, BN_CLICKED);
   }
+}
+
+TEST(DialogKeys, NextDialogControlMovesAlongTheTabStops) {
+  ShownTestDialog dialog;
+  SendMessageA(dialog.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.item(kSave)), TRUE);
+  EXPECT_EQ(GetFocus(), dialog.item(kSave));
+  SendMessageA(dialog.handle(), WM_NEXTDLGCTL, 0, FALSE);
+  EXPECT_EQ(GetFocus(), dialog.item(IDCANCEL));
+  SendMessageA(dialog.handle(), WM_NEXTDLGCTL, 0, FALSE);  // round the end, past the text and icon
+  EXPECT_EQ(GetFocus(), dialog.item(kEdit));
+  SendMessageA(dialog.handle(), WM_NEXTDLGCTL, 1, FALSE);  // and back
+  EXPECT_EQ(GetFocus(), dialog.item(IDCANCEL));
 }
 
 TEST(DialogKeys, DefaultPushButtonTakesEnter) {
@@ -231,20 +243,31 @@ TEST(DialogSystemMenu, StandardEntriesAndAppendedOnes) {
   DestroyWindow(dialog);
 }
 
+// Alt+Space asks for the menu by SC_KEYMENU. On Windows the menu then runs its own loop, which
+// reads its keys only once it waits for them (WM_ENTERIDLE): keys posted before would come ahead
+// of the character that opens it. Ours open the menu and return, and take its keys after.
 TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
-  VELMORA_SKIP_UNDER_WINE("keys posted before the system menu opens do not reach the menu's own loop");
-  RecordingDialog recording(endOnCancel(1));
-  runModal(kTestDialog, recording, [](HWND dialog) {
+  bool menuKeysQueued = false;
+  auto queueMenuKeys = [&] {
+    menuKeysQueued = true;
+    queueKey(VK_UP);  // from the top, up wraps to the last entry
+    queueKey(VK_RETURN);
+  };
+  RecordingDialog::Handler endOnCancelled = endOnCancel(1);
+  RecordingDialog recording([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !menuKeysQueued) queueMenuKeys();
+    return endOnCancelled(dialog, message, wParam, lParam);
+  });
+  runModal(kTestDialog, recording, [&](HWND dialog) {
     HMENU menu = GetSystemMenu(dialog, FALSE);
     AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
     AppendMenuA(menu, MF_STRING, 16, "&About...");
-    queueWith(VK_MENU, VK_SPACE);
-    queueKey(VK_UP);  // from the top, up wraps to the last entry
-    queueKey(VK_RETURN);
+    pressWith(VK_MENU, VK_SPACE);
+    if (!menuKeysQueued) queueMenuKeys();
     pump();
     pressKey(VK_ESCAPE);
   });
-  EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{16}));
+  EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{SC_KEYMENU, 16}));
   EXPECT_EQ(commandIds(recording), (std::vector<WORD>{IDCANCEL}));
 }
 

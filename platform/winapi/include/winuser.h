@@ -85,6 +85,7 @@ typedef struct tagNMHDR {
 #define WM_CLOSE 0x0010
 #define WM_ERASEBKGND 0x0014
 #define WM_ICONERASEBKGND 0x0027
+#define WM_NEXTDLGCTL 0x0028
 #define WM_QUERYDRAGICON 0x0037
 #define WM_NOTIFY 0x004E
 #define WM_SETICON 0x0080
@@ -96,8 +97,11 @@ typedef struct tagNMHDR {
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_ENTERIDLE 0x0121
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+
+#define MSGF_MENU 2
 
 #define ICON_SMALL 0
 #define ICON_BIG 1
@@ -107,6 +111,7 @@ typedef struct tagNMHDR {
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 
 #define IDOK 1

@@ -22,8 +22,7 @@ bool isPlain(Qt::KeyboardModifiers modifiers) {
 
 // Window managers take Alt+Space for their own menu: Shift+F10 and the Menu key still reach ours.
 bool opensSystemMenu(Qt::KeyboardModifiers modifiers, int key) {
-  return (modifiers == Qt::AltModifier && key == Qt::Key_Space) ||
-         (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) || (isPlain(modifiers) && key == Qt::Key_Menu);
+  return (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) || (isPlain(modifiers) && key == Qt::Key_Menu);
 }
 
 // A window that is not one of our dialogs (a message box) handles Enter and Esc itself; the
@@ -59,6 +58,8 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     dialog->pressEnter();
   } else if (plain && key->key() == Qt::Key_Escape) {
     dialog->pressEscape();
+  } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_Space) {
+    SendMessageA(dialog->handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
   } else if (opensSystemMenu(modifiers, key->key())) {
     dialog->openSystemMenu(QPoint(0, 0));
   } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) {

@@ -11,6 +11,8 @@
 #include "user32/Menu.h"
 #include "user32/PaintSession.h"
 
+#include <algorithm>
+
 #include <QEventLoop>
 #include <QIcon>
 #include <QPainter>
@@ -63,7 +65,10 @@ LRESULT DialogWindow::defaultProcessing(UINT message, WPARAM wParam, LPARAM lPar
       PostMessageA(handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return 0;
     case WM_SYSCOMMAND:
-      return systemCommand(wParam);
+      return systemCommand(wParam, lParam);
+    case WM_NEXTDLGCTL:
+      moveFocus(wParam, lParam);
+      return 0;
     case WM_SETICON:
       return setIcon(wParam, lParam);
     case WM_GETICON:
@@ -77,7 +82,7 @@ LRESULT DialogWindow::defaultProcessing(UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-LRESULT DialogWindow::systemCommand(WPARAM command) {
+LRESULT DialogWindow::systemCommand(WPARAM command, LPARAM lParam) {
   switch (command & kSystemCommandMask) {
     case SC_CLOSE:
       SendMessageA(handle(), WM_CLOSE, 0, 0);
@@ -87,6 +92,9 @@ LRESULT DialogWindow::systemCommand(WPARAM command) {
       break;
     case SC_RESTORE:
       ShowWindow(handle(), SW_RESTORE);
+      break;
+    case SC_KEYMENU:
+      if (lParam == ' ') openSystemMenu(QPoint(0, 0));
       break;
     default:
       break;
@@ -127,12 +135,43 @@ void DialogWindow::initialize(LPARAM initParam) {
   if (handleMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam) && focus) SetFocus(focus);
 }
 
+namespace {
+
+bool isTabStop(const Window* child) {
+  return (child->style() & WS_TABSTOP) && child->widget()->isEnabled() && !child->widget()->isHidden();
+}
+
+}  // namespace
+
 // The first enabled control with WS_TABSTOP, in template order.
 Window* DialogWindow::firstTabStop() const {
   for (Window* child : children()) {
-    if ((child->style() & WS_TABSTOP) && child->widget()->isEnabled() && !child->widget()->isHidden()) return child;
+    if (isTabStop(child)) return child;
   }
   return nullptr;
+}
+
+// The tab stop after (or before) the control in template order, round the end.
+Window* DialogWindow::tabStopBeside(HWND control, bool previous) const {
+  const std::vector<Window*>& all = children();
+  auto at = std::find_if(all.begin(), all.end(), [control](const Window* child) { return child->handle() == control; });
+  const std::size_t count = all.size();
+  const std::size_t start = at == all.end() ? (previous ? 0 : count - 1) : static_cast<std::size_t>(at - all.begin());
+  for (std::size_t step = 1; step <= count; ++step) {
+    Window* child = all[(previous ? start + count - step : start + step) % count];
+    if (isTabStop(child)) return child;
+  }
+  return nullptr;
+}
+
+// WM_NEXTDLGCTL: the focus to the given control, or to the next (or previous) tab stop. Enter then
+// presses a push button that has the focus.
+void DialogWindow::moveFocus(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam)) {
+    SetFocus(reinterpret_cast<HWND>(wParam));
+  } else if (Window* next = tabStopBeside(GetFocus(), wParam != 0)) {
+    SetFocus(next->handle());
+  }
 }
 
 INT_PTR DialogWindow::runModal() {

@@ -50,11 +50,13 @@ public:
 
 private:
   LRESULT defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT systemCommand(WPARAM command);
+  LRESULT systemCommand(WPARAM command, LPARAM lParam);
+  void moveFocus(WPARAM wParam, LPARAM lParam);
   LRESULT setIcon(WPARAM kind, LPARAM icon);
   void eraseIconBackground(HDC dc);
   void sendCommand(int id);
   Window* firstTabStop() const;
+  Window* tabStopBeside(HWND control, bool previous) const;
 
   DLGPROC m_procedure;
   INT_PTR m_result = 0;
