@@ -36,6 +36,13 @@ bool otherWindowKey(QWidget* topLevel, Qt::KeyboardModifiers modifiers, int key)
   return key == Qt::Key_Space;
 }
 
+// While a modal window is up (a message box, the About box) the windows behind it take no keys,
+// as a disabled owner takes none on Windows.
+bool isBehindModal(const QWidget* topLevel) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal != topLevel;
+}
+
 }  // namespace
 
 void DialogKeys::install() {
@@ -49,6 +56,7 @@ void DialogKeys::install() {
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activePopupWidget()) return false;
   QWidget* topLevel = static_cast<QWidget*>(watched)->window();
+  if (isBehindModal(topLevel)) return true;
   auto* key = static_cast<QKeyEvent*>(event);
   Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   DialogWindow* dialog = dialogOf(topLevel);
