@@ -3,6 +3,7 @@
 #include "qt/QtText.h"
 #include "user32/controls/ButtonClass.h"
 #include "user32/controls/ControlFactory.h"
+#include "user32/controls/StaticControl.h"
 #include "user32/DialogWidget.h"
 #include "user32/DialogWindow.h"
 
@@ -18,7 +19,6 @@ namespace winapi {
 namespace {
 
 constexpr int kDefaultPointSize = 8;
-constexpr DWORD kStaticKindMask = 0x1F;
 
 QFont dialogFont(const DialogTemplate& dialogTemplate) {
   QFont font = QApplication::font();
@@ -45,12 +45,16 @@ Qt::WindowFlags windowFlags(DWORD style, bool owned) {
 
 QRect toQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
+bool isClass(const ControlSpec& entry, const char* name) { return strcasecmp(entry.className.c_str(), name) == 0; }
+
+bool isIconStatic(const ControlSpec& entry) { return isClass(entry, "STATIC") && staticKind(entry.style) == SS_ICON; }
+
 // A combo box's template height includes its dropped-down list, and an icon keeps its own size.
 void place(QWidget* widget, const ControlSpec& entry) {
   QRect rect = toQRect(entry.pixels);
   widget->move(rect.topLeft());
-  bool isIcon = strcasecmp(entry.className.c_str(), "STATIC") == 0 && (entry.style & kStaticKindMask) == SS_ICON;
-  bool isCombo = strcasecmp(entry.className.c_str(), "COMBOBOX") == 0;
+  bool isIcon = isIconStatic(entry);
+  bool isCombo = isClass(entry, "COMBOBOX");
   if (isCombo) {
     widget->resize(rect.width(), widget->sizeHint().height());
   } else if (!isIcon) {
@@ -65,12 +69,10 @@ void applyStyles(QWidget* widget, DWORD style) {
   if (QWidget* proxy = widget->focusProxy()) proxy->setFocusPolicy(widget->focusPolicy());
 }
 
-bool isClass(const ControlSpec& entry, const char* name) { return strcasecmp(entry.className.c_str(), name) == 0; }
-
 // A group box's or a text static's caption, without its mnemonic marks; empty for other controls.
 QString captionOf(const ControlSpec& entry) {
   bool groupBox = isClass(entry, "BUTTON") && buttonKind(entry.style) == BS_GROUPBOX;
-  bool textStatic = isClass(entry, "STATIC") && (entry.style & kStaticKindMask) != SS_ICON;
+  bool textStatic = isClass(entry, "STATIC") && !isIconStatic(entry);
   if (!groupBox && !textStatic) return {};
   return fromBytes(entry.text).remove(QLatin1Char('&'));
 }

@@ -11,8 +11,6 @@
 namespace winapi {
 namespace {
 
-constexpr DWORD kStaticKindMask = 0x1F;
-
 // Without SS_NOPREFIX, & marks a mnemonic and && stands for one &.
 QString withoutPrefixes(const QString& text) {
   QString shown;
@@ -24,7 +22,7 @@ QString withoutPrefixes(const QString& text) {
 }
 
 Qt::Alignment alignmentOf(DWORD style) {
-  switch (style & kStaticKindMask) {
+  switch (staticKind(style)) {
     case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
     case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
     default: return Qt::AlignLeft | Qt::AlignTop;
@@ -43,11 +41,11 @@ StaticControl::StaticControl(const ControlSpec& entry, Window* parent, QWidget* 
   auto* label = static_cast<QLabel*>(widget());
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(alignmentOf(entry.style));
-  label->setWordWrap((entry.style & kStaticKindMask) != SS_ICON);
+  label->setWordWrap(staticKind(entry.style) != SS_ICON);
   setText(entry.text);
 }
 
-bool StaticControl::isIcon() const { return (style() & kStaticKindMask) == SS_ICON; }
+bool StaticControl::isIcon() const { return staticKind(style()) == SS_ICON; }
 
 std::string StaticControl::text() const { return m_text; }
 

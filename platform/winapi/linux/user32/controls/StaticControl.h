@@ -21,6 +21,9 @@ private:
   std::string m_text;
 };
 
+// The SS_ kind of a static's style: text alignment, or SS_ICON.
+inline DWORD staticKind(DWORD style) { return style & 0x1F; }
+
 Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi
