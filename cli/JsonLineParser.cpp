@@ -6,24 +6,6 @@ namespace velmora {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 int base64Digit(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -164,7 +146,7 @@ bool JsonLineParser::escape(std::string& out) {
     if (!hexQuad(low) || low < 0xDC00 || low > 0xDFFF) return fail("a low surrogate after a high one");
     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
   }
-  appendUtf8(out, code);
+  Windows1252::appendUtf8(out, code);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "OutputBuffer.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <unistd.h>
 
@@ -20,12 +19,6 @@ void OutputBuffer::append(std::string_view text) {
     m_used += part;
     text.remove_prefix(part);
   }
-}
-
-void OutputBuffer::appendNumber(long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 bool OutputBuffer::flush() {

@@ -20,7 +20,6 @@ public:
     if (m_used == m_capacity) flush();
     m_data[m_used++] = c;
   }
-  void appendNumber(long long value);
 
   // False once any write has failed (for example a closed pipe or a full disk).
   bool flush();

@@ -20,6 +20,8 @@ public:
   // Length of the well-formed UTF-8 sequence that starts `bytes` (not empty), with its code point
   // in `c`; 0 when the first byte starts none.
   static std::size_t utf8Sequence(std::string_view bytes, char32_t& c);
+  // The UTF-8 form of one code point.
+  static void appendUtf8(std::string& out, char32_t c);
   // Narrow text as our services read it: the bytes themselves when they are valid UTF-8,
   // otherwise their Windows-1252 reading.
   static std::string narrowToUtf8(std::string_view bytes);
