@@ -38,13 +38,25 @@ velmora_missing() {
   done
 }
 
+# True where this user can act as root: is root, or has sudo (which may ask for a password).
+velmora_can_be_root() {
+  [[ $(id -u) -eq 0 ]] || command -v sudo >/dev/null 2>&1
+}
+
+velmora_as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
 velmora_apt_install() {
   (($#)) || return 0
+  if ! velmora_can_be_root; then
+    echo "Cannot install the missing packages (not root, and no sudo): $*" >&2
+    echo "Install them as root, then run this again." >&2
+    return 1
+  fi
   echo "Installing: $*"
-  local sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+  velmora_as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive velmora_as_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
     --no-install-recommends "$@"
 }
 

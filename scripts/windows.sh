@@ -12,15 +12,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_tests=false
 [[ ${1:-} == --test ]] && run_tests=true
 
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
 install_packages() {
   # wine32 is an i386 package; the architecture must be known before its list is fetched.
   if $run_tests && command -v dpkg >/dev/null && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    as_root dpkg --add-architecture i386
-    as_root apt-get update -qq
+    velmora_as_root dpkg --add-architecture i386
+    velmora_as_root apt-get update -qq
   fi
   velmora_install_deps "$($run_tests && echo windows-test || echo windows)"
 }

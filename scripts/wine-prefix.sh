@@ -2,10 +2,19 @@
 # Makes a fresh 32-bit Wine prefix for tests: wine-prefix.sh PREFIX. A fresh one for every run,
 # so that no state of an earlier run can make a test pass.
 set -euo pipefail
-prefix=$1
+prefix=${1:-}
+# The old prefix is removed whole: refuse anything that could be more than a prefix of ours.
+if [[ -z $prefix || $(realpath -m -- "$prefix") == / ]]; then
+  echo "wine-prefix.sh: refusing to remove '$prefix': give the path of a Wine prefix" >&2
+  exit 2
+fi
+if [[ -d $prefix && -n $(ls -A -- "$prefix") && ! -f $prefix/system.reg ]]; then
+  echo "wine-prefix.sh: refusing to remove '$prefix': it is not empty and not a Wine prefix" >&2
+  exit 2
+fi
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
 wineserver -k 2>/dev/null || true  # a server left over from an interrupted run of this prefix
-rm -rf "$prefix"
+rm -rf -- "$prefix"
 # No Mono or Gecko installers: the tests need neither, and they would ask for downloads. No
 # display either, so that nothing shows on the user's own.
 env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i

@@ -58,7 +58,7 @@ def main():
     velmora = sys.argv[1]
     with scratchHome("velmora-atspi-") as (home, _):
         with Display() as display:
-            session = Session.inHome(display.name, home)
+            session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             editor = subprocess.Popen([velmora], env=session.env)
             try:

@@ -18,6 +18,11 @@ import time
 
 WAIT_SECONDS = 30
 
+# A bus address that names no bus. Without any address libdbus would autolaunch a session bus
+# wherever the machine has a D-Bus machine id, and leak when that fails: the programs under test
+# are always told plainly which bus they have.
+NO_BUS = "disabled:"
+
 # The tag of every tagged movie file the scripts write, and the comment they type over its own.
 TAGGED_FIELDS = {"movie": "Night Run", "author": "A. Smith", "year": "1999",
                  "comment": "Director's cut", "genre": 10, "rating": 2}
@@ -99,9 +104,10 @@ class Session:
         self.env = env
 
     @classmethod
-    def inHome(cls, display, home):
-        """The Linux editor's session: Qt on the X server, with home's settings and a runtime folder."""
-        env = dict(os.environ, DISPLAY=display, HOME=home, QT_QPA_PLATFORM="xcb",
+    def inHome(cls, display, home, bus=NO_BUS):
+        """The Linux editor's session: Qt on the X server, with home's settings and a runtime folder,
+        and the session bus given (none by default), whatever bus the caller's environment names."""
+        env = dict(os.environ, DISPLAY=display, HOME=home, QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS=bus,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         return cls(env)

@@ -68,6 +68,9 @@ int runChild(const std::string& display) {
   if (child == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus, said plainly: with no address at all libdbus would try to autolaunch one
+    // where the machine has a D-Bus machine id, and leaks when that fails.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     setenv(kChildVariable, "1", 1);
     execl("/proc/self/exe", "test_dialog", "--gtest_filter=DialogOnScreen.*", static_cast<char*>(nullptr));
     _exit(127);

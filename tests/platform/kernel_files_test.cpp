@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using velmora::test::TempFolder;
 
@@ -20,30 +23,36 @@ using std::filesystem::perms;
 
 #ifdef _WIN32
 constexpr bool kOnWindows = true;
+bool runningAsRoot() { return false; }
 #else
 constexpr bool kOnWindows = false;
+bool runningAsRoot() { return ::geteuid() == 0; }
 #endif
 
 void makeReadOnly(const std::string& path) {
   std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
 }
 
-TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteEvenForRoot) {
+// Read-only when nobody may write the file, even root, or when the one asking may not write it.
+TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteOrTheCallerMayNot) {
   TempFolder folder;
   struct Case {
     const char* name;
     perms mode;
-    bool readOnly;
+    bool readOnlyForRoot;
+    bool readOnlyForTheOwner;
   };
-  const Case cases[] = {{"mine.avi", perms(0644), false},
-                        {"locked.avi", perms(0444), true},
-                        {"nobody.avi", perms::none, true},
-                        {"group.avi", perms(0464), false}};
+  const Case cases[] = {{"mine.avi", perms(0644), false, false},
+                        {"locked.avi", perms(0444), true, true},
+                        {"nobody.avi", perms::none, true, true},
+                        {"group.avi", perms(0464), false, true}};
+  const bool asRoot = runningAsRoot();
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name, "x");
     std::filesystem::permissions(path, c.mode);
     // Windows keeps one read-only attribute, which only the owner's write bit sets.
-    const bool readOnly = kOnWindows ? (c.mode & perms::owner_write) == perms::none : c.readOnly;
+    const bool readOnly = kOnWindows ? (c.mode & perms::owner_write) == perms::none
+                                     : (asRoot ? c.readOnlyForRoot : c.readOnlyForTheOwner);
     const DWORD attributes = GetFileAttributesA(path.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << c.name;
     EXPECT_EQ((attributes & FILE_ATTRIBUTE_READONLY) != 0, readOnly) << c.name;
