@@ -65,7 +65,7 @@ def checkFiles(installed, version, problems):
     out = run(installed.path("/usr/bin/velmora-tag"), "--version")
     if version not in out:
         problems.append("velmora-tag --version says %r, not %s" % (out.strip(), version))
-    entry = installed.path("/usr/share/applications/velmora.desktop")
+    entry = installed.path("/usr/share/applications/org.velmora.Velmora.desktop")
     subprocess.run(["desktop-file-validate", entry], check=True)
     lines = open(entry).read().splitlines()
     if "Exec=velmora %f" not in lines or not os.access(installed.path("/usr/bin/velmora"), os.X_OK):
