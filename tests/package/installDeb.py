@@ -16,7 +16,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "e2e")]
+from aptget import aptGet  # noqa: E402
 from x11session import (TAGGED_FIELDS, Display, Session, savedTag, scratchHome, waitFor,  # noqa: E402
                         writeTaggedMovie)
 
@@ -46,14 +48,13 @@ class Installed:
         if self.asRoot:
             if subprocess.run(["dpkg", "-s", "velmora"], capture_output=True).returncode == 0:
                 raise SystemExit("velmora is installed on this system already: not touching it")
-            run("apt-get", "install", "-y", "-q", self.deb,
-                env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+            aptGet("install", self.deb)
         else:
             run("dpkg-deb", "-x", self.deb, self.root)
 
     def remove(self):
         if self.asRoot:
-            run("apt-get", "purge", "-y", "-q", "velmora", env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+            aptGet("purge", "velmora")
         else:
             shutil.rmtree(self.root)
 
