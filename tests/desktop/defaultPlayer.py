@@ -27,11 +27,15 @@ README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "R
 CHOSEN_BY = {"the user": "config", "the administrator": "etc/xdg", "the distribution": "share/applications"}
 
 
-def mimeTypes(entry):
+def entryValue(entry, key):
     for line in open(entry):
-        if line.startswith("MimeType="):
-            return [kind for kind in line.strip()[len("MimeType="):].split(";") if kind]
-    return []
+        if line.startswith(key + "="):
+            return line.strip()[len(key) + 1:]
+    return ""
+
+
+def mimeTypes(entry):
+    return [kind for kind in entryValue(entry, "MimeType").split(";") if kind]
 
 
 def readmeFix():
@@ -42,14 +46,20 @@ def readmeFix():
     raise AssertionError("README.md has no line starting with 'xdg-mime default'")
 
 
+def standIn(path):
+    with open(path, "w") as out:
+        out.write("#!/bin/sh\n")
+    os.chmod(path, 0o755)
+
+
 class Desktop:
     """A scratch set of XDG folders holding only the editor's and the player's entries."""
 
     def __init__(self, root, entry):
         self.root = root
         self.applications = os.path.join(root, "share", "applications")
-        bin_dir = os.path.join(root, "bin")
-        for folder in (self.applications, bin_dir, os.path.join(root, "etc", "xdg"), os.path.join(root, "config")):
+        binDir = os.path.join(root, "bin")
+        for folder in (self.applications, binDir, os.path.join(root, "etc", "xdg"), os.path.join(root, "config")):
             os.makedirs(folder, exist_ok=True)
         self.editorId = os.path.basename(entry)
         shutil.copy(entry, self.applications)
@@ -57,14 +67,12 @@ class Desktop:
             out.write("[Desktop Entry]\nType=Application\nName=Player\nExec=player %%U\nMimeType=%s;\n"
                       % ";".join(mimeTypes(entry)))
         # GLib offers only entries whose program is on the PATH.
-        for program in ("player", "velmora"):
-            path = os.path.join(bin_dir, program)
-            with open(path, "w") as out:
-                out.write("#!/bin/sh\n")
-            os.chmod(path, 0o755)
+        for program in ("player", entryValue(entry, "Exec").split()[0]):
+            standIn(os.path.join(binDir, program))
         subprocess.run(["update-desktop-database", self.applications], check=True)
-        self.env = {"PATH": bin_dir + ":" + os.environ["PATH"], "HOME": root, "LANG": "C.UTF-8",
-                    "XDG_CONFIG_HOME": os.path.join(root, "config"), "XDG_CONFIG_DIRS": os.path.join(root, "etc", "xdg"),
+        self.env = {"PATH": binDir + ":" + os.environ["PATH"], "HOME": root, "LANG": "C.UTF-8",
+                    "XDG_CONFIG_HOME": os.path.join(root, "config"),
+                    "XDG_CONFIG_DIRS": os.path.join(root, "etc", "xdg"),
                     "XDG_DATA_HOME": os.path.join(root, "home-data"), "XDG_DATA_DIRS": os.path.join(root, "share"),
                     "XDG_CURRENT_DESKTOP": "X-Generic", "GIO_USE_VFS": "local"}
 
@@ -95,9 +103,9 @@ def check(desktop, who, kinds, problems):
             problems.append("chosen by %s, GLib opens %s with %s, not the player" % (who, kind, default))
         if desktop.editorId not in offered:
             problems.append("chosen by %s, GLib no longer offers the editor for %s" % (who, kind))
-        if desktop.xdgMime(kind) != PLAYER:
-            problems.append("chosen by %s, xdg-mime opens %s with %s, not the player"
-                            % (who, kind, desktop.xdgMime(kind)))
+        default = desktop.xdgMime(kind)
+        if default != PLAYER:
+            problems.append("chosen by %s, xdg-mime opens %s with %s, not the player" % (who, kind, default))
 
 
 @contextlib.contextmanager
