@@ -55,14 +55,15 @@ def standIn(path):
 class Desktop:
     """A scratch set of XDG folders holding only the editor's and the player's entries."""
 
-    def __init__(self, root, entry):
+    def __init__(self, root, entry, shipped):
         self.root = root
         self.applications = os.path.join(root, "share", "applications")
         binDir = os.path.join(root, "bin")
         for folder in (self.applications, binDir, os.path.join(root, "etc", "xdg"), os.path.join(root, "config")):
             os.makedirs(folder, exist_ok=True)
         self.editorId = os.path.basename(entry)
-        shutil.copy(entry, self.applications)
+        for path in (entry, *shipped):
+            shutil.copy(path, self.applications)
         with open(os.path.join(self.applications, PLAYER), "w") as out:
             out.write("[Desktop Entry]\nType=Application\nName=Player\nExec=player %%U\nMimeType=%s;\n"
                       % ";".join(mimeTypes(entry)))
@@ -109,23 +110,24 @@ def check(desktop, who, kinds, problems):
 
 
 @contextlib.contextmanager
-def scratchDesktop(entry):
+def scratchDesktop(entry, shipped):
     root = tempfile.mkdtemp(prefix="velmora-mime-")
     try:
-        yield Desktop(root, entry)
+        yield Desktop(root, entry, shipped)
     finally:
         shutil.rmtree(root)
 
 
-def playerStaysDefault(entry, problems):
+def playerStaysDefault(entry, problems, shipped=()):
+    """shipped: the other files a package puts beside the entry, which the desktop reads too."""
     kinds = mimeTypes(entry)
     if not kinds:
         problems.append("the entry lists no video types: the editor is missing from \"Open with\"")
     for who, folder in CHOSEN_BY.items():
-        with scratchDesktop(entry) as desktop:
+        with scratchDesktop(entry, shipped) as desktop:
             desktop.choose(folder, kinds)
             check(desktop, who, kinds, problems)
-    with scratchDesktop(entry) as desktop:
+    with scratchDesktop(entry, shipped) as desktop:
         desktop.run(readmeFix())
         check(desktop, "the README's command", kinds, problems)
 

@@ -119,7 +119,7 @@ def checkCompanion(installed, version, problems):
         problems.append("the companion's package brought the editor")
 
 
-def checkEditor(installed, version, problems):
+def checkEditor(installed, files, version, problems):
     entry = installed.path(ENTRY)
     subprocess.run(["desktop-file-validate", entry], check=True)
     lines = open(entry).read().splitlines()
@@ -129,7 +129,10 @@ def checkEditor(installed, version, problems):
     checkManPage(installed, "velmora.1.gz", version, problems)
     checkFilesExist(installed, ["/usr/share/metainfo/org.velmora.Velmora.metainfo.xml",
                                 "/usr/share/doc/velmora/copyright"], problems)
-    playerStaysDefault(entry, problems)
+    # Anything else the package puts beside the entry (a mimeapps.list, say) is read with it.
+    folder = os.path.dirname(ENTRY)
+    beside = [installed.path(name) for name in files if os.path.dirname(name) == folder and name != ENTRY]
+    playerStaysDefault(entry, problems, beside)
 
 
 class StartupWatch:
@@ -204,7 +207,7 @@ def main():
         installed.install(tagDeb)
         checkCompanion(installed, version, problems)
         installed.install(editorDeb)
-        checkEditor(installed, version, problems)
+        checkEditor(installed, packageFiles(editorDeb), version, problems)
         editOpenedFile(installed, shots, problems)
     finally:
         installed.remove()
