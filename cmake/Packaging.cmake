@@ -6,7 +6,6 @@ set(VELMORA_MAINTAINER "The Velmora developers <velmora@users.noreply.github.com
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "The Velmora developers")
 set(CPACK_PACKAGE_VERSION ${VELMORA_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the descriptive tag at the end of movie files")
 set(CPACK_PACKAGE_CONTACT "${VELMORA_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -1,6 +1,10 @@
 # The Windows setup program (velmora-<version>-win32-setup.exe) and the zip to run from anywhere
 # (velmora-<version>-win32.zip), both from the MinGW-w64 build.
 set(CPACK_GENERATOR "NSIS;ZIP")
+# One setup program and one zip with both programs: the install components split only the
+# Debian packages.
+set(CPACK_MONOLITHIC_INSTALL ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the descriptive tag at the end of movie files")
 set(CPACK_PACKAGE_FILE_NAME velmora-${VELMORA_VERSION}-win32)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)

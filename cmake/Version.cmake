@@ -39,5 +39,7 @@ velmora_version_resource(${VELMORA_GENERATED_RES}/velmora-tag.rc "Velmora movie 
 configure_file(${PROJECT_SOURCE_DIR}/res/windows/velmora.manifest.in ${VELMORA_GENERATED_RES}/windows/velmora.manifest
                @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/windows/manifest.rc ${VELMORA_GENERATED_RES}/windows/manifest.rc COPYONLY)
+# The metainfo's screenshot: res/screenshots/main-window.png as the published sources serve it.
+set(VELMORA_SCREENSHOT_URL https://raw.githubusercontent.com/velmora/velmora/main/res/screenshots/main-window.png)
 configure_file(${PROJECT_SOURCE_DIR}/res/org.velmora.Velmora.metainfo.xml.in
                ${VELMORA_GENERATED_RES}/org.velmora.Velmora.metainfo.xml @ONLY)

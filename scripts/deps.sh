@@ -12,15 +12,17 @@ velmora_packages() {
   # A private X server, keys and screenshots for the end-to-end tests.
   local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
+  # The desktop's own tools: the validators, and GLib's and xdg-mime's choice of a default.
+  local desktop=(desktop-file-utils appstream appstream-util libglib2.0-bin xdg-utils)
   case "$1" in
     run) echo "${build[@]}" ;;
-    test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" desktop-file-utils appstream \
+    test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
                fonts-dejavu-core mandoc openbox dbus at-spi2-core python3-pyatspi ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;
     package-windows) echo "${mingw[@]}" nsis zip ;;
-    package-test) echo lintian fakeroot unzip desktop-file-utils "${display[@]}" ;;
+    package-test) echo lintian fakeroot unzip "${desktop[@]}" "${display[@]}" ;;
   esac
 }
 

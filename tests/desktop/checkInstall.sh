@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that a desktop finds everything it needs:
 # both programs, the desktop entry, the metainfo, the icon in every size, the man pages and the
-# shell completion.
+# shell completion; and that the metainfo names the entry and a screenshot the sources hold.
 set -euo pipefail
-build_dir=$1
+source_dir=$1 build_dir=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -12,7 +12,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 expected=(
   bin/velmora
   bin/velmora-tag
-  share/applications/velmora.desktop
+  share/applications/org.velmora.Velmora.desktop
   share/metainfo/org.velmora.Velmora.metainfo.xml
   share/icons/hicolor/16x16/apps/velmora.png
   share/icons/hicolor/32x32/apps/velmora.png
@@ -30,9 +30,22 @@ done
 for program in velmora velmora-tag; do
   [[ -x $prefix/bin/$program ]] || { echo "not executable: bin/$program"; status=1; }
 done
+entry=$prefix/share/applications/org.velmora.Velmora.desktop
+metainfo=$prefix/share/metainfo/org.velmora.Velmora.metainfo.xml
+[[ -f $entry && -f $metainfo ]] || exit 1
 # The entry must name what was installed, or the launcher shows a broken item.
-grep -qx 'Exec=velmora %f' "$prefix/share/applications/velmora.desktop" || { echo "Exec is not velmora %f"; status=1; }
+grep -qx 'Exec=velmora %f' "$entry" || { echo "Exec is not velmora %f"; status=1; }
 # "Open with" lists the editor for movie files only when the entry names their types.
-grep -q '^MimeType=.*video/x-msvideo;' "$prefix/share/applications/velmora.desktop" || { echo "no video MimeType"; status=1; }
-grep -qx 'Icon=velmora' "$prefix/share/applications/velmora.desktop" || { echo "Icon is not velmora"; status=1; }
+grep -q '^MimeType=.*video/x-msvideo;' "$entry" || { echo "no video MimeType"; status=1; }
+grep -qx 'Icon=velmora' "$entry" || { echo "Icon is not velmora"; status=1; }
+# Without it the launcher's busy cursor never learns that the window is up.
+grep -qx 'StartupNotify=true' "$entry" || { echo "no StartupNotify=true"; status=1; }
+# Software centres join the two by the entry's file name, which must be the component's id.
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  { echo "the metainfo does not launch $id.desktop"; status=1; }
+[[ $(basename "$entry") == "$id.desktop" ]] || { echo "the entry is not named after the id $id"; status=1; }
+# The screenshot's address is a file of the published sources: it must be there.
+shot=$(sed -n 's:.*<image>.*/main/\(.*\)</image>.*:\1:p' "$metainfo")
+[[ -n $shot && -f $source_dir/$shot ]] || { echo "the metainfo's screenshot ${shot:-(none)} is not in the sources"; status=1; }
 exit "$status"

@@ -1,27 +1,38 @@
 #!/usr/bin/env python3
-"""Installs the Debian package as a user would, uses it, removes it.
+"""Installs the two Debian packages as their users would, uses them, removes them.
 
-Usage: installDeb.py VELMORA_DEB VERSION SCREENSHOT_DIR
+Usage: installDeb.py VELMORA_TAG_DEB VELMORA_DEB VERSION SCREENSHOT_DIR
 
-lintian must report no errors. As root (CI): apt-get install ./velmora_*.deb, then apt-get purge. Otherwise the package is
-unpacked into a scratch root instead (dpkg-deb -x) and its programs run from there. Checks the
-version, the menu entry, the icons and the man pages where the desktop and man look for them,
-starts the installed editor on a private X server with a file to open (velmora FILE), edits and
-saves that file's tag with keys, and after the removal that none of the package's files is left.
+lintian must report no errors, and velmora-tag must need nothing beyond the C and C++ runtimes.
+As root (CI): apt-get installs velmora-tag alone, then velmora beside it, and purges both at the
+end. Otherwise the packages are unpacked into a scratch root instead (dpkg-deb -x) and their
+programs run from there. Checks the version, the companion on its own, the menu entry, the icons
+and the man pages where the desktop and man look for them, that a video player stays the
+default, starts the installed editor on a private X server with a file to open (velmora FILE)
+and a launch id as a launcher gives it, edits and saves that file's tag with keys, and after the
+removal that none of the packages' files is left.
 """
 
 import os
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "e2e"), os.path.join(here, "..", "desktop")]
+from aptget import aptGet  # noqa: E402
+from defaultPlayer import playerStaysDefault  # noqa: E402
 from x11session import (TAGGED_FIELDS, Display, Session, savedTag, scratchHome, waitFor,  # noqa: E402
                         writeTaggedMovie)
 
 ICONS = ["16x16/apps/velmora.png", "32x32/apps/velmora.png", "48x48/apps/velmora.png",
          "256x256/apps/velmora.png", "scalable/apps/velmora.svg"]
+ENTRY = "/usr/share/applications/org.velmora.Velmora.desktop"
+# All the companion may depend on: the C library, the C++ library and the unwinder it throws with.
+RUNTIMES = {"libc6", "libgcc-s1", "libstdc++6"}
+LAUNCH_ID = "velmora-package-test_TIME0"
 
 
 def run(*args, **kwargs):
@@ -34,63 +45,127 @@ def packageFiles(deb):
     return [name[1:] for name in names if name and not name.endswith("/")]
 
 
+def field(deb, name):
+    return run("dpkg-deb", "-f", deb, name).strip()
+
+
+def dependencies(deb):
+    return [part.strip() for part in field(deb, "Depends").split(",") if part.strip()]
+
+
 class Installed:
-    """The package installed system-wide (root) or unpacked into a scratch root."""
+    """The packages installed system-wide (as root, or through sudo) or unpacked into a scratch root."""
 
-    def __init__(self, deb):
-        self.deb = os.path.abspath(deb)
-        self.asRoot = os.geteuid() == 0
+    def __init__(self, debs):
+        self.names = []
+        self.asRoot = os.geteuid() == 0 or shutil.which("sudo") is not None
         self.root = "/" if self.asRoot else tempfile.mkdtemp(prefix="velmora-deb-root-")
+        for deb in debs:
+            name = field(deb, "Package")
+            if self.asRoot and subprocess.run(["dpkg", "-s", name], capture_output=True).returncode == 0:
+                raise SystemExit("%s is installed on this system already: not touching it" % name)
 
-    def install(self):
+    def install(self, deb):
         if self.asRoot:
-            if subprocess.run(["dpkg", "-s", "velmora"], capture_output=True).returncode == 0:
-                raise SystemExit("velmora is installed on this system already: not touching it")
-            run("apt-get", "install", "-y", "-q", self.deb,
-                env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+            aptGet("install", os.path.abspath(deb))
         else:
-            run("dpkg-deb", "-x", self.deb, self.root)
+            run("dpkg-deb", "-x", deb, self.root)
+        self.names.append(field(deb, "Package"))
 
     def remove(self):
-        if self.asRoot:
-            run("apt-get", "purge", "-y", "-q", "velmora", env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
-        else:
+        if not self.asRoot:
             shutil.rmtree(self.root)
+        elif self.names:
+            aptGet("purge", *self.names)
 
     def path(self, absolute):
         return os.path.join(self.root, absolute.lstrip("/"))
 
 
-def checkFiles(installed, version, problems):
+def checkControl(tagDeb, editorDeb, version, problems):
+    for deb, name in ((tagDeb, "velmora-tag"), (editorDeb, "velmora")):
+        if field(deb, "Package") != name or field(deb, "Version") != version:
+            problems.append("%s is %s %s, not %s %s" % (deb, field(deb, "Package"), field(deb, "Version"),
+                                                        name, version))
+    extra = [need for need in dependencies(tagDeb) if need.split()[0] not in RUNTIMES]
+    if extra:
+        problems.append("velmora-tag needs more than the C and C++ runtimes: " + ", ".join(extra))
+    if "velmora-tag (= %s)" % version not in dependencies(editorDeb):
+        problems.append("velmora does not depend on velmora-tag %s: %s" % (version, field(editorDeb, "Depends")))
+
+
+def checkManPage(installed, page, version, problems):
+    manual = installed.path("/usr/share/man/man1/" + page)
+    text = run("zcat", manual) if os.path.isfile(manual) else ""
+    if ("Velmora " + version) not in text:
+        problems.append("man page %s missing or without version %s" % (page, version))
+
+
+def checkFilesExist(installed, paths, problems):
+    for path in paths:
+        if not os.path.isfile(installed.path(path)):
+            problems.append("missing: " + path)
+
+
+def checkCompanion(installed, version, problems):
+    """velmora-tag on its own, before the editor is installed."""
     out = run(installed.path("/usr/bin/velmora-tag"), "--version")
     if version not in out:
         problems.append("velmora-tag --version says %r, not %s" % (out.strip(), version))
-    entry = installed.path("/usr/share/applications/velmora.desktop")
+    checkManPage(installed, "velmora-tag.1.gz", version, problems)
+    checkFilesExist(installed, ["/usr/share/bash-completion/completions/velmora-tag",
+                                "/usr/share/doc/velmora-tag/copyright"], problems)
+    if os.path.lexists(installed.path("/usr/bin/velmora")):
+        problems.append("the companion's package brought the editor")
+
+
+def checkEditor(installed, files, version, problems):
+    entry = installed.path(ENTRY)
     subprocess.run(["desktop-file-validate", entry], check=True)
     lines = open(entry).read().splitlines()
     if "Exec=velmora %f" not in lines or not os.access(installed.path("/usr/bin/velmora"), os.X_OK):
         problems.append("the menu entry does not start the installed /usr/bin/velmora with a file")
-    for icon in ICONS:
-        if not os.path.isfile(installed.path("/usr/share/icons/hicolor/" + icon)):
-            problems.append("icon missing: " + icon)
-    for page in ["velmora.1.gz", "velmora-tag.1.gz"]:
-        manual = installed.path("/usr/share/man/man1/" + page)
-        text = run("zcat", manual) if os.path.isfile(manual) else ""
-        if ("Velmora " + version) not in text:
-            problems.append("man page %s missing or without version %s" % (page, version))
-    for other in ["/usr/share/metainfo/org.velmora.Velmora.metainfo.xml",
-                  "/usr/share/doc/velmora/copyright", "/usr/share/bash-completion/completions/velmora-tag"]:
-        if not os.path.isfile(installed.path(other)):
-            problems.append("missing: " + other)
+    checkFilesExist(installed, ["/usr/share/icons/hicolor/" + icon for icon in ICONS], problems)
+    checkManPage(installed, "velmora.1.gz", version, problems)
+    checkFilesExist(installed, ["/usr/share/metainfo/org.velmora.Velmora.metainfo.xml",
+                                "/usr/share/doc/velmora/copyright"], problems)
+    # Anything else the package puts beside the entry (a mimeapps.list, say) is read with it.
+    folder = os.path.dirname(ENTRY)
+    beside = [installed.path(name) for name in files if os.path.dirname(name) == folder and name != ENTRY]
+    playerStaysDefault(entry, problems, beside)
+
+
+class StartupWatch:
+    """xev on the root window, where a launcher hears a program's startup-notification messages."""
+
+    def __init__(self, env):
+        self.env = env
+        self.xev = subprocess.Popen(["xev", "-root", "-event", "property"], env=env, stdout=subprocess.PIPE)
+        self.seen = b""
+        waitFor("xev to watch the root window", self.watching)
+
+    def watching(self):
+        subprocess.run(["xprop", "-root", "-f", "VELMORA_PROBE", "8s", "-set", "VELMORA_PROBE", "1"], env=self.env,
+                       check=True)
+        if select.select([self.xev.stdout], [], [], 0.2)[0]:
+            self.seen += os.read(self.xev.stdout.fileno(), 65536)
+        return b"VELMORA_PROBE" in self.seen
+
+    def stop(self):
+        self.xev.terminate()
+        return (self.seen + self.xev.communicate()[0]).decode(errors="replace")
 
 
 def editOpenedFile(installed, shots, problems):
-    """velmora FILE: the file is selected and its tag loaded, so Tab reaches its Comment."""
+    """velmora FILE: the file is selected and its tag loaded, so Tab reaches its Comment. Started
+    with a launch id as the entry's StartupNotify asks, it tells the launcher when its window is up."""
     with scratchHome("velmora-deb-home-") as (home, desktop):
         tagged = writeTaggedMovie(os.path.join(desktop, "tagged.avi"))
         with Display() as display:
             session = Session.inHome(display.name, home)
-            editor = subprocess.Popen([installed.path("/usr/bin/velmora"), tagged], env=session.env)
+            watch = StartupWatch(session.env)
+            editor = subprocess.Popen([installed.path("/usr/bin/velmora"), tagged],
+                                      env=dict(session.env, DESKTOP_STARTUP_ID=LAUNCH_ID))
             try:
                 window = session.focusWindow("Velmora")
                 session.screenshot(window, os.path.join(shots, "installed-opened-file.png"))
@@ -102,30 +177,37 @@ def editOpenedFile(installed, shots, problems):
                 if editor.poll() is None:
                     editor.kill()
                     editor.wait()
+                heard = watch.stop()
+        if "_NET_STARTUP_INFO_BEGIN" not in heard:
+            problems.append("the editor never told the launcher that its window is up (_NET_STARTUP_INFO)")
         if saved["movie"] != TAGGED_FIELDS["movie"]:
             problems.append("the opened file's tag was not the one loaded: %r" % saved)
         if status != 0:
             problems.append("the installed editor ended with status %d" % status)
 
 
+def lint(debs, problems):
+    # Errors fail the run; warnings are shown, and the README says which ones stay and why.
+    result = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", *debs],
+                            capture_output=True, text=True)
+    print(result.stdout, end="")
+    if result.returncode != 0:
+        problems.append("lintian reports errors:\n" + result.stdout + result.stderr)
+
+
 def main():
-    deb, version, shots = sys.argv[1:4]
+    tagDeb, editorDeb, version, shots = sys.argv[1:5]
     os.makedirs(shots, exist_ok=True)
     problems = []
-    # Errors fail the run; warnings are shown, and the README says which ones stay and why.
-    lint = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", deb],
-                          capture_output=True, text=True)
-    print(lint.stdout, end="")
-    if lint.returncode != 0:
-        problems.append("lintian reports errors:\n" + lint.stdout + lint.stderr)
-    packaged = run("dpkg-deb", "-f", deb, "Version").strip()
-    if packaged != version:
-        problems.append("the package's version is %s, not %s" % (packaged, version))
-    files = packageFiles(deb)
-    installed = Installed(deb)
-    installed.install()
+    lint([tagDeb, editorDeb], problems)
+    checkControl(tagDeb, editorDeb, version, problems)
+    files = packageFiles(tagDeb) + packageFiles(editorDeb)
+    installed = Installed([tagDeb, editorDeb])
     try:
-        checkFiles(installed, version, problems)
+        installed.install(tagDeb)
+        checkCompanion(installed, version, problems)
+        installed.install(editorDeb)
+        checkEditor(installed, packageFiles(editorDeb), version, problems)
         editOpenedFile(installed, shots, problems)
     finally:
         installed.remove()
@@ -135,7 +217,7 @@ def main():
     if problems:
         print("\n".join(problems))
         return 1
-    print("Debian package: installed, used and removed cleanly (%d files)" % len(files))
+    print("Debian packages: installed, used and removed cleanly (%d files)" % len(files))
     return 0
 
 
