@@ -1,21 +1,19 @@
 // CMovieTag::Load and Save, and `velmora-tag show --json` and `set` as whole processes, each against
-// the bare system calls the same work needs. Each ratio is the median of paired rounds, the two
-// sides run in turns, so one noisy round cannot decide it.
+// a floor that makes the same system calls for the same work and nothing else. Each ratio is the
+// median of paired rounds, the two sides run in turns, so one noisy round cannot decide it.
 #include "MovieTag.h"
+#include "PairedSamples.h"
+#include "UsableCores.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -25,45 +23,25 @@ constexpr int kFiles = 10000;
 constexpr int kManyFiles = 100000;
 constexpr int kRounds = 9;
 constexpr std::size_t kDataSize = 2048;
+constexpr std::size_t kTrailerSize = 128;
+constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Ends with a flush, so that a run cut short still shows the figures so far.
+void report(const std::string& what, const std::string& floor, const PairedSamples& times, double target,
+            int files) {
+  std::printf("%s\n  against: %s\n", what.c_str(), floor.c_str());
+  std::printf("  %d files, %d paired rounds: floor %.0f ns/file, measured %.0f ns/file, ratio %.2f (target <= %.2f)%s\n",
+              files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, times.ratioMedian(), target,
+              times.ratioMedian() <= target ? "" : "  MISSED");
+  std::fflush(stdout);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Paired {
-  double floor;     // median seconds
-  double measured;  // median seconds
-  double ratio;     // median of the rounds' ratios
-};
-
-// Rounds of floor then measured, one after the other, so drift hits both alike.
-Paired paired(const std::function<void()>& floor, const std::function<void()>& measured) {
-  std::vector<double> floors, measureds, ratios;
-  for (int round = 0; round < kRounds; ++round) {
-    floors.push_back(seconds(floor));
-    measureds.push_back(seconds(measured));
-    ratios.push_back(measureds.back() / floors.back());
-  }
-  return {median(floors), median(measureds), median(ratios)};
-}
-
-void report(const char* what, const Paired& times, double target, int files) {
-  std::printf("%-32s floor %7.0f ns/file  measured %7.0f ns/file  ratio %.2f (target <= %.2f)%s\n", what,
-              times.floor / files * 1e9, times.measured / files * 1e9, times.ratio, target,
-              times.ratio <= target ? "" : "  MISSED");
-}
+// Every write must change every file, or a writer that skips unchanged fields does no work: run
+// n, of either side, writes title n % 2.
+constexpr const char* kTitles[] = {"Benchmark movie A", "Benchmark movie B"};
 
 std::vector<std::string> makeFiles(const std::string& folder, int count) {
-  std::string bytes(kDataSize + 128, 'x');
+  std::string bytes(kDataSize + kTrailerSize, 'x');
   std::memcpy(&bytes[kDataSize], "Benchmark movie", 15);
   std::memcpy(&bytes[kDataSize + 112], "007", 3);
   std::memcpy(&bytes[kDataSize + 121], "KELMTAG", 7);
@@ -80,36 +58,47 @@ std::vector<std::string> makeFiles(const std::string& folder, int count) {
 }
 
 void floorLoad(const std::vector<std::string>& paths) {
-  unsigned char tail[128];
+  unsigned char tail[kTrailerSize];
   for (const std::string& path : paths) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     struct stat status;
-    ::fstat(fd, &status);
-    if (::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    if (fd < 0 || ::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128)
+      std::exit(1);
     ::close(fd);
   }
 }
 
-void floorSave(const std::vector<std::string>& paths) {
-  unsigned char trailer[128] = {};
-  std::memcpy(trailer + 121, "KELMTAG", 7);
-  for (const std::string& path : paths) {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    if (::pwrite(fd, trailer, sizeof trailer, kDataSize) != 128) std::exit(1);
-    ::close(fd);
-  }
+void lockWhole(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) std::exit(1);
 }
 
-// What `set` must do per file at the least: open for writing, a status call, read the tail, write it.
-void floorSet(const std::vector<std::string>& paths) {
-  unsigned char tail[128];
+// What a writer must do per file at the least, the editor's Save as `set`: open for writing, lock,
+// a status call, read the tail, write it back with the new title, close.
+void floorWrite(const std::vector<std::string>& paths, const char* title) {
+  unsigned char tail[kTrailerSize];
   for (const std::string& path : paths) {
-    const int fd = ::open(path.c_str(), O_RDWR);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOATIME);
     struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
-    tail[0] = 'S';
+    if (fd < 0) std::exit(1);
+    lockWhole(fd);
+    if (::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    std::memset(tail, 0, kMovieWidth);
+    std::memcpy(tail, title, std::strlen(title));
     if (::pwrite(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
     ::close(fd);
+  }
+}
+
+// A benchmark that measures a write that did not happen tells nothing.
+void expectTitle(const std::vector<std::string>& paths, const char* title) {
+  CMovieTag tag;
+  for (const std::string& path : {paths.front(), paths.back()}) {
+    if (tag.Load(path.c_str()) && std::strcmp(tag.GetMovie(), title) == 0) continue;
+    std::fprintf(stderr, "bench_tag: %s does not hold \"%s\" after the write\n", path.c_str(), title);
+    std::exit(1);
   }
 }
 
@@ -128,51 +117,88 @@ void runProcess(std::vector<const char*> args) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
 }
 
-}  // namespace
-
 std::string makeFolder() {
   std::string folder = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) std::exit(1);
   return folder;
 }
 
+void benchLoad(const std::vector<std::string>& paths) {
+  CMovieTag tag;
+  report("CMovieTag::Load", "open, fstat, pread of the tail, close",
+         PairedSamples::timeInTurns(kRounds, [&] { floorLoad(paths); },
+                                    [&] {
+                                      for (const std::string& path : paths) tag.Load(path.c_str());
+                                    }),
+         1.3, kFiles);
+}
+
+const char* const kWriteFloor = "open, lock, fstat, pread of the tail, pwrite, close";
+
+void benchSave(const std::vector<std::string>& paths) {
+  CMovieTag tag;
+  tag.Load(paths.front().c_str());
+  unsigned runs = 0;
+  report("CMovieTag::Save, each run another title", kWriteFloor,
+         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); },
+                                    [&] {
+                                      tag.SetMovie(kTitles[runs++ % 2]);
+                                      for (const std::string& path : paths)
+                                        if (!tag.Save(path.c_str())) std::exit(1);
+                                    }),
+         1.6, kFiles);
+  expectTitle(paths, kTitles[(runs - 1) % 2]);
+}
+
 // `set` over the files, named on one command line as a user's shell would expand them.
 void benchSet(const std::vector<std::string>& paths) {
-  std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", "S"};
-  for (const std::string& path : paths) args.push_back(path.c_str());
-  report("velmora-tag set", paired([&] { floorSet(paths); }, [&] { runProcess(args); }), 1.3, kFiles);
+  unsigned runs = 0;
+  const auto set = [&] {
+    const char* title = kTitles[runs++ % 2];
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", title};
+    for (const std::string& path : paths) args.push_back(path.c_str());
+    runProcess(args);
+    expectTitle(paths, title);
+  };
+  report("velmora-tag set --movie, each run another title", kWriteFloor,
+         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); }, set), 1.3, kFiles);
+}
+
+// The one-thread reader against the one-thread floor, and the parallel one, at the number of
+// threads it picks by default and at `extraJobs` if given, against the floor at as many threads.
+void benchShow(const std::string& folder, int files, double target, unsigned extraJobs = 0) {
+  std::vector<unsigned> counts{1, velmora::UsableCores::count()};
+  if (extraJobs) counts.push_back(extraJobs);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const std::string threads = std::to_string(counts[i]);
+    std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
+    if (i != 1) show.insert(show.end(), {"--jobs", threads.c_str()});
+    show.push_back(folder.c_str());
+    std::string what = "velmora-tag show --json";
+    what += i == 1 ? " (default jobs: " + threads + " threads)" : " --jobs " + threads;
+    report(what, "tag_floor at " + threads + (counts[i] == 1 ? " thread" : " threads") +
+                     ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
+           PairedSamples::timeInTurns(kRounds, [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str(), threads.c_str()}); },
+                                      [&] { runProcess(show); }),
+           target, files);
+  }
 }
 
 void benchShowMany() {
   const std::string folder = makeFolder();
   makeFiles(folder, kManyFiles);
-  const auto floor = [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str()}); };
-  std::printf("show over %d files, %u cores\n", kManyFiles, std::thread::hardware_concurrency());
-  report("velmora-tag show --json --jobs 1",
-         paired(floor, [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", "--jobs", "1", folder.c_str()}); }), 1.1,
-         kManyFiles);
-  report("velmora-tag show --json --jobs 8",
-         paired(floor, [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", "--jobs", "8", folder.c_str()}); }), 0.35,
-         kManyFiles);
+  benchShow(folder, kManyFiles, 1.1, 8);
   std::filesystem::remove_all(folder);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string folder = makeFolder();
   const std::vector<std::string> paths = makeFiles(folder, kFiles);
-  CMovieTag tag;
-
-  report("CMovieTag::Load", paired([&] { floorLoad(paths); }, [&] {
-           for (const std::string& path : paths) tag.Load(path.c_str());
-         }), 1.3, kFiles);
-  report("CMovieTag::Save", paired([&] { floorSave(paths); }, [&] {
-           for (const std::string& path : paths)
-             if (!tag.Save(path.c_str())) std::exit(1);
-         }), 1.6, kFiles);
-  report("velmora-tag show --json",
-         paired([&] { runProcess({TAG_FLOOR_BINARY, folder.c_str()}); },
-                [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", folder.c_str()}); }),
-         1.3, kFiles);
+  benchLoad(paths);
+  benchSave(paths);
+  benchShow(folder, kFiles, 1.3);
   benchSet(paths);
   std::filesystem::remove_all(folder);
   // The 100,000-file runs take a while; `bench_tag quick` leaves them out.
