@@ -30,9 +30,11 @@ constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
 void report(const std::string& what, const std::string& floor, const PairedSamples& times, double target,
             int files) {
   std::printf("%s\n  against: %s\n", what.c_str(), floor.c_str());
-  std::printf("  %d files, %d paired rounds: floor %.0f ns/file, measured %.0f ns/file, ratio %.2f (target <= %.2f)%s\n",
-              files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, times.ratioMedian(), target,
-              times.ratioMedian() <= target ? "" : "  MISSED");
+  const double ratio = times.ratioMedian();
+  std::printf("  %d files, %d paired rounds: floor %.0f ns/file, measured %.0f ns/file, ratio %.2f (target <= %.2f)%s"
+              "\n",
+              files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, ratio,
+              target, ratio <= target ? "" : "  MISSED");
   std::fflush(stdout);
 }
 
@@ -164,24 +166,27 @@ void benchSet(const std::vector<std::string>& paths) {
          PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); }, set), 1.3, kFiles);
 }
 
+// `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
+void benchShowAt(const std::string& folder, int files, double target, unsigned threads, bool byDefault) {
+  const std::string count = std::to_string(threads);
+  const std::string threadsText = count + (threads == 1 ? " thread" : " threads");
+  std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
+  if (!byDefault) show.insert(show.end(), {"--jobs", count.c_str()});
+  show.push_back(folder.c_str());
+  const std::string what = byDefault ? " (default jobs: " + threadsText + ")" : " --jobs " + count;
+  report("velmora-tag show --json" + what,
+         "tag_floor at " + threadsText + ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
+         PairedSamples::timeInTurns(kRounds, [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()}); },
+                                    [&] { runProcess(show); }),
+         target, files);
+}
+
 // The one-thread reader against the one-thread floor, and the parallel one, at the number of
 // threads it picks by default and at `extraJobs` if given, against the floor at as many threads.
 void benchShow(const std::string& folder, int files, double target, unsigned extraJobs = 0) {
-  std::vector<unsigned> counts{1, velmora::UsableCores::count()};
-  if (extraJobs) counts.push_back(extraJobs);
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    const std::string threads = std::to_string(counts[i]);
-    std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
-    if (i != 1) show.insert(show.end(), {"--jobs", threads.c_str()});
-    show.push_back(folder.c_str());
-    std::string what = "velmora-tag show --json";
-    what += i == 1 ? " (default jobs: " + threads + " threads)" : " --jobs " + threads;
-    report(what, "tag_floor at " + threads + (counts[i] == 1 ? " thread" : " threads") +
-                     ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
-           PairedSamples::timeInTurns(kRounds, [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str(), threads.c_str()}); },
-                                      [&] { runProcess(show); }),
-           target, files);
-  }
+  benchShowAt(folder, files, target, 1, false);
+  benchShowAt(folder, files, target, velmora::UsableCores::count(), true);
+  if (extraJobs) benchShowAt(folder, files, target, extraJobs, false);
 }
 
 void benchShowMany() {
