@@ -31,8 +31,7 @@ void report(const std::string& what, const std::string& floor, const PairedSampl
             int files) {
   std::printf("%s\n  against: %s\n", what.c_str(), floor.c_str());
   const double ratio = times.ratioMedian();
-  std::printf("  %d files, %d paired rounds: floor %.0f ns/file, measured %.0f ns/file, ratio %.2f (target <= %.2f)%s"
-              "\n",
+  std::printf("  %d files, %d paired rounds: per file floor %.0f ns, measured %.0f ns; ratio %.2f (target <= %.2f)%s\n",
               files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, ratio,
               target, ratio <= target ? "" : "  MISSED");
   std::fflush(stdout);
