@@ -26,6 +26,13 @@ PairedSamples PairedSamples::timeInTurns(int rounds, const std::function<void()>
   return samples;
 }
 
+PairedSamples PairedSamples::afterWarmUp(const std::vector<double>& floors, const std::vector<double>& measureds) {
+  PairedSamples samples;
+  for (std::size_t run = 1; run < floors.size() && run < measureds.size(); ++run)
+    samples.add(floors[run], measureds[run]);
+  return samples;
+}
+
 double PairedSamples::seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();

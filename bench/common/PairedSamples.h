@@ -19,6 +19,9 @@ public:
   // changing every round, so drift and what a side leaves in the caches weigh on both alike.
   static PairedSamples timeInTurns(int rounds, const std::function<void()>& floor,
                                    const std::function<void()>& measured);
+  // Pairs what each run of the two sides of timeInTurns recorded, in the order of the runs, leaving
+  // out the warm-up's.
+  static PairedSamples afterWarmUp(const std::vector<double>& floors, const std::vector<double>& measureds);
   static double seconds(const std::function<void()>& work);
   static double median(std::vector<double> values);
 

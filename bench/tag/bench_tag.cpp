@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,12 +30,16 @@ constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
 
 // Ends with a flush, so that a run cut short still shows the figures so far.
 void report(const std::string& what, const std::string& floor, const PairedSamples& times, double target,
-            int files) {
+            int files, const PairedSamples* processor = nullptr) {
   std::printf("%s\n  against: %s\n", what.c_str(), floor.c_str());
   const double ratio = times.ratioMedian();
   std::printf("  %d files, %d paired rounds: per file floor %.0f ns, measured %.0f ns; ratio %.2f (target <= %.2f)%s\n",
               files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, ratio,
               target, ratio <= target ? "" : "  MISSED");
+  if (processor)
+    std::printf("  processor time (user + system) per file: floor %.0f ns, measured %.0f ns; ratio %.2f\n",
+                processor->floorMedian() / files * 1e9, processor->measuredMedian() / files * 1e9,
+                processor->ratioMedian());
   std::fflush(stdout);
 }
 
@@ -103,7 +109,8 @@ void expectTitle(const std::vector<std::string>& paths, const char* title) {
   }
 }
 
-void runProcess(std::vector<const char*> args) {
+// Returns the processor time the child used, in seconds.
+double runProcess(std::vector<const char*> args) {
   args.push_back(nullptr);
   char** argv = const_cast<char**>(args.data());
   const char* program = args[0];
@@ -113,9 +120,20 @@ void runProcess(std::vector<const char*> args) {
   pid_t pid = 0;
   int status = 0;
   if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) std::exit(1);
-  ::waitpid(pid, &status, 0);
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double ownProcessorSeconds() {
+  timespec time {};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 std::string makeFolder() {
@@ -154,15 +172,22 @@ void benchSave(const std::vector<std::string>& paths) {
 // `set` over the files, named on one command line as a user's shell would expand them.
 void benchSet(const std::vector<std::string>& paths) {
   unsigned runs = 0;
+  std::vector<double> floorProcessor, setProcessor;
+  const auto floor = [&] {
+    const double start = ownProcessorSeconds();
+    floorWrite(paths, kTitles[runs++ % 2]);
+    floorProcessor.push_back(ownProcessorSeconds() - start);
+  };
   const auto set = [&] {
     const char* title = kTitles[runs++ % 2];
     std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", title};
     for (const std::string& path : paths) args.push_back(path.c_str());
-    runProcess(args);
+    setProcessor.push_back(runProcess(args));
     expectTitle(paths, title);
   };
-  report("velmora-tag set --movie, each run another title", kWriteFloor,
-         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); }, set), 1.3, kFiles);
+  const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, set);
+  const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, setProcessor);
+  report("velmora-tag set --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
 }
 
 // `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
@@ -173,11 +198,14 @@ void benchShowAt(const std::string& folder, int files, double target, unsigned t
   if (!byDefault) show.insert(show.end(), {"--jobs", count.c_str()});
   show.push_back(folder.c_str());
   const std::string what = byDefault ? " (default jobs: " + threadsText + ")" : " --jobs " + count;
+  std::vector<double> floorProcessor, showProcessor;
+  const PairedSamples times = PairedSamples::timeInTurns(
+      kRounds, [&] { floorProcessor.push_back(runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()})); },
+      [&] { showProcessor.push_back(runProcess(show)); });
+  const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, showProcessor);
   report("velmora-tag show --json" + what,
          "tag_floor at " + threadsText + ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
-         PairedSamples::timeInTurns(kRounds, [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()}); },
-                                    [&] { runProcess(show); }),
-         target, files);
+         times, target, files, &processor);
 }
 
 // The one-thread reader against the one-thread floor, and the parallel one, at the number of
