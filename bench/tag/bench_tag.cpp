@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kManyFiles = 100000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 constexpr std::size_t kDataSize = 2048;
 constexpr std::size_t kTrailerSize = 128;
 constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
