@@ -1,32 +1,36 @@
 // bench_platform: the tree-view control and image lists at folder sizes of 10,000 and 100,000.
 // Each operation's cost per item should stay flat between the two sizes (ratio <= 1.5), and
 // 100,000 items with two icons each should add at most 64 MiB of resident memory. Runs offscreen.
+// After a warm-up round at both sizes, each round runs both sizes, the larger first every other
+// round; each ratio is the median of the rounds' own ratios.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+
+#include "PairedSamples.h"
 
 #include <QApplication>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kTreeId = 1029;
-constexpr int kSizes[] = {10000, 100000};
+constexpr int kSmall = 10000;
+constexpr int kLarge = 100000;
+constexpr int kRounds = 7;
+constexpr double kFlat = 1.5;
 
-struct Measure {
-  std::string op;
-  int n;
-  double nsPerItem;
-};
+// Nanoseconds per item of each operation at one size, in the order they ran.
+using Costs = std::vector<std::pair<std::string, double>>;
 
 INT_PTR CALLBACK quietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -35,12 +39,15 @@ void settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-double nsPerItem(int n, const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  settle();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  return std::chrono::duration<double, std::nano>(elapsed).count() / n;
+double nsPerItem(int n, const std::function<void()>& work) { return PairedSamples::seconds(work) * 1e9 / n; }
+
+// A tree operation's calls alone, and the calls with what the control deferred until the event
+// loop runs (the model reset, the view's layout), which costs about the same at any size and so
+// would hide how the calls grow.
+void measureTreeOperation(Costs& costs, const std::string& op, int n, const std::function<void()>& work) {
+  const double calls = nsPerItem(n, work);
+  costs.push_back({op, calls});
+  costs.push_back({op + " +settle", calls + nsPerItem(n, settle)});
 }
 
 double residentMib() {
@@ -65,7 +72,7 @@ HTREEITEM nextItem(HWND tree, HTREEITEM item, UINT relation) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
-void benchTree(HWND tree, int n, std::vector<Measure>& measures) {
+void benchTree(HWND tree, int n, Costs& measures) {
   HTREEITEM folder = insertItem(tree, TVI_ROOT, "folder", 0, 0);
   SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
   settle();
@@ -74,33 +81,34 @@ void benchTree(HWND tree, int n, std::vector<Measure>& measures) {
     for (int i = 0; i < n; ++i) all.push_back("clip " + std::to_string(i) + ".avi");
     return all;
   }();
-  measures.push_back({"tree_insert", n, nsPerItem(n, [&] {
-                        for (const std::string& name : names) insertItem(tree, folder, name.c_str(), 4, 5);
-                      })});
+  measureTreeOperation(measures, "tree_insert", n, [&] {
+    for (const std::string& name : names) insertItem(tree, folder, name.c_str(), 4, 5);
+  });
   int walked = 0;
-  measures.push_back({"tree_walk", n, nsPerItem(n, [&] {
-                        for (HTREEITEM child = nextItem(tree, folder, TVGN_CHILD); child; child = nextItem(tree, child, TVGN_NEXT))
+  measures.push_back({"tree_walk", nsPerItem(n, [&] {
+                        for (HTREEITEM child = nextItem(tree, folder, TVGN_CHILD); child;
+                             child = nextItem(tree, child, TVGN_NEXT))
                           ++walked;
                       })});
   if (walked != n) std::fprintf(stderr, "walked %d of %d items\n", walked, n);
   // The folder tree's collapse: delete the first child until none is left.
-  measures.push_back({"tree_delete", n, nsPerItem(n, [&] {
-                        while (HTREEITEM child = nextItem(tree, folder, TVGN_CHILD))
-                          SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
-                      })});
+  measureTreeOperation(measures, "tree_delete", n, [&] {
+    while (HTREEITEM child = nextItem(tree, folder, TVGN_CHILD))
+      SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+  });
   SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
 // Two entries per item, as the folder tree keeps them: 200,000 entries for 100,000 items. The cost
 // is per entry.
-void benchImageList(HICON icon, int n, std::vector<Measure>& measures) {
+void benchImageList(HICON icon, int n, Costs& measures) {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 50, 50);
   const int entries = 2 * n;
-  measures.push_back({"imagelist_append", n, nsPerItem(entries, [&] {
+  measures.push_back({"imagelist_append", nsPerItem(entries, [&] {
                         for (int i = 0; i < entries; ++i) ImageList_ReplaceIcon(list, -1, icon);
                       })});
   // Removing the first entry each time: every later entry moves down by one.
-  measures.push_back({"imagelist_remove", n, nsPerItem(entries, [&] {
+  measures.push_back({"imagelist_remove", nsPerItem(entries, [&] {
                         for (int i = 0; i < entries; ++i) ImageList_Remove(list, 0);
                       })});
   ImageList_Destroy(list);
@@ -134,20 +142,42 @@ double memoryOfItemsWithIcons(HWND tree, const char* file, int n) {
   return added;
 }
 
-void report(const std::vector<Measure>& measures, double rssMib) {
-  std::printf("Windows services on Linux, per-item cost at %d and %d items:\n", kSizes[0], kSizes[1]);
-  for (std::size_t i = 0; i + 1 < measures.size(); ++i) {
-    for (std::size_t j = i + 1; j < measures.size(); ++j) {
-      if (measures[j].op != measures[i].op) continue;
-      const double ratio = measures[j].nsPerItem / measures[i].nsPerItem;
-      std::printf("  %-18s %8.0f ns -> %8.0f ns  ratio %.2f %s\n", measures[i].op.c_str(), measures[i].nsPerItem,
-                  measures[j].nsPerItem, ratio, ratio <= 1.5 ? "(flat)" : "(NOT FLAT: goal <= 1.5)");
-    }
+Costs costsAt(HWND tree, HICON icon, int n) {
+  Costs costs;
+  benchTree(tree, n, costs);
+  benchImageList(icon, n, costs);
+  return costs;
+}
+
+// Per operation, the cost per item at the small size (the floor) paired with that at the large one.
+std::vector<std::pair<std::string, PairedSamples>> compareSizes(HWND tree, HICON icon) {
+  costsAt(tree, icon, kSmall);
+  costsAt(tree, icon, kLarge);
+  std::vector<std::pair<std::string, PairedSamples>> bySize;
+  for (int round = 0; round < kRounds; ++round) {
+    const bool largeFirst = round % 2 != 0;
+    const Costs first = costsAt(tree, icon, largeFirst ? kLarge : kSmall);
+    const Costs second = costsAt(tree, icon, largeFirst ? kSmall : kLarge);
+    const Costs& small = largeFirst ? second : first;
+    const Costs& large = largeFirst ? first : second;
+    if (bySize.empty())
+      for (const auto& [op, cost] : small) bySize.push_back({op, {}});
+    for (std::size_t i = 0; i < small.size(); ++i) bySize[i].second.add(small[i].second, large[i].second);
   }
-  std::printf("  100,000 items with two icons each: %.1f MiB resident %s\n", rssMib,
-              rssMib <= 64 ? "(goal <= 64 MiB)" : "(OVER the 64 MiB goal)");
-  for (const Measure& m : measures) std::printf("op=%s n=%d ns_per_item=%.0f\n", m.op.c_str(), m.n, m.nsPerItem);
-  std::printf("rss_mib_100k=%.0f\n", rssMib);
+  return bySize;
+}
+
+void report(const std::vector<std::pair<std::string, PairedSamples>>& bySize, double rssMib) {
+  std::printf("Windows services on Linux: per-item cost at %d items against that at %d, %d paired rounds after a "
+              "warm-up round:\n",
+              kLarge, kSmall, bySize.front().second.rounds());
+  for (const auto& [op, samples] : bySize) {
+    const double ratio = samples.ratioMedian();
+    std::printf("  %-22s %8.0f ns -> %8.0f ns  ratio %.2f %s\n", op.c_str(), samples.floorMedian(),
+                samples.measuredMedian(), ratio, ratio <= kFlat ? "(flat: goal <= 1.5)" : "(NOT FLAT: goal <= 1.5)");
+  }
+  std::printf("  %d items with two icons each, measured once in a fresh process: %.1f MiB resident %s\n", kLarge,
+              rssMib, rssMib <= 64 ? "(goal <= 64 MiB)" : "(OVER the 64 MiB goal)");
 }
 
 }  // namespace
@@ -164,11 +194,8 @@ int main(int argc, char** argv) {
   }
   ShowWindow(dialog, SW_SHOW);
   // Memory first: after the timed runs the allocator would serve it from what they freed.
-  const double rss = memoryOfItemsWithIcons(tree, argv[0], 100000);
-  std::vector<Measure> measures;
-  for (int n : kSizes) benchTree(tree, n, measures);
-  for (int n : kSizes) benchImageList(icon, n, measures);
-  report(measures, rss);
+  const double rss = memoryOfItemsWithIcons(tree, argv[0], kLarge);
+  report(compareSizes(tree, icon), rss);
   DestroyIcon(icon);
   DestroyWindow(dialog);
   return 0;

@@ -1,21 +1,21 @@
 // CMovieTag::Load and Save, and `velmora-tag show --json` and `set` as whole processes, each against
-// the bare system calls the same work needs. Each ratio is the median of paired rounds, the two
-// sides run in turns, so one noisy round cannot decide it.
+// a floor that makes the same system calls for the same work and nothing else. Each ratio is the
+// median of paired rounds, the two sides run in turns, so one noisy round cannot decide it.
 #include "MovieTag.h"
+#include "PairedSamples.h"
+#include "UsableCores.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <spawn.h>
+#include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,47 +23,32 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kManyFiles = 100000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 constexpr std::size_t kDataSize = 2048;
+constexpr std::size_t kTrailerSize = 128;
+constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Ends with a flush, so that a run cut short still shows the figures so far.
+void report(const std::string& what, const std::string& floor, const PairedSamples& times, double target,
+            int files, const PairedSamples* processor = nullptr) {
+  std::printf("%s\n  against: %s\n", what.c_str(), floor.c_str());
+  const double ratio = times.ratioMedian();
+  std::printf("  %d files, %d paired rounds: per file floor %.0f ns, measured %.0f ns; ratio %.2f (target <= %.2f)%s\n",
+              files, times.rounds(), times.floorMedian() / files * 1e9, times.measuredMedian() / files * 1e9, ratio,
+              target, ratio <= target ? "" : "  MISSED");
+  if (processor)
+    std::printf("  processor time (user + system) per file: floor %.0f ns, measured %.0f ns; ratio %.2f\n",
+                processor->floorMedian() / files * 1e9, processor->measuredMedian() / files * 1e9,
+                processor->ratioMedian());
+  std::fflush(stdout);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-struct Paired {
-  double floor;     // median seconds
-  double measured;  // median seconds
-  double ratio;     // median of the rounds' ratios
-};
-
-// Rounds of floor then measured, one after the other, so drift hits both alike.
-Paired paired(const std::function<void()>& floor, const std::function<void()>& measured) {
-  std::vector<double> floors, measureds, ratios;
-  for (int round = 0; round < kRounds; ++round) {
-    floors.push_back(seconds(floor));
-    measureds.push_back(seconds(measured));
-    ratios.push_back(measureds.back() / floors.back());
-  }
-  return {median(floors), median(measureds), median(ratios)};
-}
-
-void report(const char* what, const Paired& times, double target, int files) {
-  std::printf("%-32s floor %7.0f ns/file  measured %7.0f ns/file  ratio %.2f (target <= %.2f)%s\n", what,
-              times.floor / files * 1e9, times.measured / files * 1e9, times.ratio, target,
-              times.ratio <= target ? "" : "  MISSED");
-}
+// Every write must change every file, or a writer that skips unchanged fields does no work: run
+// n, of either side, writes title n % 2.
+constexpr const char* kTitles[] = {"Benchmark movie A", "Benchmark movie B"};
 
 std::vector<std::string> makeFiles(const std::string& folder, int count) {
-  std::string bytes(kDataSize + 128, 'x');
+  std::string bytes(kDataSize + kTrailerSize, 'x');
   std::memcpy(&bytes[kDataSize], "Benchmark movie", 15);
   std::memcpy(&bytes[kDataSize + 112], "007", 3);
   std::memcpy(&bytes[kDataSize + 121], "KELMTAG", 7);
@@ -80,40 +65,52 @@ std::vector<std::string> makeFiles(const std::string& folder, int count) {
 }
 
 void floorLoad(const std::vector<std::string>& paths) {
-  unsigned char tail[128];
+  unsigned char tail[kTrailerSize];
   for (const std::string& path : paths) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     struct stat status;
-    ::fstat(fd, &status);
-    if (::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    if (fd < 0 || ::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128)
+      std::exit(1);
     ::close(fd);
   }
 }
 
-void floorSave(const std::vector<std::string>& paths) {
-  unsigned char trailer[128] = {};
-  std::memcpy(trailer + 121, "KELMTAG", 7);
-  for (const std::string& path : paths) {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    if (::pwrite(fd, trailer, sizeof trailer, kDataSize) != 128) std::exit(1);
-    ::close(fd);
-  }
+void lockWhole(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) std::exit(1);
 }
 
-// What `set` must do per file at the least: open for writing, a status call, read the tail, write it.
-void floorSet(const std::vector<std::string>& paths) {
-  unsigned char tail[128];
+// What a writer must do per file at the least, the editor's Save as `set`: open for writing, lock,
+// a status call, read the tail, write it back with the new title, close.
+void floorWrite(const std::vector<std::string>& paths, const char* title) {
+  unsigned char tail[kTrailerSize];
   for (const std::string& path : paths) {
-    const int fd = ::open(path.c_str(), O_RDWR);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOATIME);
     struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
-    tail[0] = 'S';
+    if (fd < 0) std::exit(1);
+    lockWhole(fd);
+    if (::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    std::memset(tail, 0, kMovieWidth);
+    std::memcpy(tail, title, std::strlen(title));
     if (::pwrite(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
     ::close(fd);
   }
 }
 
-void runProcess(std::vector<const char*> args) {
+// A benchmark that measures a write that did not happen tells nothing.
+void expectTitle(const std::vector<std::string>& paths, const char* title) {
+  CMovieTag tag;
+  for (const std::string& path : {paths.front(), paths.back()}) {
+    if (tag.Load(path.c_str()) && std::strcmp(tag.GetMovie(), title) == 0) continue;
+    std::fprintf(stderr, "bench_tag: %s does not hold \"%s\" after the write\n", path.c_str(), title);
+    std::exit(1);
+  }
+}
+
+// Returns the processor time the child used, in seconds.
+double runProcess(std::vector<const char*> args) {
   args.push_back(nullptr);
   char** argv = const_cast<char**>(args.data());
   const char* program = args[0];
@@ -123,12 +120,21 @@ void runProcess(std::vector<const char*> args) {
   pid_t pid = 0;
   int status = 0;
   if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) std::exit(1);
-  ::waitpid(pid, &status, 0);
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-}  // namespace
+double ownProcessorSeconds() {
+  timespec time {};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
 
 std::string makeFolder() {
   std::string folder = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
@@ -136,43 +142,95 @@ std::string makeFolder() {
   return folder;
 }
 
+void benchLoad(const std::vector<std::string>& paths) {
+  CMovieTag tag;
+  report("CMovieTag::Load", "open, fstat, pread of the tail, close",
+         PairedSamples::timeInTurns(kRounds, [&] { floorLoad(paths); },
+                                    [&] {
+                                      for (const std::string& path : paths) tag.Load(path.c_str());
+                                    }),
+         1.3, kFiles);
+}
+
+const char* const kWriteFloor = "open, lock, fstat, pread of the tail, pwrite, close";
+
+void benchSave(const std::vector<std::string>& paths) {
+  CMovieTag tag;
+  tag.Load(paths.front().c_str());
+  unsigned runs = 0;
+  report("CMovieTag::Save, each run another title", kWriteFloor,
+         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); },
+                                    [&] {
+                                      tag.SetMovie(kTitles[runs++ % 2]);
+                                      for (const std::string& path : paths)
+                                        if (!tag.Save(path.c_str())) std::exit(1);
+                                    }),
+         1.6, kFiles);
+  expectTitle(paths, kTitles[(runs - 1) % 2]);
+}
+
 // `set` over the files, named on one command line as a user's shell would expand them.
 void benchSet(const std::vector<std::string>& paths) {
-  std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", "S"};
-  for (const std::string& path : paths) args.push_back(path.c_str());
-  report("velmora-tag set", paired([&] { floorSet(paths); }, [&] { runProcess(args); }), 1.3, kFiles);
+  unsigned runs = 0;
+  std::vector<double> floorProcessor, setProcessor;
+  const auto floor = [&] {
+    const double start = ownProcessorSeconds();
+    floorWrite(paths, kTitles[runs++ % 2]);
+    floorProcessor.push_back(ownProcessorSeconds() - start);
+  };
+  const auto set = [&] {
+    const char* title = kTitles[runs++ % 2];
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", title};
+    for (const std::string& path : paths) args.push_back(path.c_str());
+    setProcessor.push_back(runProcess(args));
+    expectTitle(paths, title);
+  };
+  const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, set);
+  const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, setProcessor);
+  report("velmora-tag set --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
+}
+
+// `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
+void benchShowAt(const std::string& folder, int files, double target, unsigned threads, bool byDefault) {
+  const std::string count = std::to_string(threads);
+  const std::string threadsText = count + (threads == 1 ? " thread" : " threads");
+  std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
+  if (!byDefault) show.insert(show.end(), {"--jobs", count.c_str()});
+  show.push_back(folder.c_str());
+  const std::string what = byDefault ? " (default jobs: " + threadsText + ")" : " --jobs " + count;
+  std::vector<double> floorProcessor, showProcessor;
+  const PairedSamples times = PairedSamples::timeInTurns(
+      kRounds, [&] { floorProcessor.push_back(runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()})); },
+      [&] { showProcessor.push_back(runProcess(show)); });
+  const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, showProcessor);
+  report("velmora-tag show --json" + what,
+         "tag_floor at " + threadsText + ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
+         times, target, files, &processor);
+}
+
+// The one-thread reader against the one-thread floor, and the parallel one, at the number of
+// threads it picks by default and at `extraJobs` if given, against the floor at as many threads.
+void benchShow(const std::string& folder, int files, double target, unsigned extraJobs = 0) {
+  benchShowAt(folder, files, target, 1, false);
+  benchShowAt(folder, files, target, velmora::UsableCores::count(), true);
+  if (extraJobs) benchShowAt(folder, files, target, extraJobs, false);
 }
 
 void benchShowMany() {
   const std::string folder = makeFolder();
   makeFiles(folder, kManyFiles);
-  const auto floor = [&] { runProcess({TAG_FLOOR_BINARY, folder.c_str()}); };
-  std::printf("show over %d files, %u cores\n", kManyFiles, std::thread::hardware_concurrency());
-  report("velmora-tag show --json --jobs 1",
-         paired(floor, [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", "--jobs", "1", folder.c_str()}); }), 1.1,
-         kManyFiles);
-  report("velmora-tag show --json --jobs 8",
-         paired(floor, [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", "--jobs", "8", folder.c_str()}); }), 0.35,
-         kManyFiles);
+  benchShow(folder, kManyFiles, 1.1, 8);
   std::filesystem::remove_all(folder);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string folder = makeFolder();
   const std::vector<std::string> paths = makeFiles(folder, kFiles);
-  CMovieTag tag;
-
-  report("CMovieTag::Load", paired([&] { floorLoad(paths); }, [&] {
-           for (const std::string& path : paths) tag.Load(path.c_str());
-         }), 1.3, kFiles);
-  report("CMovieTag::Save", paired([&] { floorSave(paths); }, [&] {
-           for (const std::string& path : paths)
-             if (!tag.Save(path.c_str())) std::exit(1);
-         }), 1.6, kFiles);
-  report("velmora-tag show --json",
-         paired([&] { runProcess({TAG_FLOOR_BINARY, folder.c_str()}); },
-                [&] { runProcess({VELMORA_TAG_BINARY, "show", "--json", folder.c_str()}); }),
-         1.3, kFiles);
+  benchLoad(paths);
+  benchSave(paths);
+  benchShow(folder, kFiles, 1.3);
   benchSet(paths);
   std::filesystem::remove_all(folder);
   // The 100,000-file runs take a while; `bench_tag quick` leaves them out.

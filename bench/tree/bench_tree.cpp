@@ -1,13 +1,11 @@
-// Expands and collapses one folder of N empty files in the folder tree and compares the times with
-// the floor, a readdir plus lstat of every entry of the same folder. Each N runs in a fresh process
-// of this program, so that resident memory is not blurred by an earlier run; the summary lines come
-// last, one per N:  N=100000 floor_ms=240.5 expand_ms=812.0 collapse_ms=64.2 rss_kib_per_entry=0.25
-#include <dirent.h>
-#include <sys/stat.h>
+// Expands and collapses one folder of N empty files in the folder tree and compares the expansion
+// with two floors over the same folder: a readdir plus lstat of every entry, and a readdir alone
+// (what `ls -f` does). After a warm-up round, which alone measures resident memory (the first
+// expansion), each round runs the floors and the tree, the tree first every other round; each
+// ratio is the median of the rounds' own ratios. Each N runs in a fresh process of this program, so
+// that resident memory is not blurred by an earlier run; the summary lines come last, one per N.
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,21 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "FolderFloors.h"
+#include "PairedSamples.h"
 #include "TreeHarness.h"
 
 namespace {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
+// Expansion of the largest folder against the readdir-only floor.
+constexpr int kGoalSize = 100000;
+constexpr double kGoalRatio = 4.0;
 constexpr const char* kExtensions[] = {".avi", ".mkv", ".mp4", ".txt", ".jpg", ".png", ".mp3", ".srt", ".nfo", ""};
 constexpr const char* kFolderName = "files";
 // One file of each kind, listed before measuring: the icons and the type tables they load are
 // paid once per process, not per entry.
 constexpr const char* kWarmUpFolderName = "warm-up";
-
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Lets the control finish what it deferred, so that resident memory counts all of an expansion.
 void settle() {
@@ -66,23 +65,65 @@ std::string prepareDesktop(const std::string& scratch, int count) {
   return folder;
 }
 
-double floorMilliseconds(const std::string& folder) {
-  const auto start = std::chrono::steady_clock::now();
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return 0;
-  struct stat status {};
-  std::string path = folder + "/";
-  const std::size_t prefix = path.size();
-  while (const dirent* entry = readdir(dir)) {
-    path.resize(prefix);
-    path += entry->d_name;
-    lstat(path.c_str(), &status);
-  }
-  closedir(dir);
-  return millisecondsSince(start);
+// The times of one round, in milliseconds, and the memory the expansion added.
+struct Round {
+  double readdirLstat = 0;
+  double readdirOnly = 0;
+  double expand = 0;
+  double collapse = 0;
+  long addedKiB = 0;
+  int images = 0;
+};
+
+void timeTree(TreeHarness& harness, HTREEITEM item, Round& round) {
+  const long before = residentKiB();
+  round.expand = PairedSamples::seconds([&] { harness.expand(item); }) * 1e3;
+  settle();
+  round.addedKiB = residentKiB() - before;
+  round.images = harness.imageCount();
+  round.collapse = PairedSamples::seconds([&] { harness.collapse(item); }) * 1e3;
 }
 
-// One N in this process: prints the phases, then the summary line.
+Round timeRound(TreeHarness& harness, HTREEITEM item, const std::string& folder, bool treeFirst) {
+  Round round;
+  if (treeFirst) timeTree(harness, item, round);
+  round.readdirLstat = FolderFloors::readdirAndLstat(folder) * 1e3;
+  round.readdirOnly = FolderFloors::readdirOnly(folder) * 1e3;
+  if (!treeFirst) timeTree(harness, item, round);
+  return round;
+}
+
+void printRatio(int count, const char* floor, const PairedSamples& samples, bool hasGoal) {
+  std::printf("N=%d expand against %s, %d paired rounds: floor %.1f ms, expand %.1f ms, ratio %.2f", count, floor,
+              samples.rounds(), samples.floorMedian(), samples.measuredMedian(), samples.ratioMedian());
+  if (hasGoal && count == kGoalSize)
+    std::printf(" (goal <= %.1f)%s", kGoalRatio, samples.ratioMedian() <= kGoalRatio ? "" : "  MISSED");
+  std::printf("\n");
+}
+
+// Times the rounds; the warm-up round's memory is the first expansion's, the one a user meets.
+void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, int count) {
+  const Round warmUp = timeRound(harness, item, folder, true);
+  PairedSamples againstLstat, againstReaddir;
+  std::vector<double> collapses;
+  for (int index = 0; index < kRounds; ++index) {
+    const Round round = timeRound(harness, item, folder, index % 2 != 0);
+    std::printf("N=%d round %d: readdir+lstat %.1f ms, readdir %.1f ms, expand %.1f ms (%d images), collapse %.1f ms\n",
+                count, index, round.readdirLstat, round.readdirOnly, round.expand, round.images, round.collapse);
+    againstLstat.add(round.readdirLstat, round.expand);
+    againstReaddir.add(round.readdirOnly, round.expand);
+    collapses.push_back(round.collapse);
+  }
+  const double rssPerEntry = static_cast<double>(warmUp.addedKiB) / count;
+  printRatio(count, "readdir + lstat of every entry", againstLstat, false);
+  printRatio(count, "readdir alone (ls -f)", againstReaddir, true);
+  std::printf("N=%d rounds=%d readdir_lstat_ms=%.1f readdir_ms=%.1f expand_ms=%.1f collapse_ms=%.1f "
+              "expand_vs_readdir_lstat=%.2f expand_vs_readdir=%.2f rss_kib_per_entry=%.2f\n",
+              count, kRounds, againstLstat.floorMedian(), againstReaddir.floorMedian(), againstLstat.measuredMedian(),
+              PairedSamples::median(collapses), againstLstat.ratioMedian(), againstReaddir.ratioMedian(), rssPerEntry);
+}
+
+// One N in this process: prints the rounds and the ratios, then the summary line.
 int runOne(int count) {
   char scratchTemplate[] = "/tmp/bench_tree.XXXXXX";
   const std::string scratch = mkdtemp(scratchTemplate);
@@ -97,32 +138,7 @@ int runOne(int count) {
   // Opening lists the desktop again, which replaces the warm-up item.
   HTREEITEM item = harness.open(harness.desktop(), {kFolderName});
   if (item == nullptr) return 1;
-
-  double floorMs = 1e300;
-  double expandMs = 1e300;
-  double collapseMs = 1e300;
-  double rssPerEntry = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const double floorRound = floorMilliseconds(folder);
-    const long before = residentKiB();
-    auto start = std::chrono::steady_clock::now();
-    harness.expand(item);
-    const double expanded = millisecondsSince(start);
-    settle();
-    const long after = residentKiB();
-    const int images = harness.imageCount();
-    start = std::chrono::steady_clock::now();
-    harness.collapse(item);
-    const double collapsed = millisecondsSince(start);
-    std::printf("N=%d round %d: floor %.1f ms, expand %.1f ms (%d images, resident %ld KiB), collapse %.1f ms\n", count,
-                round, floorRound, expanded, images, after, collapsed);
-    if (round == 0) rssPerEntry = static_cast<double>(after - before) / count;
-    floorMs = std::min(floorMs, floorRound);
-    expandMs = std::min(expandMs, expanded);
-    collapseMs = std::min(collapseMs, collapsed);
-  }
-  std::printf("N=%d floor_ms=%.1f expand_ms=%.1f collapse_ms=%.1f rss_kib_per_entry=%.2f\n", count, floorMs, expandMs,
-              collapseMs, rssPerEntry);
+  measure(harness, item, folder, count);
   std::filesystem::remove_all(scratch);
   return 0;
 }
@@ -146,7 +162,7 @@ int main(int argc, char** argv) {
     char line[512];
     while (std::fgets(line, sizeof(line), child) != nullptr) {
       const std::string text(line);
-      if (text.find("floor_ms=") != std::string::npos) {
+      if (text.find(" rounds=") != std::string::npos) {
         summaries.push_back(text);
       } else {
         std::fputs(line, stdout);
