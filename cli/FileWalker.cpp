@@ -40,7 +40,9 @@ void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   for (const Entry& entry : entries) {
     m_path.resize(base);
     m_path.append(names, entry.nameOffset, entry.nameLength);
-    if (entry.isFolder)
+    if (entry.linkError)
+      m_reporter.error(m_path.c_str(), std::strerror(entry.linkError));
+    else if (entry.isFolder)
       walkFolder(folder.get(), base);
     else
       m_visit(folder->place(m_path.c_str(), m_path.c_str() + base), folder);
@@ -63,9 +65,10 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent
   }
   const char* name = nullptr;
   bool isFolder = false;
-  while (folder->next(name, isFolder)) {
+  int linkError = 0;
+  while (folder->next(name, isFolder, linkError)) {
     const std::size_t length = std::strlen(name);
-    entries.push_back({names.size(), length, isFolder});
+    entries.push_back({names.size(), length, isFolder, linkError});
     names.append(name, length + 1);
   }
   return folder;

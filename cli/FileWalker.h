@@ -31,6 +31,7 @@ private:
     std::size_t nameOffset;
     std::size_t nameLength;
     bool isFolder;
+    int linkError;  // a link that cannot be followed, reported in its place
   };
 
   void walkFolder(const FolderReader* parent, std::size_t nameStart);

@@ -1,5 +1,6 @@
 #include "FolderReader.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,15 +16,27 @@ namespace {
 
 bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
-// False for entries that are neither a file nor a folder.
-bool classify(int folderFd, const dirent& entry, bool& isFolder) {
+// The error of a link that leads nowhere or round in a loop, as find -L reports it; 0 otherwise.
+int brokenLinkError(int folderFd, const char* name) {
+  const int error = errno;
+  struct stat status;
+  const bool isLink = ::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+  return isLink && (error == ENOENT || error == ELOOP) ? error : 0;
+}
+
+// False for entries that are neither a file nor a folder, and for broken links, which get their error.
+bool classify(int folderFd, const dirent& entry, bool& isFolder, int& linkError) {
+  linkError = 0;
   if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
     isFolder = entry.d_type == DT_DIR;
     return true;
   }
   // Links and file systems that do not report types: look at what the name leads to.
   struct stat status;
-  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) return false;
+  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
+    linkError = brokenLinkError(folderFd, entry.d_name);
+    return false;
+  }
   isFolder = S_ISDIR(status.st_mode);
   return isFolder || S_ISREG(status.st_mode);
 }
@@ -56,9 +69,10 @@ bool FolderReader::identity(Identity& id) const {
   return true;
 }
 
-bool FolderReader::next(const char*& name, bool& isFolder) {
+bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
   while (const dirent* entry = ::readdir(m_state->folder)) {
-    if (isDots(entry->d_name) || !classify(::dirfd(m_state->folder), *entry, isFolder)) continue;
+    if (isDots(entry->d_name)) continue;
+    if (!classify(::dirfd(m_state->folder), *entry, isFolder, linkError) && !linkError) continue;
     name = entry->d_name;
     return true;
   }

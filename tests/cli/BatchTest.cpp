@@ -20,6 +20,7 @@ using BatchTest = ToolFixture;
 
 // Bytes a foreign tool may leave: controls, text behind a terminator, a genre out of the list.
 const std::string kForeign = makeTrailer({std::string("Old\0kept", 8), "tab\there", "19", "x,\"y\"\r\nz", "0x9", -1});
+const std::string kCsvHeader = "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n";
 const std::string kNotUtf8 = makeTrailer({"caf\xe9", "", "", "", "030", 0x7F});
 
 std::map<std::string, std::string> contents(const std::vector<std::string>& paths) {
@@ -47,8 +48,8 @@ TEST_F(BatchTest, ShowThenImportChangesNoByteThroughJsonAndCsv) {
   const ToolRun csv = run({"show", "--csv", m_dir.path("lib")});
   EXPECT_EQ(csv.status, 1);  // e.avi cannot be kept in CSV, and says so
   EXPECT_EQ(csv.err, "velmora-tag: " + all[3] + ": not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it\n");
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
-            "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1), kCsvHeader);
+  EXPECT_NE(csv.out.find("\n" + utf8[1] + ",false,,,,,,,,\r\n"), std::string::npos) << csv.out;
   EXPECT_NE(csv.out.find(",true,Old,tab\there,19,\"x,\"\"y\"\"\r\nz\",0,Action,-1,\r\n"), std::string::npos) << csv.out;
   const std::string rows = csv.out.substr(0, csv.out.rfind(all[3]));  // only the files CSV can hold
   const ToolRun fromCsv = run({"import", file("t.csv", rows)});
@@ -81,7 +82,7 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
   for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
-                                  at + "5: malformed record: unknown field \"moive\"; nothing written for it\n",
+                                  at + "5: malformed record: unknown field 'moive'; nothing written for it\n",
                                   at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
                                   at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
@@ -160,7 +161,7 @@ TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
                         "velmora-tag: " + twin2 + ": another file would also be named " + twin + "; not renamed\n"
                         "velmora-tag: " + taken + ": " + m_dir.path("lib/Taken.avi") + " exists; not renamed\n");
   const ToolRun empty = run({"rename", "{movie} ({year})", noYear});
-  EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": a field the pattern needs is empty; not renamed\n");
+  EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": the year field is empty; not renamed\n");
 }
 
 TEST_F(BatchTest, DryRunPrintsEachChangeAndWritesNothing) {
@@ -280,3 +281,79 @@ TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
   }
 }
 #endif
+
+TEST_F(BatchTest, ARecordWhosePathHoldsANulIsRefusedByItsLine) {
+  const std::string data = movieData(100);
+  const std::string a = file("a.avi", data), next = file("next.avi", data);
+  const std::string cut = a + std::string(1, '\0') + ".bak";
+  const std::string tagged = data + makeTrailer({"Next", "", "", "", "", 0});
+  const struct {
+    const char* name;
+    std::string records;
+    const char* line;
+  } cases[] = {
+      {"escape.jsonl", "{\"path\":\"" + inJson(a) + "\\u0000.bak\",\"movie\":\"X\"}\n"
+                       "{\"path\":\"" + inJson(next) + "\",\"movie\":\"Next\"}\n", "1"},
+      {"bytes.jsonl", "{\"path\":{\"bytes\":\"" + base64(cut) + "\"},\"movie\":\"X\"}\n"
+                      "{\"path\":\"" + inJson(next) + "\",\"movie\":\"Next\"}\n", "1"},
+      {"cell.csv", "path,movie\r\n" + cut + ",X\r\n" + next + ",Next\r\n", "2"},
+  };
+  for (const auto& c : cases) {
+    writeFile(next, data);
+    const std::string source = file(c.name, c.records);
+    const ToolRun result = run({"import", source});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + source + ":" + c.line +
+                              ": malformed record: the path holds a NUL byte; nothing written for it\n")
+        << c.name;
+    EXPECT_EQ(readFile(a), data) << c.name;
+    EXPECT_EQ(readFile(next), tagged) << c.name;  // the batch went on
+  }
+}
+
+// What import makes of an untagged file's record: the fields it names are added, and the null or
+// empty fields that show prints for a file without a tag are not given. A byte-order mark, as
+// spreadsheets write it, may come first.
+TEST_F(BatchTest, ImportAddsTheFieldsARecordNamesToAFileWithoutATag) {
+  const std::string data = movieData(100);
+  const std::string u = m_dir.path("u.avi"), bom = "\xEF\xBB\xBF";
+  const std::string defaults = data + makeTrailer({"", "", "", "", "000", 0});
+  const std::string movie = data + makeTrailer({"M", "", "", "", "", 0});
+  const struct {
+    const char* name;
+    std::string records;
+    std::string after;
+  } cases[] = {
+      {"defaults.jsonl", "{\"path\":\"" + inJson(u) + "\",\"genre\":\"Action\",\"rating\":\"Unrated\"}\n", defaults},
+      {"defaults.csv", "path,genre,rating\r\n" + u + ",Action,Unrated\r\n", defaults},
+      {"shown.jsonl", "{\"path\":\"" + inJson(u) + "\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,"
+                      "\"comment\":null,\"genre\":null,\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n", data},
+      {"shown.csv", std::string(kCsvHeader) + u + ",false,,,,,,,,\r\n", data},
+      {"bom.jsonl", bom + "{\"path\":\"" + inJson(u) + "\",\"movie\":\"M\"}\n", movie},
+      {"bom.csv", bom + "path,movie\r\n" + u + ",M\r\n", movie},
+  };
+  for (const auto& c : cases) {
+    writeFile(u, data);
+    const ToolRun result = run({"import", file(c.name, c.records)});
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
+    EXPECT_EQ(readFile(u), c.after) << c.name;
+  }
+}
+
+TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
+  const std::string data = movieData(100);
+  const std::string before = file("before.avi", data), after = file("after.avi", data);
+  std::string deep;
+  for (int level = 0; level < 30000; ++level) deep += "{\"a\":";
+  deep += "1" + std::string(30000, '}');
+  const std::string source = file("t.jsonl", "{\"path\":\"" + inJson(before) + "\",\"movie\":\"B\"}\n" + deep + "\n" +
+                                                 "{\"path\":{\"bytes\":\"YQ==\",\"text\":{\"x\":1}}}\n"
+                                                 "{\"path\":\"" + inJson(after) + "\",\"movie\":\"A\"}\n");
+  const ToolRun result = run({"import", source});
+  EXPECT_EQ(result.status, 1);
+  const std::string refused = ": malformed record: expected no object nested more than one level deep; nothing written for it\n";
+  EXPECT_EQ(result.err, "velmora-tag: " + source + ":2" + refused + "velmora-tag: " + source + ":3" + refused);
+  EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "", 0}));
+}

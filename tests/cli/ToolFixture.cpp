@@ -23,6 +23,19 @@ std::string ToolFixture::file(const std::string& name, const std::string& bytes)
   return path;
 }
 
+// Standard base64, written out here apart from the program's own.
+std::string base64(const std::string& bytes) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::string group = bytes.substr(i, 3);
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 3; ++k) bits = bits << 8 | (k < group.size() ? static_cast<unsigned char>(group[k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= group.size() ? digits[(bits >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
 std::string inJson(const std::string& path) {
   std::string escaped;
   for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);

@@ -30,6 +30,9 @@ protected:
 
 extern const std::string kSep;
 
+// Standard base64, written out here apart from the program's own.
+std::string base64(const std::string& bytes);
+
 // A path as JSON writes it: Windows paths have backslashes, which JSON escapes.
 std::string inJson(const std::string& path);
 
