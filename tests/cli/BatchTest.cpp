@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -357,3 +362,183 @@ TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
   EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "", 0}));
   EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "", 0}));
 }
+
+namespace {
+
+// What a folder holds, by name; folders below it are not looked into.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    bytes[entry.path().filename().string()] = readFile(entry.path().string());
+  return bytes;
+}
+
+// One command run as a dry run and then for real on the same files.
+struct DryCase {
+  std::string folder;  // all the files the command may touch
+  std::vector<std::string> args;
+  std::string dryOut;
+  std::string dryErr, realErr;
+  int status;
+  std::map<std::string, std::string> after;  // the folder once the real run is done
+  std::function<void()> inChild = {};          // such as running as an ordinary user
+};
+
+}  // namespace
+
+// The dry run writes nothing, prints the changes the real run makes and reports what it fails on.
+TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
+  const auto in = [this](const std::string& folder, const std::string& name) { return m_dir.path(folder + "/" + name); };
+  for (const char* folder : {"order", "stem", "long", "twice", "import", "folder", "times", "perm"}) makeFolder(m_dir.path(folder));
+  const std::string cName = makeTrailer({"c", "", "", "", "", 0}), bName = makeTrailer({"b", "", "", "", "", 0});
+  const std::string old = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
+  std::vector<DryCase> cases;
+  // b.avi becomes c.avi first, which frees b.avi for a.avi.
+  cases.push_back({m_dir.path("order"), {"rename", "{movie}", file("order/b.avi", cName), file("order/a.avi", bName)},
+                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" + in("order", "a.avi") +
+                       ": would be renamed to " + in("order", "b.avi") + "\n",
+                   "", "", 0, {{"b.avi", bName}, {"c.avi", cName}}});
+  const std::string stemErr = "velmora-tag: " + file("stem/noext", cName) + ": the tag gives no usable name; not renamed\n" +
+                              "velmora-tag: " + file("stem/a.avi", bName) + ": the tag gives no usable name; not renamed\n";
+  cases.push_back({m_dir.path("stem"), {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")}, "", stemErr, stemErr, 1,
+                   {{"noext", cName}, {"a.avi", bName}}});
+  const std::string literal(251, 'x'), longErr = "velmora-tag: " + file("long/a.avi", cName) + ": cannot rename to " +
+                                                 in("long", literal + "c.avi") + ": " + std::strerror(ENAMETOOLONG) +
+                                                 "; not renamed\n";
+  cases.push_back({m_dir.path("long"), {"rename", literal + "{movie}", in("long", "a.avi")}, "", longErr, longErr, 1,
+                   {{"a.avi", cName}}});
+  const std::string twiceErr = "velmora-tag: " + in("twice", "./a.avi") + ": named before; renamed once\n";
+  cases.push_back({m_dir.path("twice"), {"rename", "{movie}", file("twice/a.avi", cName), in("twice", "./a.avi")},
+                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n", twiceErr, twiceErr, 0,
+                   {{"c.avi", cName}}});
+  const std::string imported = file("import/a.avi", old), set = "{\"path\":\"" + inJson(imported) + "\",\"movie\":";
+  cases.push_back({m_dir.path("import"), {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
+                   imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
+                   "", "", 0, {{"a.avi", old}}});
+#ifndef _WIN32
+  ::chmod(m_dir.path().c_str(), 0755);
+  const std::string locked = file("folder/a.avi", cName), lockedErr = ": cannot rename to " + in("folder", "c.avi") +
+                                                                      ": Permission denied\n";
+  ::chmod(m_dir.path("folder").c_str(), 0555);
+  cases.push_back({m_dir.path("folder"), {"rename", "{movie}", locked}, "", "velmora-tag: " + locked + ": would fail" + lockedErr,
+                   "velmora-tag: " + locked + lockedErr, 1, {{"a.avi", cName}}, asOrdinaryUser});
+  if (::geteuid() == 0) {  // files of another owner
+    const std::string shared = file("times/a.avi", old), other = file("perm/a.avi", old);
+    ::chmod(shared.c_str(), 0666);
+    const std::string times = ": its times cannot be kept: Operation not permitted";
+    cases.push_back({m_dir.path("times"), {"set", "--keep-time", "--movie", "New", shared}, "",
+                     "velmora-tag: " + shared + ": would fail" + times + "\n", "velmora-tag: " + shared + times + "; not changed\n",
+                     1, {{"a.avi", old}}, asOrdinaryUser});
+    cases.push_back({m_dir.path("perm"), {"set", "--movie", "New", other}, "", "velmora-tag: " + other + ": would fail: File is read only\n",
+                     "velmora-tag: " + other + ": File is read only\n", 1, {{"a.avi", old}}, asOrdinaryUser});
+  }
+#endif
+  for (const DryCase& c : cases) {
+    std::vector<std::string> dryArgs = c.args;
+    dryArgs.insert(dryArgs.begin() + 1, "--dry-run");
+    const auto before = folderContents(c.folder);
+    const ToolRun dry = run(dryArgs, c.inChild);
+    EXPECT_EQ(folderContents(c.folder), before) << c.folder;
+    EXPECT_EQ(dry.out, c.dryOut) << c.folder;
+    EXPECT_EQ(dry.err, c.dryErr) << c.folder;
+    EXPECT_EQ(dry.status, c.status) << c.folder;
+    const ToolRun real = run(c.args, c.inChild);
+    EXPECT_EQ(real.err, c.realErr) << c.folder;
+    EXPECT_EQ(real.status, c.status) << c.folder;
+    EXPECT_EQ(folderContents(c.folder), c.after) << c.folder;
+  }
+#ifndef _WIN32
+  ::chmod(m_dir.path("folder").c_str(), 0755);
+#endif
+}
+
+TEST_F(BatchTest, RenameNamesTheRealCauseAndWritesNamesInUtf8) {
+  const struct {
+    const char* pattern;
+    TrailerFields tag;
+    std::string outcome;  // the error, or the new name
+  } cases[] = {
+      {"{genre}", {"M", "", "", "", "099", 0}, "genre 99 is not in the list; not renamed"},
+      {"{movie} {genre}", {"M", "", "", "", "", 0}, "the genre field is empty; not renamed"},
+      {"{rating}", {"M", "", "", "", "000", 9}, "rating 9 is not in the list; not renamed"},
+      {"{_}", {"M", "", "", "", "000", 0}, "the tag gives no usable name; not renamed"},
+      {"{author}", {"M", "Am\xe9lie", "", "", "000", 0}, "Am\xc3\xa9lie.avi"},
+      {"{author}", {"M", "Am\xc3\xa9lie", "", "", "000", 0}, "Am\xc3\xa9lie.avi"},
+      {"{movie} - {genre} - {rating}", {"M", "", "", "", "010", 2}, "M - Drama - PG.avi"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file("a.avi", makeTrailer(c.tag));
+    const ToolRun result = run({"rename", c.pattern, path});
+    if (c.outcome.ends_with(".avi")) {
+      EXPECT_EQ(result.err, "") << c.pattern;
+      EXPECT_TRUE(exists(m_dir.path(c.outcome))) << c.pattern;
+      std::filesystem::remove(m_dir.path(c.outcome));
+    } else {
+      EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.outcome + "\n") << c.pattern;
+      EXPECT_TRUE(exists(path)) << c.pattern;
+    }
+  }
+}
+
+// A records file, a misspelt key or a pasted option cannot send the terminal its own commands.
+TEST_F(BatchTest, ValuesEchoedInMessagesAreQuotedAsNamesAre) {
+  const std::string path = file("a.avi", movieData(10)), evil = "\x1b]0;OWNED\a", quoted = "$'\\033'']0;OWNED'$'\\a'";
+  const std::string json = "{\"path\":\"" + inJson(path) + "\",", inJsonText = "\\u001b]0;OWNED\\u0007";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"import", file("genre.jsonl", json + "\"genre\":\"" + inJsonText + "\"}\n")}, "unknown genre " + quoted},
+      {{"import", file("key.jsonl", json + "\"" + inJsonText + "\":\"x\"}\n")}, "unknown field " + quoted},
+      {{"import", file("twice.jsonl", json + "\"" + inJsonText + "\":1,\"" + inJsonText + "\":2}\n")}, "one member named " + quoted},
+      {{"import", file("header.csv", "path," + evil + "\r\n" + path + ",x\r\n")}, "unknown field " + quoted},
+      {{"set", "--rating", evil, path}, "unknown rating " + quoted},
+      {{"set", "--" + evil, path}, "unknown option '--'" + quoted},
+      {{"show", "--jobs", evil, path}, "not " + quoted},
+      {{evil}, "unknown command " + quoted},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.args);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.message << "\n" << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(readFile(path), movieData(10));
+}
+
+#ifndef _WIN32
+// Another program's lock holds writers; a dry run writes nothing, so it does not wait for it.
+TEST_F(BatchTest, ADryRunTakesNoLock) {
+  const std::string path = file("a.avi", movieData(100) + makeTrailer({"Old", "", "", "", "", 0}));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const std::string records = file("t.jsonl", "{\"path\":\"" + path + "\",\"movie\":\"New\"}\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"set", "--movie", "New", path},
+                                               {"import", records}, {"remove", path}}) {
+    std::vector<std::string> command{"/usr/bin/timeout", "20", VELMORA_TAG_BINARY, args[0], "--dry-run"};
+    command.insert(command.end(), args.begin() + 1, args.end());
+    const ToolRun dry = runCommand(command);
+    EXPECT_EQ(dry.status, 0) << args[0] << dry.err;
+    EXPECT_NE(dry.out.find(": would "), std::string::npos) << args[0];
+  }
+  ::close(fd);
+}
+
+TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
+  makeFolder(m_dir.path("lib"));
+  const std::string movie = file("lib/m.avi", makeTrailer({"M", "", "", "", "", 0}));
+  ASSERT_EQ(::symlink("gone.avi", m_dir.path("lib/dangling.avi").c_str()), 0);
+  ASSERT_EQ(::symlink("loop2", m_dir.path("lib/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", m_dir.path("lib/loop2").c_str()), 0);
+  ASSERT_EQ(::mkfifo(m_dir.path("lib/fifo").c_str(), 0644), 0);
+  const ToolRun shown = run({"show", m_dir.path("lib")});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, movie + "\n  Movie:   M\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
+                               "  Comment: \n");
+  EXPECT_EQ(shown.err, "velmora-tag: " + m_dir.path("lib/dangling.avi") + ": No such file or directory\n"
+                       "velmora-tag: " + m_dir.path("lib/loop1") + ": Too many levels of symbolic links\n"
+                       "velmora-tag: " + m_dir.path("lib/loop2") + ": Too many levels of symbolic links\n");
+}
+#endif

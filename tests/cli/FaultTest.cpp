@@ -29,13 +29,6 @@ const std::string kOldTrailer = makeTrailer({"Old", "Old author", "1970", "old c
 
 #ifndef _WIN32
 
-constexpr uid_t kNobody = 65534;
-
-// The child runs as an ordinary user, for whom permissions hold (they do not bind root).
-void asOrdinaryUser() {
-  if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
-}
-
 // Another program holding a write lease, as a file server with kernel oplocks does: the next open
 // of the file breaks it, and the holder gives it up as soon as it is told.
 class LeaseHolder {

@@ -2,6 +2,10 @@
 
 #include "ToolProcess.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace velmora::test {
 
 const std::string kSep(1, kSeparator);
@@ -22,6 +26,13 @@ std::string ToolFixture::file(const std::string& name, const std::string& bytes)
   writeFile(path, bytes);
   return path;
 }
+
+#ifndef _WIN32
+void asOrdinaryUser() {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+}
+#endif
 
 // Standard base64, written out here apart from the program's own.
 std::string base64(const std::string& bytes) {

@@ -30,6 +30,11 @@ protected:
 
 extern const std::string kSep;
 
+#ifndef _WIN32
+// For `inChild`: the child runs as an ordinary user, for whom permissions hold (they do not bind root).
+void asOrdinaryUser();
+#endif
+
 // Standard base64, written out here apart from the program's own.
 std::string base64(const std::string& bytes);
 
