@@ -26,11 +26,13 @@ void FileWalker::walk(const char* folderPath) {
 }
 
 // m_path holds the folder's whole path, its own name starting at `nameStart`.
-void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
+void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
   std::vector<Entry> entries;
   std::string names;
+  makeRoomForFolder();
   const std::shared_ptr<FolderReader> folder = readEntries(parent, nameStart, entries, names);
   if (!folder) return;
+  m_walkPath.push_back(folder.get());
   const auto byName = [&](const Entry& a, const Entry& b) {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
@@ -38,6 +40,7 @@ void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   if (!endsWithSeparator(m_path)) m_path += kSeparator;
   const std::size_t base = m_path.size();
   for (const Entry& entry : entries) {
+    if (!folder->isOpen()) break;  // lost on the way back from a folder inside it, and reported
     m_path.resize(base);
     m_path.append(names, entry.nameOffset, entry.nameLength);
     if (entry.linkError)
@@ -49,10 +52,27 @@ void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   }
   m_path.resize(base);
   m_openFolders.pop_back();
+  m_walkPath.pop_back();
+  if (parent && !returnTo(parent, *folder)) m_reporter.error(m_path.substr(0, nameStart).c_str(), std::strerror(errno));
+}
+
+// Below the limit of open folders, with room for the one about to open.
+void FileWalker::makeRoomForFolder() {
+  if (FolderReader::openCount() < m_folderLimit) return;
+  m_drain();
+  // The innermost stays: the new folder opens relative to it.
+  while (FolderReader::openCount() >= m_folderLimit && m_released + 1 < m_walkPath.size())
+    m_walkPath[m_released++]->release();
+}
+
+bool FileWalker::returnTo(FolderReader* parent, const FolderReader& folder) {
+  if (m_released < m_walkPath.size()) return true;
+  m_released = m_walkPath.size() - 1;
+  return parent->reopen(folder);
 }
 
 // Reads the whole folder before visiting any of it.
-std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent, std::size_t nameStart,
+std::shared_ptr<FolderReader> FileWalker::readEntries(FolderReader* parent, std::size_t nameStart,
                                                       std::vector<Entry>& entries, std::string& names) {
   auto folder = std::make_shared<FolderReader>();
   if (!folder->open(parent, m_path.c_str() + nameStart, m_path.c_str())) {

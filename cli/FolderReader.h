@@ -2,6 +2,7 @@
 
 #include "FilePlace.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,16 @@ public:
   bool next(const char*& name, bool& isFolder, int& linkError);
   // An entry of this folder, for opening it while the folder stays open.
   FilePlace place(const char* path, const char* name) const;
+
+  // Below the descriptor limit a walk deeper than the limit lets go of outer folders once their
+  // entries are read, and comes back to each from the folder inside it ("..", checked to be the
+  // same folder). Windows holds no descriptor for a folder: there they do nothing.
+  void release();
+  // False when the folder cannot be opened again or is no longer the one left; errno says why.
+  bool reopen(const FolderReader& inner);
+  bool isOpen() const;
+  // Folders open in this process now.
+  static std::size_t openCount();
 
 private:
   struct State;

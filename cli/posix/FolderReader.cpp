@@ -1,5 +1,6 @@
 #include "FolderReader.h"
 
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,9 +11,29 @@ namespace velmora {
 
 struct FolderReader::State {
   DIR* folder = nullptr;
+  Identity left;  // the folder's identity when it was released
 };
 
 namespace {
+
+std::atomic<std::size_t> openFolders{0};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+DIR* openFolder(int fd) {
+  if (fd < 0) return nullptr;
+  DIR* folder = ::fdopendir(fd);
+  if (!folder) ::close(fd);
+  if (folder) ++openFolders;
+  return folder;
+}
+
+void closeFolder(DIR*& folder) {
+  if (!folder) return;
+  ::closedir(folder);
+  folder = nullptr;
+  --openFolders;
+}
 
 bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
@@ -45,18 +66,33 @@ bool classify(int folderFd, const dirent& entry, bool& isFolder, int& linkError)
 
 FolderReader::FolderReader() : m_state(std::make_unique<State>()) {}
 
-FolderReader::~FolderReader() {
-  if (m_state->folder) ::closedir(m_state->folder);
-}
+FolderReader::~FolderReader() { closeFolder(m_state->folder); }
 
 bool FolderReader::open(const FolderReader* parent, const char* name, const char* path) {
-  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-  const int fd = parent ? ::openat(::dirfd(parent->m_state->folder), name, flags) : ::open(path, flags);
-  if (fd < 0) return false;
-  m_state->folder = ::fdopendir(fd);
-  if (!m_state->folder) ::close(fd);
+  m_state->folder =
+      openFolder(parent ? ::openat(::dirfd(parent->m_state->folder), name, kFolderFlags) : ::open(path, kFolderFlags));
   return m_state->folder != nullptr;
 }
+
+void FolderReader::release() {
+  if (!m_state->folder) return;
+  if (!identity(m_state->left)) m_state->left = {};
+  closeFolder(m_state->folder);
+}
+
+bool FolderReader::reopen(const FolderReader& inner) {
+  m_state->folder = openFolder(::openat(::dirfd(inner.m_state->folder), "..", kFolderFlags));
+  if (!m_state->folder) return false;
+  Identity now;
+  if (identity(now) && now == m_state->left) return true;
+  release();
+  errno = ESTALE;  // moved while we were inside it
+  return false;
+}
+
+bool FolderReader::isOpen() const { return m_state->folder != nullptr; }
+
+std::size_t FolderReader::openCount() { return openFolders; }
 
 FilePlace FolderReader::place(const char* path, const char* name) const {
   return FilePlace(path, ::dirfd(m_state->folder), name);

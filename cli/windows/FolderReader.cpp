@@ -44,6 +44,11 @@ bool FolderReader::open(const FolderReader*, const char*, const char* path) {
 
 FilePlace FolderReader::place(const char* path, const char*) const { return FilePlace(path); }
 
+void FolderReader::release() {}
+bool FolderReader::reopen(const FolderReader&) { return true; }
+bool FolderReader::isOpen() const { return true; }
+std::size_t FolderReader::openCount() { return 0; }
+
 bool FolderReader::identity(Identity& id) const {
   FileFacts facts;
   if (!facts.read(m_state->path.c_str()) || facts.node() == 0) return false;

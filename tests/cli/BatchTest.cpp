@@ -273,6 +273,27 @@ private:
   bool m_built = false;
 };
 
+// `ulimit -n 8`: the threads and the open folders share what is left, and no file fails for a
+// descriptor the tool itself holds, in a wide tree or one deeper than the limit.
+TEST_F(BatchTest, ShowFitsItsThreadsAndFoldersToTheDescriptorLimit) {
+  const DeepTree tree(m_dir.path("deep"));
+  ASSERT_TRUE(tree.built());
+  const std::string movie = makeTrailer({"M", "", "", "", "", 0});
+  makeFolder(m_dir.path("wide"));
+  for (int folder = 0; folder < 3; ++folder) {
+    makeFolder(m_dir.path("wide/f" + std::to_string(folder)));
+    for (int i = 0; i < 100; ++i) file("wide/f" + std::to_string(folder) + "/m" + std::to_string(i) + ".avi", movie);
+  }
+  for (const char* jobs : {"1", "8"}) {
+    const ToolRun shown = runCommand({"/bin/bash", "-c", "ulimit -n 8; exec \"$0\" \"$@\"", VELMORA_TAG_BINARY, "show",
+                                      "--json", "--jobs", jobs, m_dir.path("wide"), m_dir.path("deep")});
+    EXPECT_EQ(shown.status, 0) << jobs;
+    EXPECT_EQ(shown.err, "") << jobs;
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 301) << jobs;
+    EXPECT_NE(shown.out.find(tree.deepPath()), std::string::npos) << jobs;
+  }
+}
+
 TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
   const DeepTree tree(m_dir.path("deep"));
   ASSERT_TRUE(tree.built());
