@@ -17,8 +17,9 @@ struct ImportRecord {
 };
 
 // Reads the records `show` writes: JSON Lines (with the {"bytes": ...} form) or CSV with its
-// header row, told apart by the first character after an optional UTF-8 byte-order mark. `tagged`, `genre_name` and `rating_name` are
-// read and ignored; an unknown name is an error, so a misspelt field is never dropped silently.
+// header row, told apart by the first character after an optional UTF-8 byte-order mark.
+// `tagged`, `genre_name` and `rating_name` are read and ignored; an unknown name is an error, so a
+// misspelt field is never dropped silently.
 class ImportReader {
 public:
   explicit ImportReader(std::string_view text);

@@ -35,7 +35,8 @@ bool NamePattern::parse(std::string_view pattern, std::string& error) {
     const auto found = std::find(std::begin(kFieldNames), std::end(kFieldNames), name);
     const auto field = static_cast<Field>(found - std::begin(kFieldNames));
     if (found == std::end(kFieldNames)) {
-      error = "unknown placeholder " + TerminalText::quoted("{" + std::string(name) + "}") +
+      const std::string placeholder = std::string(pattern.substr(0, close + 1));
+      error = "unknown placeholder " + TerminalText::quoted(placeholder) +
               " (use movie, author, year, comment, genre, rating or _)";
       return false;
     }
@@ -107,7 +108,8 @@ bool NamePattern::fieldText(Field field, const CMovieTag& tag, std::string& text
     problem = "the " + std::string(kFieldNames[static_cast<std::size_t>(field)]) + " field is empty";
     return false;
   }
-  if (field == Field::Genre) return listedName("genre", genreIndexOf(value), genreName(genreIndexOf(value)), text, problem);
+  const int genre = genreIndexOf(value);
+  if (field == Field::Genre) return listedName("genre", genre, genreName(genre), text, problem);
   text = Windows1252::narrowToUtf8(value);
   return true;
 }

@@ -148,7 +148,8 @@ void RenameCommand::apply(const Move& move) {
     return;
   }
   if (foresee(move))
-    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) + "\n");
+    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) +
+                 "\n");
 }
 
 }  // namespace velmora

@@ -318,10 +318,18 @@ TEST_F(BatchTest, ARecordWhosePathHoldsANulIsRefusedByItsLine) {
     std::string records;
     const char* line;
   } cases[] = {
-      {"escape.jsonl", "{\"path\":\"" + inJson(a) + "\\u0000.bak\",\"movie\":\"X\"}\n"
-                       "{\"path\":\"" + inJson(next) + "\",\"movie\":\"Next\"}\n", "1"},
-      {"bytes.jsonl", "{\"path\":{\"bytes\":\"" + base64(cut) + "\"},\"movie\":\"X\"}\n"
-                      "{\"path\":\"" + inJson(next) + "\",\"movie\":\"Next\"}\n", "1"},
+      {"escape.jsonl",
+       "{\"path\":\"" + inJson(a) +
+           "\\u0000.bak\",\"movie\":\"X\"}\n"
+           "{\"path\":\"" +
+           inJson(next) + "\",\"movie\":\"Next\"}\n",
+       "1"},
+      {"bytes.jsonl",
+       "{\"path\":{\"bytes\":\"" + base64(cut) +
+           "\"},\"movie\":\"X\"}\n"
+           "{\"path\":\"" +
+           inJson(next) + "\",\"movie\":\"Next\"}\n",
+       "1"},
       {"cell.csv", "path,movie\r\n" + cut + ",X\r\n" + next + ",Next\r\n", "2"},
   };
   for (const auto& c : cases) {
@@ -352,8 +360,11 @@ TEST_F(BatchTest, ImportAddsTheFieldsARecordNamesToAFileWithoutATag) {
   } cases[] = {
       {"defaults.jsonl", "{\"path\":\"" + inJson(u) + "\",\"genre\":\"Action\",\"rating\":\"Unrated\"}\n", defaults},
       {"defaults.csv", "path,genre,rating\r\n" + u + ",Action,Unrated\r\n", defaults},
-      {"shown.jsonl", "{\"path\":\"" + inJson(u) + "\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,"
-                      "\"comment\":null,\"genre\":null,\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n", data},
+      {"shown.jsonl",
+       "{\"path\":\"" + inJson(u) +
+           "\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,"
+           "\"comment\":null,\"genre\":null,\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n",
+       data},
       {"shown.csv", std::string(kCsvHeader) + u + ",false,,,,,,,,\r\n", data},
       {"bom.jsonl", bom + "{\"path\":\"" + inJson(u) + "\",\"movie\":\"M\"}\n", movie},
       {"bom.csv", bom + "path,movie\r\n" + u + ",M\r\n", movie},
@@ -375,10 +386,12 @@ TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
   deep += "1" + std::string(30000, '}');
   const std::string source = file("t.jsonl", "{\"path\":\"" + inJson(before) + "\",\"movie\":\"B\"}\n" + deep + "\n" +
                                                  "{\"path\":{\"bytes\":\"YQ==\",\"text\":{\"x\":1}}}\n"
-                                                 "{\"path\":\"" + inJson(after) + "\",\"movie\":\"A\"}\n");
+                                                 "{\"path\":\"" +
+                                                 inJson(after) + "\",\"movie\":\"A\"}\n");
   const ToolRun result = run({"import", source});
   EXPECT_EQ(result.status, 1);
-  const std::string refused = ": malformed record: expected no object nested more than one level deep; nothing written for it\n";
+  const std::string refused =
+      ": malformed record: expected no object nested more than one level deep; nothing written for it\n";
   EXPECT_EQ(result.err, "velmora-tag: " + source + ":2" + refused + "velmora-tag: " + source + ":3" + refused);
   EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "", 0}));
   EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "", 0}));
@@ -402,56 +415,100 @@ struct DryCase {
   std::string dryErr, realErr;
   int status;
   std::map<std::string, std::string> after;  // the folder once the real run is done
-  std::function<void()> inChild = {};          // such as running as an ordinary user
+  std::function<void()> inChild = {};        // such as running as an ordinary user
 };
 
 }  // namespace
 
 // The dry run writes nothing, prints the changes the real run makes and reports what it fails on.
 TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
-  const auto in = [this](const std::string& folder, const std::string& name) { return m_dir.path(folder + "/" + name); };
-  for (const char* folder : {"order", "stem", "long", "twice", "import", "folder", "times", "perm"}) makeFolder(m_dir.path(folder));
+  const auto in = [this](const std::string& folder, const std::string& name) {
+    return m_dir.path(folder + "/" + name);
+  };
+  for (const char* folder : {"order", "stem", "long", "twice", "import", "folder", "times", "perm"})
+    makeFolder(m_dir.path(folder));
   const std::string cName = makeTrailer({"c", "", "", "", "", 0}), bName = makeTrailer({"b", "", "", "", "", 0});
   const std::string old = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
   std::vector<DryCase> cases;
   // b.avi becomes c.avi first, which frees b.avi for a.avi.
-  cases.push_back({m_dir.path("order"), {"rename", "{movie}", file("order/b.avi", cName), file("order/a.avi", bName)},
-                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" + in("order", "a.avi") +
-                       ": would be renamed to " + in("order", "b.avi") + "\n",
-                   "", "", 0, {{"b.avi", bName}, {"c.avi", cName}}});
-  const std::string stemErr = "velmora-tag: " + file("stem/noext", cName) + ": the tag gives no usable name; not renamed\n" +
-                              "velmora-tag: " + file("stem/a.avi", bName) + ": the tag gives no usable name; not renamed\n";
-  cases.push_back({m_dir.path("stem"), {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")}, "", stemErr, stemErr, 1,
+  cases.push_back({m_dir.path("order"),
+                   {"rename", "{movie}", file("order/b.avi", cName), file("order/a.avi", bName)},
+                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" +
+                       in("order", "a.avi") + ": would be renamed to " + in("order", "b.avi") + "\n",
+                   "",
+                   "",
+                   0,
+                   {{"b.avi", bName}, {"c.avi", cName}}});
+  const std::string stemErr =
+      "velmora-tag: " + file("stem/noext", cName) + ": the tag gives no usable name; not renamed\n" +
+      "velmora-tag: " + file("stem/a.avi", bName) + ": the tag gives no usable name; not renamed\n";
+  cases.push_back({m_dir.path("stem"),
+                   {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")},
+                   "",
+                   stemErr,
+                   stemErr,
+                   1,
                    {{"noext", cName}, {"a.avi", bName}}});
   const std::string literal(251, 'x'), longErr = "velmora-tag: " + file("long/a.avi", cName) + ": cannot rename to " +
                                                  in("long", literal + "c.avi") + ": " + std::strerror(ENAMETOOLONG) +
                                                  "; not renamed\n";
-  cases.push_back({m_dir.path("long"), {"rename", literal + "{movie}", in("long", "a.avi")}, "", longErr, longErr, 1,
+  cases.push_back({m_dir.path("long"),
+                   {"rename", literal + "{movie}", in("long", "a.avi")},
+                   "",
+                   longErr,
+                   longErr,
+                   1,
                    {{"a.avi", cName}}});
   const std::string twiceErr = "velmora-tag: " + in("twice", "./a.avi") + ": named before; renamed once\n";
-  cases.push_back({m_dir.path("twice"), {"rename", "{movie}", file("twice/a.avi", cName), in("twice", "./a.avi")},
-                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n", twiceErr, twiceErr, 0,
+  cases.push_back({m_dir.path("twice"),
+                   {"rename", "{movie}", file("twice/a.avi", cName), in("twice", "./a.avi")},
+                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n",
+                   twiceErr,
+                   twiceErr,
+                   0,
                    {{"c.avi", cName}}});
   const std::string imported = file("import/a.avi", old), set = "{\"path\":\"" + inJson(imported) + "\",\"movie\":";
-  cases.push_back({m_dir.path("import"), {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
-                   imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
-                   "", "", 0, {{"a.avi", old}}});
+  cases.push_back(
+      {m_dir.path("import"),
+       {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
+       imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
+       "",
+       "",
+       0,
+       {{"a.avi", old}}});
 #ifndef _WIN32
   ::chmod(m_dir.path().c_str(), 0755);
-  const std::string locked = file("folder/a.avi", cName), lockedErr = ": cannot rename to " + in("folder", "c.avi") +
-                                                                      ": Permission denied\n";
+  const std::string locked = file("folder/a.avi", cName),
+                    lockedErr = ": cannot rename to " + in("folder", "c.avi") + ": Permission denied\n";
   ::chmod(m_dir.path("folder").c_str(), 0555);
-  cases.push_back({m_dir.path("folder"), {"rename", "{movie}", locked}, "", "velmora-tag: " + locked + ": would fail" + lockedErr,
-                   "velmora-tag: " + locked + lockedErr, 1, {{"a.avi", cName}}, asOrdinaryUser});
+  cases.push_back({m_dir.path("folder"),
+                   {"rename", "{movie}", locked},
+                   "",
+                   "velmora-tag: " + locked + ": would fail" + lockedErr,
+                   "velmora-tag: " + locked + lockedErr,
+                   1,
+                   {{"a.avi", cName}},
+                   asOrdinaryUser});
   if (::geteuid() == 0) {  // files of another owner
     const std::string shared = file("times/a.avi", old), other = file("perm/a.avi", old);
     ::chmod(shared.c_str(), 0666);
     const std::string times = ": its times cannot be kept: Operation not permitted";
-    cases.push_back({m_dir.path("times"), {"set", "--keep-time", "--movie", "New", shared}, "",
-                     "velmora-tag: " + shared + ": would fail" + times + "\n", "velmora-tag: " + shared + times + "; not changed\n",
-                     1, {{"a.avi", old}}, asOrdinaryUser});
-    cases.push_back({m_dir.path("perm"), {"set", "--movie", "New", other}, "", "velmora-tag: " + other + ": would fail: File is read only\n",
-                     "velmora-tag: " + other + ": File is read only\n", 1, {{"a.avi", old}}, asOrdinaryUser});
+    cases.push_back({m_dir.path("times"),
+                     {"set", "--keep-time", "--movie", "New", shared},
+                     "",
+                     "velmora-tag: " + shared + ": would fail" + times + "\n",
+                     "velmora-tag: " + shared + times + "; not changed\n",
+                     1,
+                     {{"a.avi", old}},
+                     asOrdinaryUser});
+    cases.push_back({m_dir.path("perm"),
+                     {"set", "--movie", "New", other},
+                     "",
+                     "velmora-tag: " + other + ": would fail: File is read only\n",
+                     "velmora-tag: " + other + ": File is read only\n",
+                     1,
+                     {{"a.avi", old}},
+                     asOrdinaryUser});
   }
 #endif
   for (const DryCase& c : cases) {
@@ -511,7 +568,8 @@ TEST_F(BatchTest, ValuesEchoedInMessagesAreQuotedAsNamesAre) {
   } cases[] = {
       {{"import", file("genre.jsonl", json + "\"genre\":\"" + inJsonText + "\"}\n")}, "unknown genre " + quoted},
       {{"import", file("key.jsonl", json + "\"" + inJsonText + "\":\"x\"}\n")}, "unknown field " + quoted},
-      {{"import", file("twice.jsonl", json + "\"" + inJsonText + "\":1,\"" + inJsonText + "\":2}\n")}, "one member named " + quoted},
+      {{"import", file("twice.jsonl", json + "\"" + inJsonText + "\":1,\"" + inJsonText + "\":2}\n")},
+       "one member named " + quoted},
       {{"import", file("header.csv", "path," + evil + "\r\n" + path + ",x\r\n")}, "unknown field " + quoted},
       {{"set", "--rating", evil, path}, "unknown rating " + quoted},
       {{"set", "--" + evil, path}, "unknown option '--'" + quoted},
@@ -536,8 +594,8 @@ TEST_F(BatchTest, ADryRunTakesNoLock) {
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
   const std::string records = file("t.jsonl", "{\"path\":\"" + path + "\",\"movie\":\"New\"}\n");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"set", "--movie", "New", path},
-                                               {"import", records}, {"remove", path}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "--movie", "New", path}, {"import", records}, {"remove", path}}) {
     std::vector<std::string> command{"/usr/bin/timeout", "20", VELMORA_TAG_BINARY, args[0], "--dry-run"};
     command.insert(command.end(), args.begin() + 1, args.end());
     const ToolRun dry = runCommand(command);
@@ -556,10 +614,15 @@ TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
   ASSERT_EQ(::mkfifo(m_dir.path("lib/fifo").c_str(), 0644), 0);
   const ToolRun shown = run({"show", m_dir.path("lib")});
   EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.out, movie + "\n  Movie:   M\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
-                               "  Comment: \n");
-  EXPECT_EQ(shown.err, "velmora-tag: " + m_dir.path("lib/dangling.avi") + ": No such file or directory\n"
-                       "velmora-tag: " + m_dir.path("lib/loop1") + ": Too many levels of symbolic links\n"
-                       "velmora-tag: " + m_dir.path("lib/loop2") + ": Too many levels of symbolic links\n");
+  EXPECT_EQ(shown.out, movie +
+                           "\n  Movie:   M\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
+                           "  Comment: \n");
+  EXPECT_EQ(shown.err, "velmora-tag: " + m_dir.path("lib/dangling.avi") +
+                           ": No such file or directory\n"
+                           "velmora-tag: " +
+                           m_dir.path("lib/loop1") +
+                           ": Too many levels of symbolic links\n"
+                           "velmora-tag: " +
+                           m_dir.path("lib/loop2") + ": Too many levels of symbolic links\n");
 }
 #endif
