@@ -69,16 +69,22 @@ bool JsonLineParser::object(Members& members) {
   if (!expect('{')) return fail("'{' to start an object");
   if (++m_depth > kMaxDepth) return fail("no object nested more than one level deep");
   if (expect('}')) return leave();
-  std::unordered_set<std::string> names;
   do {
     std::pair<std::string, Value> member{"", {Value::Kind::Literal, ""}};
     skipSpace();
     if (!string(member.first) || !(expect(':') || fail("':' after a name")) || !value(member.second)) return false;
-    if (!names.insert(member.first).second)
-      return fail(("one member named " + TerminalText::quoted(member.first)).c_str());
     members.push_back(std::move(member));
   } while (expect(','));
-  return (expect('}') || fail("',' or '}' after a member")) && leave();
+  return (expect('}') || fail("',' or '}' after a member")) && namesDiffer(members) && leave();
+}
+
+// Once the object is whole its names stay where they are, so a set of views finds a repeated one
+// in one pass.
+bool JsonLineParser::namesDiffer(const Members& members) {
+  std::unordered_set<std::string_view> names(members.size());
+  for (const auto& [name, unused] : members)
+    if (!names.insert(name).second) return fail(("one member named " + TerminalText::quoted(name)).c_str());
+  return true;
 }
 
 bool JsonLineParser::leave() {

@@ -27,6 +27,7 @@ private:
 
   bool object(Members& members);
   bool leave();
+  bool namesDiffer(const Members& members);
   bool value(Value& value);
   bool bytesObject(Value& value);
   bool string(std::string& out);
