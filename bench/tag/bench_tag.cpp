@@ -147,8 +147,8 @@ void benchSet(const std::vector<std::string>& paths) {
 
 // One import line of many members, which are all read before the unknown ones are refused: the
 // check for a repeated name must cost about the same per member at twice the members (the memory
-// for the members grows with them, hence the slack). The start of the
-// process (a line of one member) is taken off both.
+// for the members grows with them, hence the slack). The start of the process (a line of one
+// member) is taken off both.
 void benchImportMembers() {
   const std::string folder = makeFolder();
   const auto source = [&](int members) {
