@@ -53,7 +53,12 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
   m_path.resize(base);
   m_openFolders.pop_back();
   m_walkPath.pop_back();
-  if (parent && !returnTo(parent, *folder)) m_reporter.error(m_path.substr(0, nameStart).c_str(), std::strerror(errno));
+  if (parent && !returnTo(parent, *folder)) reportLost(nameStart);
+}
+
+void FileWalker::reportLost(std::size_t nameStart) {
+  const std::string problem = errno == ESTALE ? "moved while its folders were walked" : std::strerror(errno);
+  m_reporter.error(m_path.substr(0, nameStart).c_str(), (problem + "; the rest of it is left out").c_str());
 }
 
 // Below the limit of open folders, with room for the one about to open.

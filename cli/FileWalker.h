@@ -43,6 +43,7 @@ private:
   void walkFolder(FolderReader* parent, std::size_t nameStart);
   void makeRoomForFolder();
   bool returnTo(FolderReader* parent, const FolderReader& folder);
+  void reportLost(std::size_t nameStart);
   std::shared_ptr<FolderReader> readEntries(FolderReader* parent, std::size_t nameStart,
                                             std::vector<Entry>& entries, std::string& names);
   bool enterFolder(const FolderReader& folder);
