@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -407,6 +409,26 @@ std::map<std::string, std::string> folderContents(const std::string& folder) {
   return bytes;
 }
 
+#ifndef _WIN32
+// A folder that becomes a read-only file system once its files are written; only root may mount.
+class ReadOnlyMount {
+public:
+  explicit ReadOnlyMount(const std::string& folder) : m_folder(folder) {
+    makeFolder(folder);
+    m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) == 0;
+  }
+  ~ReadOnlyMount() {
+    if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return m_mounted; }
+  bool protect() const { return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+  std::string m_folder;
+  bool m_mounted = false;
+};
+#endif
+
 // One command run as a dry run and then for real on the same files.
 struct DryCase {
   std::string folder;  // all the files the command may touch
@@ -509,6 +531,20 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
                      1,
                      {{"a.avi", old}},
                      asOrdinaryUser});
+  }
+  const ReadOnlyMount mount(m_dir.path("mount"));
+  const std::string mounted = mount.mounted() ? file("mount/a.avi", cName) : "";
+  if (mount.mounted() && mount.protect()) {
+    const std::string readOnly = ": cannot rename to " + in("mount", "c.avi") + ": Read-only file system\n";
+    cases.push_back({m_dir.path("mount"),
+                     {"rename", "{movie}", mounted},
+                     "",
+                     "velmora-tag: " + mounted + ": would fail" + readOnly,
+                     "velmora-tag: " + mounted + readOnly,
+                     1,
+                     {{"a.avi", cName}}});
+  } else {
+    std::printf("[ SKIPPED  ] the read-only mount case: mounting takes root\n");
   }
 #endif
   for (const DryCase& c : cases) {
