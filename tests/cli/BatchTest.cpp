@@ -531,6 +531,8 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
                      1,
                      {{"a.avi", old}},
                      asOrdinaryUser});
+  } else {
+    std::printf("[ SKIPPED  ] the cases of another owner's files: making them takes root\n");
   }
   const ReadOnlyMount mount(m_dir.path("mount"));
   const std::string mounted = mount.mounted() ? file("mount/a.avi", cName) : "";

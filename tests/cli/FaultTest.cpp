@@ -163,6 +163,7 @@ TEST_F(FaultTest, AFileChangingSizeWhileReadIsReportedAsThat) {
 }
 
 TEST_F(FaultTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner takes root to make";
   ::chmod(m_dir.path().c_str(), 0755);
   const std::string original = movieData(200) + kOldTrailer;
   const std::string shared = file("shared.avi", original);
