@@ -43,6 +43,7 @@ void describeListed(std::string& change, const char* field, int before, int afte
 
 // The tag before and after a change, and whether the file holds one at this point of the run.
 struct EditCommand::Change {
+  std::string plannedKey;  // where a dry run keeps what it would have written to the file
   CMovieTag before;
   CMovieTag after;
   bool tagged = false;
@@ -135,9 +136,17 @@ std::string EditCommand::describeChange(const Change& change) {
   return "set " + text;
 }
 
-// What a dry run would have written to `path` so far, over the fields read; true when anything was.
-bool EditCommand::replayPlanned(const char* path, CMovieTag& tag) const {
-  const auto planned = m_plannedEdits.find(path);
+// The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
+std::string EditCommand::plannedKey(const FilePlace& place) {
+  FileFacts facts;
+  if (!facts.read(place.path) || facts.node() == 0) return place.path;
+  // A NUL first: no path can be mistaken for it.
+  return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
+}
+
+// What a dry run would have written to the file so far, over the fields read; true when anything was.
+bool EditCommand::replayPlanned(const std::string& key, CMovieTag& tag) const {
+  const auto planned = m_plannedEdits.find(key);
   if (planned == m_plannedEdits.end()) return false;
   for (const FieldEdits& edits : planned->second) edits.applyTo(tag);
   return true;
@@ -149,8 +158,8 @@ bool EditCommand::decide(const char* path, const TagReading& reading, FieldEdits
   // As the editor loads it: fields not given keep their exact bytes.
   change.before.takeReading(reading);
   change.after.takeReading(reading);
-  change.tagged = replayPlanned(path, change.before) || change.before.HasTag();
-  replayPlanned(path, change.after);
+  change.tagged = replayPlanned(change.plannedKey, change.before) || change.before.HasTag();
+  replayPlanned(change.plannedKey, change.after);
   // A file without a tag holds no value yet: every field a record names is added.
   if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before);
   if (m_options.onlyChanges && edits.empty()) return false;
@@ -179,9 +188,10 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place);
   Change change;
+  change.plannedKey = plannedKey(place);
   if (!checkReadable(place, reading, 0) || !decide(place.path, reading, edits, change) || !checkWritable(place)) return;
   printChange(place.path, describeChange(change));
-  m_plannedEdits[place.path].push_back(std::move(edits));
+  m_plannedEdits[change.plannedKey].push_back(std::move(edits));
 }
 
 void EditCommand::removeTag(const FilePlace& place) {
@@ -200,10 +210,11 @@ void EditCommand::removeTag(const FilePlace& place) {
 void EditCommand::planRemove(const FilePlace& place) {
   const TagReading reading = TagReading::ofPath(place);
   if (!checkReadable(place, reading, 0)) return;
-  if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(place.path))
+  const std::string key = plannedKey(place);
+  if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);
   if (!checkWritable(place)) return;
-  m_plannedRemovals.insert(place.path);
+  m_plannedRemovals.insert(key);
   printChange(place.path, "remove the tag");
 }
 

@@ -46,7 +46,8 @@ private:
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
   bool checkWritable(const FilePlace& place);
   bool decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change);
-  bool replayPlanned(const char* path, CMovieTag& tag) const;
+  static std::string plannedKey(const FilePlace& place);
+  bool replayPlanned(const std::string& key, CMovieTag& tag) const;
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);
   void reportTimes(const char* path, bool kept);
@@ -56,8 +57,8 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   Options m_options;
-  // A dry run's changes so far, by path: the edits each file would have had, and the files whose
-  // tag would be gone.
+  // A dry run's changes so far, by file: the edits each would have had, and those whose tag would
+  // be gone.
   std::map<std::string, std::vector<FieldEdits>> m_plannedEdits;
   std::set<std::string> m_plannedRemovals;
 };

@@ -447,7 +447,7 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
   const auto in = [this](const std::string& folder, const std::string& name) {
     return m_dir.path(folder + "/" + name);
   };
-  for (const char* folder : {"order", "stem", "long", "twice", "import", "folder", "times", "perm"})
+  for (const char* folder : {"order", "stem", "long", "twice", "import", "same", "folder", "times", "perm"})
     makeFolder(m_dir.path(folder));
   const std::string cName = makeTrailer({"c", "", "", "", "", 0}), bName = makeTrailer({"b", "", "", "", "", 0});
   const std::string old = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
@@ -498,6 +498,15 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
        "",
        0,
        {{"a.avi", old}}});
+  // One file under two names is set once.
+  const std::string same = file("same/a.avi", old);
+  cases.push_back({m_dir.path("same"),
+                   {"set", "--movie", "New", same, in("same", "./a.avi")},
+                   same + ": would set movie \"Old\" -> \"New\"\n",
+                   "",
+                   "",
+                   0,
+                   {{"a.avi", movieData(40) + makeTrailer({"New", "", "", "", "", 0})}}});
 #ifndef _WIN32
   ::chmod(m_dir.path().c_str(), 0755);
   const std::string locked = file("folder/a.avi", cName),
