@@ -57,8 +57,9 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
 }
 
 void FileWalker::reportLost(std::size_t nameStart) {
-  const std::string problem = errno == ESTALE ? "moved while its folders were walked" : std::strerror(errno);
-  m_reporter.error(m_path.substr(0, nameStart).c_str(), (problem + "; the rest of it is left out").c_str());
+  // ESTALE from POSIX: it moved while the folders inside it were walked.
+  const std::string problem = std::string(std::strerror(errno)) + "; the rest of it is left out";
+  m_reporter.error(m_path.substr(0, nameStart).c_str(), problem.c_str());
 }
 
 // Below the limit of open folders, with room for the one about to open.
