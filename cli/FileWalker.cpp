@@ -29,10 +29,11 @@ void FileWalker::walk(const char* folderPath) {
 void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
   std::vector<Entry> entries;
   std::string names;
-  makeRoomForFolder();
+  if (FolderReader::openCount() >= m_folderLimit) m_drain();
   const std::shared_ptr<FolderReader> folder = readEntries(parent, nameStart, entries, names);
   if (!folder) return;
   m_walkPath.push_back(folder.get());
+  keepWithinLimit();
   const auto byName = [&](const Entry& a, const Entry& b) {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
@@ -62,12 +63,11 @@ void FileWalker::reportLost(std::size_t nameStart) {
   m_reporter.error(m_path.substr(0, nameStart).c_str(), problem.c_str());
 }
 
-// Below the limit of open folders, with room for the one about to open.
-void FileWalker::makeRoomForFolder() {
-  if (FolderReader::openCount() < m_folderLimit) return;
-  m_drain();
-  // The innermost stays: the new folder opens relative to it.
-  while (FolderReader::openCount() >= m_folderLimit && m_released + 1 < m_walkPath.size())
+// At the limit a folder opens only once every place handed out is back, so that no file is being
+// read while it takes one descriptor over; the outermost folders are then let go of. The
+// innermost, just opened, stays.
+void FileWalker::keepWithinLimit() {
+  while (FolderReader::openCount() > m_folderLimit && m_released + 1 < m_walkPath.size())
     m_walkPath[m_released++]->release();
 }
 

@@ -41,7 +41,7 @@ private:
   };
 
   void walkFolder(FolderReader* parent, std::size_t nameStart);
-  void makeRoomForFolder();
+  void keepWithinLimit();
   bool returnTo(FolderReader* parent, const FolderReader& folder);
   void reportLost(std::size_t nameStart);
   std::shared_ptr<FolderReader> readEntries(FolderReader* parent, std::size_t nameStart,

@@ -36,7 +36,8 @@ private:
   void addToPool(const FilePlace& place, const FileWalker::Folder& folder);
   Outcome read(const FilePlace& place, bool named, std::string& out, std::string& message) const;
   void drain();
-  static std::size_t folderLimit(std::size_t descriptors) { return std::max<std::size_t>(2, descriptors / 2); }
+  // Half for folders; one more opens for a moment while no file is read (FileWalker).
+  static std::size_t folderLimit(std::size_t descriptors) { return std::max<std::size_t>(1, descriptors / 2); }
   static unsigned threadsFitting(unsigned wanted, std::size_t descriptors);
   static bool isFolder(const char* path, const TagReading& reading);
   bool startPoolWhenDue();
