@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "TerminalText.h"
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -86,7 +88,7 @@ bool CommandLine::parseCommand(const char* name, Invocation& invocation, std::st
     invocation.command = command.command;
     return true;
   }
-  error = std::string("unknown command '") + name + "'";
+  error = "unknown command " + TerminalText::quoted(name);
   return false;
 }
 
@@ -101,7 +103,7 @@ bool CommandLine::parseOption(const std::string& arg, char**& next, char** end, 
   }
   const OptionRule* rule = findOption(name, invocation.command);
   if (!rule) {
-    error = "unknown option '--" + name + "' for this command";
+    error = "unknown option " + TerminalText::quoted("--" + name) + " for this command";
     return false;
   }
   if (!rule->takesValue && equals != std::string::npos) {
@@ -125,7 +127,7 @@ bool CommandLine::parseJobs(const std::string& text, Invocation& invocation, std
     invocation.jobs = jobs;
     return true;
   }
-  error = "--jobs takes a number of threads from 1 to 256, not '" + text + "'";
+  error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
   return false;
 }
 

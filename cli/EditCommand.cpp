@@ -18,6 +18,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kTooShort = "ends with the tag's magic but is shorter than a tag";
+constexpr const char* kNoTag = "has no tag; left as it is";
 
 std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -40,37 +41,52 @@ void describeListed(std::string& change, const char* field, int before, int afte
 
 }  // namespace
 
+// The tag before and after a change, and whether the file holds one at this point of the run.
+struct EditCommand::Change {
+  std::string plannedKey;  // where a dry run keeps what it would have written to the file
+  CMovieTag before;
+  CMovieTag after;
+  bool tagged = false;
+};
+
 void EditCommand::refuse(const char* path, const std::string& problem) {
   m_reporter.error(path, (problem + "; not changed").c_str());
+}
+
+// What a failed open comes to, in words; `notChanged` when the words should say the file was left.
+std::string EditCommand::openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged) {
+  FileFacts facts;
+  const bool known = reading.error() == EACCES && facts.read(place.path);
+  notChanged = false;
+  if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder))
+    return "is a folder; give the files themselves";
+  if (known && facts.isReadOnly()) return "File is read only";
+  notChanged = !isPathProblem(reading);
+  return readingProblem(reading);
 }
 
 // The open for writing is the check: a folder, a file we may not write or a missing one fails it
 // with no status call of its own. Only then is the reason looked up, to put it in words.
 bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading) {
   if (!reading.failedToOpen()) return true;
-  FileFacts facts;
-  const bool known = reading.error() == EACCES && facts.read(place.path);
-  if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder))
-    m_reporter.error(place.path, "is a folder; give the files themselves");
-  else if (known && facts.isReadOnly())
-    m_reporter.error(place.path, "File is read only");
-  else if (isPathProblem(reading))
-    m_reporter.error(place.path, readingProblem(reading).c_str());
+  bool notChanged = false;
+  const std::string problem = openProblem(place, reading, notChanged);
+  if (notChanged)
+    refuse(place.path, problem);
   else
-    refuse(place.path, readingProblem(reading));
+    m_reporter.error(place.path, problem.c_str());
   return false;
 }
 
 // A file whose tag cannot be read is never written: the fields not given would be lost.
-bool EditCommand::checkReadable(const FilePlace& place, const TagUpdate& update) {
-  const TagReading& reading = update.reading();
+bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, int timesError) {
   if (!checkOpened(place, reading)) return false;
   if (reading.error() == EINVAL) {
     m_reporter.error(place.path, "not a regular file");
   } else if (reading.isKnown() && reading.tail().isWriteProtected()) {
     m_reporter.error(place.path, "File is read only");
-  } else if (update.timesError()) {
-    refuse(place.path, failure("its times cannot be kept", update.timesError()));
+  } else if (timesError) {
+    refuse(place.path, failure("its times cannot be kept", timesError));
   } else if (!reading.isKnown()) {
     refuse(place.path, readingProblem(reading));
   } else if (reading.isTooShort()) {
@@ -81,9 +97,23 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagUpdate& update)
   return false;
 }
 
-void EditCommand::reportTimes(const char* path, const TagUpdate& update) {
-  if (!update.timesKept())
-    m_reporter.error(path, failure("tag written, but the modification time could not be kept", errno).c_str());
+// A dry run asks what the real run's open for writing and its times would meet.
+bool EditCommand::checkWritable(const FilePlace& place) {
+  FileFacts facts;
+  if (!facts.read(place.path)) return true;  // it was just read: the real run will say what went
+  bool notChanged = false;
+  std::string problem;
+  if (facts.writeError())
+    problem = openProblem(place, TagReading::cannotOpen(facts.writeError()), notChanged);
+  else if (m_options.keepTime && facts.timesError())
+    problem = failure("its times cannot be kept", facts.timesError());
+  if (problem.empty()) return true;
+  m_reporter.error(place.path, ("would fail: " + problem).c_str());
+  return false;
+}
+
+void EditCommand::reportTimes(const char* path, bool kept) {
+  if (!kept) m_reporter.error(path, failure("tag written, but the modification time could not be kept", errno).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -93,53 +123,99 @@ void EditCommand::printChange(const char* path, const std::string& change) {
   m_out.append('\n');
 }
 
-std::string EditCommand::describeChange(const CMovieTag& before, const CMovieTag& after) {
-  std::string change;
-  describeText(change, "movie", before.GetMovie(), after.GetMovie());
-  describeText(change, "author", before.GetAuthor(), after.GetAuthor());
-  describeText(change, "year", before.GetYear(), after.GetYear());
-  describeText(change, "comment", before.GetComment(), after.GetComment());
-  describeListed(change, "genre", genreIndexOf(before.GetGenre()), genreIndexOf(after.GetGenre()), genreName);
-  describeListed(change, "rating", before.GetRating(), after.GetRating(), ratingName);
-  if (!before.HasTag()) return "add a tag" + (change.empty() ? "" : ": " + change);
-  return "set " + change;
+std::string EditCommand::describeChange(const Change& change) {
+  const CMovieTag &before = change.before, &after = change.after;
+  std::string text;
+  describeText(text, "movie", before.GetMovie(), after.GetMovie());
+  describeText(text, "author", before.GetAuthor(), after.GetAuthor());
+  describeText(text, "year", before.GetYear(), after.GetYear());
+  describeText(text, "comment", before.GetComment(), after.GetComment());
+  describeListed(text, "genre", genreIndexOf(before.GetGenre()), genreIndexOf(after.GetGenre()), genreName);
+  describeListed(text, "rating", before.GetRating(), after.GetRating(), ratingName);
+  if (!change.tagged) return "add a tag" + (text.empty() ? "" : ": " + text);
+  return "set " + text;
+}
+
+// The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
+std::string EditCommand::plannedKey(const FilePlace& place) {
+  FileFacts facts;
+  if (!facts.read(place.path) || facts.node() == 0) return place.path;
+  // A NUL first: no path can be mistaken for it.
+  return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
+}
+
+// What a dry run would have written to the file so far, over the fields read; true when anything was.
+bool EditCommand::replayPlanned(const std::string& key, CMovieTag& tag) const {
+  const auto planned = m_plannedEdits.find(key);
+  if (planned == m_plannedEdits.end()) return false;
+  for (const FieldEdits& edits : planned->second) edits.applyTo(tag);
+  return true;
+}
+
+// The one decision of both runs. False when there is nothing to write: a refusal (reported) or
+// no change.
+bool EditCommand::decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change) {
+  // As the editor loads it: fields not given keep their exact bytes.
+  change.before.takeReading(reading);
+  change.after.takeReading(reading);
+  change.tagged = replayPlanned(change.plannedKey, change.before) || change.before.HasTag();
+  replayPlanned(change.plannedKey, change.after);
+  // A file without a tag holds no value yet: every field a record names is added.
+  if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before);
+  if (m_options.onlyChanges && edits.empty()) return false;
+  std::string problem;
+  if (!edits.validate(problem)) {
+    refuse(path, problem);
+    return false;
+  }
+  edits.applyTo(change.after);
+  // The same bytes over a tag are no change; a file without a tag still gets one.
+  return !change.tagged || change.before.trailerBytes() != change.after.trailerBytes();
 }
 
 void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
-  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun));
-  if (!checkReadable(place, update)) return;
-  // As the editor loads it: fields not given keep their exact bytes.
-  CMovieTag before, after;
-  before.takeReading(update.reading());
-  after.takeReading(update.reading());
-  if (m_options.onlyChanges) edits.dropUnchanged(before);
-  if (m_options.onlyChanges && edits.empty()) return;
-  std::string problem;
-  if (!edits.validate(problem)) return refuse(place.path, problem);
-  edits.applyTo(after);
-  // The same bytes over a tag are no change; a file without a tag still gets one.
-  if (before.HasTag() && before.trailerBytes() == after.trailerBytes()) return;
-  if (m_options.dryRun) return printChange(place.path, describeChange(before, after));
-  if (update.write(after.trailerBytes()) != WriteResult::Done)
+  if (m_options.dryRun) return planSet(place, std::move(edits));
+  TagUpdate update(place, timesFor(m_options.keepTime));
+  Change change;
+  if (!checkReadable(place, update.reading(), update.timesError()) ||
+      !decide(place.path, update.reading(), edits, change))
+    return;
+  if (update.write(change.after.trailerBytes()) != WriteResult::Done)
     return m_reporter.error(place.path, failure("cannot write the tag", errno).c_str());
-  reportTimes(place.path, update);
+  reportTimes(place.path, update.timesKept());
+}
+
+void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
+  const TagReading reading = TagReading::ofPath(place);
+  Change change;
+  change.plannedKey = plannedKey(place);
+  if (!checkReadable(place, reading, 0) || !decide(place.path, reading, edits, change) || !checkWritable(place)) return;
+  printChange(place.path, describeChange(change));
+  m_plannedEdits[change.plannedKey].push_back(std::move(edits));
 }
 
 void EditCommand::removeTag(const FilePlace& place) {
-  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun));
-  if (!checkReadable(place, update)) return;
-  if (m_options.dryRun) {
-    if (update.reading().status() != TagReading::Status::Tagged)
-      return m_reporter.note(place.path, "has no tag; left as it is");
-    return printChange(place.path, "remove the tag");
-  }
+  if (m_options.dryRun) return planRemove(place);
+  TagUpdate update(place, timesFor(m_options.keepTime));
+  if (!checkReadable(place, update.reading(), update.timesError())) return;
   switch (update.remove()) {
-    case WriteResult::Done: return reportTimes(place.path, update);
-    case WriteResult::NotTagged: return m_reporter.note(place.path, "has no tag; left as it is");
+    case WriteResult::Done: return reportTimes(place.path, update.timesKept());
+    case WriteResult::NotTagged: return m_reporter.note(place.path, kNoTag);
     case WriteResult::TooShort: return refuse(place.path, kTooShort);
     case WriteResult::Failed:
       return m_reporter.error(place.path, failure("cannot remove the tag", errno).c_str());
   }
+}
+
+void EditCommand::planRemove(const FilePlace& place) {
+  const TagReading reading = TagReading::ofPath(place);
+  if (!checkReadable(place, reading, 0)) return;
+  const std::string key = plannedKey(place);
+  if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
+    return m_reporter.note(place.path, kNoTag);
+  if (!checkWritable(place)) return;
+  m_plannedRemovals.insert(key);
+  printChange(place.path, "remove the tag");
 }
 
 }  // namespace velmora

@@ -1,29 +1,33 @@
 #pragma once
 
+#include "FieldEdits.h"
 #include "FilePlace.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 class CMovieTag;
 
 namespace velmora {
 
-class FieldEdits;
 class OutputBuffer;
 class Reporter;
 class TagReading;
-class TagUpdate;
 
 // `set`, `remove` and what `import` applies: each file is changed on its own through one locked
-// read-modify-write, and any refusal is reported without stopping the others. A dry run reads and
-// checks each file the same way, prints what would change and writes nothing.
+// read-modify-write, and any refusal is reported without stopping the others. A dry run takes the
+// same decisions on a reading without a lock, asks whether the file could be written instead of
+// opening it for writing, and remembers what it would have written, so a file met again is seen
+// as the real run would see it; it prints each change and writes nothing.
 class EditCommand {
 public:
   struct Options {
     bool keepTime = false;
     bool dryRun = false;
-    // Fields whose value the file already holds are left out, so they keep their exact bytes and
-    // a record that changes nothing writes nothing (import).
+    // Fields whose value a tagged file already holds are left out, so they keep their exact bytes
+    // and a record that changes nothing writes nothing (import).
     bool onlyChanges = false;
   };
 
@@ -35,15 +39,28 @@ public:
   void refuse(const char* path, const std::string& problem);
 
 private:
-  bool checkReadable(const FilePlace& place, const TagUpdate& update);
+  struct Change;
+
+  bool checkReadable(const FilePlace& place, const TagReading& reading, int timesError);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
-  void reportTimes(const char* path, const TagUpdate& update);
+  static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
+  bool checkWritable(const FilePlace& place);
+  bool decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change);
+  static std::string plannedKey(const FilePlace& place);
+  bool replayPlanned(const std::string& key, CMovieTag& tag) const;
+  void planSet(const FilePlace& place, FieldEdits edits);
+  void planRemove(const FilePlace& place);
+  void reportTimes(const char* path, bool kept);
   void printChange(const char* path, const std::string& change);
-  static std::string describeChange(const CMovieTag& before, const CMovieTag& after);
+  static std::string describeChange(const Change& change);
 
   Reporter& m_reporter;
   OutputBuffer& m_out;
   Options m_options;
+  // A dry run's changes so far, by file: the edits each would have had, and those whose tag would
+  // be gone.
+  std::map<std::string, std::vector<FieldEdits>> m_plannedEdits;
+  std::set<std::string> m_plannedRemovals;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "FieldWidths.h"
 #include "MovieTag.h"
 #include "TagLists.h"
+#include "TerminalText.h"
 
 #include <charconv>
 
@@ -85,7 +86,7 @@ bool FieldEdits::resolve(const std::optional<std::string>& value, const char* wh
   if (!isNumber(*value)) {
     index = find(*value);
     if (index >= 0) return true;
-    problem = "unknown " + std::string(what) + " '" + *value + "' (see velmora-tag " + what + "s)";
+    problem = "unknown " + std::string(what) + " " + TerminalText::quoted(*value) + " (see velmora-tag " + what + "s)";
     return false;
   }
   if (numberValue(*value, index) && index >= 0 && index < count) return true;

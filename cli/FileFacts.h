@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace velmora {
 
 // What the companion learns about a path from one status call before it touches the file.
@@ -15,10 +17,25 @@ public:
   // Read only as the editor sees it: POSIX when no one has a write bit or the process may not
   // write (so a 0444 file is read only even for root), Windows by the read-only attribute.
   bool isReadOnly() const { return m_readOnly; }
+  // What opening the file for writing would fail with (EACCES, EROFS, ...); 0 when it may.
+  // A dry run asks instead of opening, so it takes no lock and needs no write permission.
+  int writeError() const { return m_writeError; }
+  // What setting the file's times back would fail with (on POSIX only the owner may); 0 when it may.
+  int timesError() const { return m_timesError; }
+  // Tells one file under two names apart from two files; false when the system could not say.
+  bool isSameFile(const FileFacts& other) const {
+    return m_node != 0 && m_volume == other.m_volume && m_node == other.m_node;
+  }
+  std::uint64_t volume() const { return m_volume; }
+  std::uint64_t node() const { return m_node; }
 
 private:
   Kind m_kind = Kind::Other;
   bool m_readOnly = false;
+  int m_writeError = 0;
+  int m_timesError = 0;
+  std::uint64_t m_volume = 0;
+  std::uint64_t m_node = 0;  // 0: not known
 };
 
 }  // namespace velmora

@@ -26,11 +26,14 @@ void FileWalker::walk(const char* folderPath) {
 }
 
 // m_path holds the folder's whole path, its own name starting at `nameStart`.
-void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
+void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
   std::vector<Entry> entries;
   std::string names;
+  if (FolderReader::openCount() >= m_folderLimit) m_drain();
   const std::shared_ptr<FolderReader> folder = readEntries(parent, nameStart, entries, names);
   if (!folder) return;
+  m_walkPath.push_back(folder.get());
+  keepWithinLimit();
   const auto byName = [&](const Entry& a, const Entry& b) {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
@@ -38,19 +41,44 @@ void FileWalker::walkFolder(const FolderReader* parent, std::size_t nameStart) {
   if (!endsWithSeparator(m_path)) m_path += kSeparator;
   const std::size_t base = m_path.size();
   for (const Entry& entry : entries) {
+    if (!folder->isOpen()) break;  // lost on the way back from a folder inside it, and reported
     m_path.resize(base);
     m_path.append(names, entry.nameOffset, entry.nameLength);
-    if (entry.isFolder)
+    if (entry.linkError)
+      m_reporter.error(m_path.c_str(), std::strerror(entry.linkError));
+    else if (entry.isFolder)
       walkFolder(folder.get(), base);
     else
       m_visit(folder->place(m_path.c_str(), m_path.c_str() + base), folder);
   }
   m_path.resize(base);
   m_openFolders.pop_back();
+  m_walkPath.pop_back();
+  if (parent && !returnTo(parent, *folder)) reportLost(nameStart);
+}
+
+void FileWalker::reportLost(std::size_t nameStart) {
+  // ESTALE from POSIX: it moved while the folders inside it were walked.
+  const std::string problem = std::string(std::strerror(errno)) + "; the rest of it is left out";
+  m_reporter.error(m_path.substr(0, nameStart).c_str(), problem.c_str());
+}
+
+// At the limit a folder opens only once every place handed out is back, so that no file is being
+// read while it takes one descriptor over; the outermost folders are then let go of. The
+// innermost, just opened, stays.
+void FileWalker::keepWithinLimit() {
+  while (FolderReader::openCount() > m_folderLimit && m_released + 1 < m_walkPath.size())
+    m_walkPath[m_released++]->release();
+}
+
+bool FileWalker::returnTo(FolderReader* parent, const FolderReader& folder) {
+  if (m_released < m_walkPath.size()) return true;
+  m_released = m_walkPath.size() - 1;
+  return parent->reopen(folder);
 }
 
 // Reads the whole folder before visiting any of it.
-std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent, std::size_t nameStart,
+std::shared_ptr<FolderReader> FileWalker::readEntries(FolderReader* parent, std::size_t nameStart,
                                                       std::vector<Entry>& entries, std::string& names) {
   auto folder = std::make_shared<FolderReader>();
   if (!folder->open(parent, m_path.c_str() + nameStart, m_path.c_str())) {
@@ -63,9 +91,10 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent
   }
   const char* name = nullptr;
   bool isFolder = false;
-  while (folder->next(name, isFolder)) {
+  int linkError = 0;
+  while (folder->next(name, isFolder, linkError)) {
     const std::size_t length = std::strlen(name);
-    entries.push_back({names.size(), length, isFolder});
+    entries.push_back({names.size(), length, isFolder, linkError});
     names.append(name, length + 1);
   }
   return folder;

@@ -15,14 +15,20 @@ class Reporter;
 
 // Expands a folder given on the command line into every regular file below it, each folder's
 // entries in byte order of their names. Each folder stays open while its files are visited and
-// its subfolders walked, so that they open relative to it at any depth.
+// its subfolders walked, so that they open relative to it at any depth; at the limit of open
+// folders, the places handed out are first given back (`drain`) and then the outermost folders
+// are let go of, to be opened again on the way back up, so a tree deeper than the descriptor
+// limit is still walked.
 class FileWalker {
 public:
   using Folder = std::shared_ptr<const FolderReader>;
   // `folder` holds the file's place open; keep it as long as the place is used.
   using Visit = std::function<void(const FilePlace& place, const Folder& folder)>;
+  // Ends the use of every place visited so far, so that no folder is held but the walk's own.
+  using Drain = std::function<void()>;
 
-  FileWalker(Reporter& reporter, Visit visit) : m_reporter(reporter), m_visit(std::move(visit)) {}
+  FileWalker(Reporter& reporter, Visit visit, Drain drain, std::size_t folderLimit)
+      : m_reporter(reporter), m_visit(std::move(visit)), m_drain(std::move(drain)), m_folderLimit(folderLimit) {}
 
   void walk(const char* folderPath);
 
@@ -31,15 +37,23 @@ private:
     std::size_t nameOffset;
     std::size_t nameLength;
     bool isFolder;
+    int linkError;  // a link that cannot be followed, reported in its place
   };
 
-  void walkFolder(const FolderReader* parent, std::size_t nameStart);
-  std::shared_ptr<FolderReader> readEntries(const FolderReader* parent, std::size_t nameStart,
+  void walkFolder(FolderReader* parent, std::size_t nameStart);
+  void keepWithinLimit();
+  bool returnTo(FolderReader* parent, const FolderReader& folder);
+  void reportLost(std::size_t nameStart);
+  std::shared_ptr<FolderReader> readEntries(FolderReader* parent, std::size_t nameStart,
                                             std::vector<Entry>& entries, std::string& names);
   bool enterFolder(const FolderReader& folder);
 
   Reporter& m_reporter;
   Visit m_visit;
+  Drain m_drain;
+  std::size_t m_folderLimit;
+  std::vector<FolderReader*> m_walkPath;  // the folders being walked, outermost first
+  std::size_t m_released = 0;              // how many of them, from the outermost, were let go
   std::string m_path;  // the folder or file being visited; grows and shrinks as we descend
   std::vector<FolderReader::Identity> m_openFolders;  // guards against linked folder loops
 };

@@ -2,13 +2,15 @@
 
 #include "FilePlace.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace velmora {
 
 // The files and folders in one folder, in the order the system lists them; "." and "..", and
-// entries that are neither (pipes, devices, dangling links), are left out. Links are followed.
+// entries that are neither (pipes, sockets, devices), are left out. Links are followed; one that
+// leads nowhere or round in a loop is handed out with the error that says so.
 // On POSIX a folder inside another opens relative to it, and so do the files in it, so a tree
 // of any depth is reached. One implementation per system (posix/, windows/).
 class FolderReader {
@@ -30,10 +32,21 @@ public:
   bool open(const FolderReader* parent, const char* name, const char* path);
   // False when the system cannot tell; the folder then counts as one not seen before.
   bool identity(Identity& id) const;
-  // The next entry; its name stays valid until the next call. False at the end.
-  bool next(const char*& name, bool& isFolder);
+  // The next entry; its name stays valid until the next call. False at the end. `linkError` is
+  // not 0 for a link that cannot be followed (ENOENT, ELOOP).
+  bool next(const char*& name, bool& isFolder, int& linkError);
   // An entry of this folder, for opening it while the folder stays open.
   FilePlace place(const char* path, const char* name) const;
+
+  // Below the descriptor limit a walk deeper than the limit lets go of outer folders once their
+  // entries are read, and comes back to each from the folder inside it ("..", checked to be the
+  // same folder). Windows holds no descriptor for a folder: there they do nothing.
+  void release();
+  // False when the folder cannot be opened again or is no longer the one left; errno says why.
+  bool reopen(const FolderReader& inner);
+  bool isOpen() const;
+  // Folders open in this process now.
+  static std::size_t openCount();
 
 private:
   struct State;

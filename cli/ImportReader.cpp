@@ -1,6 +1,7 @@
 #include "ImportReader.h"
 
 #include "JsonLineParser.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ namespace velmora {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kIgnored[] = {"tagged", "genre_name", "rating_name"};
 
 struct TextName {
@@ -24,6 +26,8 @@ bool isIgnored(std::string_view name) { return std::find(std::begin(kIgnored), s
 }  // namespace
 
 ImportReader::ImportReader(std::string_view text) : m_text(text) {
+  // What spreadsheet programs put before "CSV UTF-8".
+  if (m_text.starts_with(kByteOrderMark)) m_text.remove_prefix(kByteOrderMark.size());
   const std::size_t first = m_text.find_first_not_of(" \t\r\n");
   m_csv = first != std::string_view::npos && m_text[first] != '{';
   if (m_csv && !readHeader(m_headerError)) m_text = {};
@@ -47,7 +51,10 @@ bool ImportReader::takeField(std::string_view name, std::string value, bool isNu
   if (isIgnored(name)) return true;
   if (name == "path" && !isNumber) {
     record.path = std::move(value);
-    return true;
+    // The system would end the name at the NUL: the record would reach another file.
+    if (record.path.find('\0') == std::string::npos) return true;
+    error = "the path holds a NUL byte";
+    return false;
   }
   for (const TextName& text : kTexts) {
     if (name != text.name || isNumber) continue;
@@ -61,7 +68,7 @@ bool ImportReader::takeField(std::string_view name, std::string value, bool isNu
   }
   const bool known = name == "path" || std::any_of(std::begin(kTexts), std::end(kTexts),
                                                    [&](const TextName& text) { return text.name == name; });
-  error = known ? "\"" + std::string(name) + "\" must be a string" : "unknown field \"" + std::string(name) + "\"";
+  error = known ? TerminalText::quoted(name) + " must be a string" : "unknown field " + TerminalText::quoted(name);
   return false;
 }
 
@@ -80,12 +87,12 @@ bool ImportReader::nextJson(ImportRecord& record, std::string& error) {
     using Kind = JsonLineParser::Value::Kind;
     if (value.kind == Kind::Literal && (value.text == "null" || isIgnored(name))) continue;
     if (value.kind == Kind::Literal) {
-      error = "\"" + name + "\" cannot be " + value.text;
+      error = TerminalText::quoted(name) + " cannot be " + value.text;
       return true;
     }
     if (!takeField(name, std::move(value.text), value.kind == Kind::Number, record, error)) return true;
   }
-  if (record.path.empty()) error = "no \"path\" in the record";
+  if (record.path.empty()) error = "no 'path' in the record";
   return true;
 }
 
@@ -95,13 +102,13 @@ bool ImportReader::readHeader(std::string& error) {
     ImportRecord probe;
     if (!takeField(column, "", false, probe, error) && error.starts_with("unknown")) return false;
     if (std::count(m_columns.begin(), m_columns.end(), column) > 1) {
-      error = "the column \"" + column + "\" is given twice";
+      error = "the column " + TerminalText::quoted(column) + " is given twice";
       return false;
     }
   }
   error.clear();
   if (std::find(m_columns.begin(), m_columns.end(), "path") != m_columns.end()) return true;
-  error = "the header row has no \"path\" column";
+  error = "the header row has no 'path' column";
   return false;
 }
 
@@ -116,13 +123,20 @@ bool ImportReader::nextCsv(ImportRecord& record, std::string& error) {
     error = std::to_string(cells.size()) + " cells where the header has " + std::to_string(m_columns.size());
     return true;
   }
+  const bool untagged = isUntaggedRow(cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const bool listed = m_columns[i] == "genre" || m_columns[i] == "rating";
-    if (listed && cells[i].empty()) continue;  // an empty cell gives no number or name
+    // An empty cell gives no number or name, and no field of a file shown without a tag.
+    if ((listed || untagged) && cells[i].empty() && m_columns[i] != "path") continue;
     if (!takeField(m_columns[i], std::move(cells[i]), false, record, error)) return true;
   }
   if (record.path.empty()) error = "an empty path";
   return true;
+}
+
+bool ImportReader::isUntaggedRow(const std::vector<std::string>& cells) const {
+  const auto tagged = std::find(m_columns.begin(), m_columns.end(), "tagged");
+  return tagged != m_columns.end() && cells[static_cast<std::size_t>(tagged - m_columns.begin())] == "false";
 }
 
 void ImportReader::skipRestOfLine() {

@@ -17,8 +17,9 @@ struct ImportRecord {
 };
 
 // Reads the records `show` writes: JSON Lines (with the {"bytes": ...} form) or CSV with its
-// header row, told apart by the first character. `tagged`, `genre_name` and `rating_name` are
-// read and ignored; an unknown name is an error, so a misspelt field is never dropped silently.
+// header row, told apart by the first character after an optional UTF-8 byte-order mark.
+// `tagged`, `genre_name` and `rating_name` are read and ignored; an unknown name is an error, so a
+// misspelt field is never dropped silently.
 class ImportReader {
 public:
   explicit ImportReader(std::string_view text);
@@ -31,6 +32,8 @@ private:
   bool nextCsv(ImportRecord& record, std::string& error);
   bool readCsvRow(std::vector<std::string>& cells, std::string& error);
   bool readHeader(std::string& error);
+  // `tagged` says false: the row's empty cells are fields the file does not have.
+  bool isUntaggedRow(const std::vector<std::string>& cells) const;
   void skipRestOfLine();
   static bool takeField(std::string_view name, std::string value, bool isNumber, ImportRecord& record,
                         std::string& error);

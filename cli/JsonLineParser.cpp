@@ -1,6 +1,9 @@
 #include "JsonLineParser.h"
 
+#include "TerminalText.h"
 #include "Windows1252.h"
+
+#include <unordered_set>
 
 namespace velmora {
 
@@ -60,18 +63,33 @@ bool JsonLineParser::expect(char c) {
   return true;
 }
 
+// Records nest one level at most ({"bytes": ...}); a deeper line is refused before it can use up
+// the stack.
 bool JsonLineParser::object(Members& members) {
   if (!expect('{')) return fail("'{' to start an object");
-  if (expect('}')) return true;
+  if (++m_depth > kMaxDepth) return fail("no object nested more than one level deep");
+  if (expect('}')) return leave();
   do {
     std::pair<std::string, Value> member{"", {Value::Kind::Literal, ""}};
     skipSpace();
     if (!string(member.first) || !(expect(':') || fail("':' after a name")) || !value(member.second)) return false;
-    for (const auto& [name, unused] : members)
-      if (name == member.first) return fail(("one member named \"" + name + "\"").c_str());
     members.push_back(std::move(member));
   } while (expect(','));
-  return expect('}') || fail("',' or '}' after a member");
+  return (expect('}') || fail("',' or '}' after a member")) && namesDiffer(members) && leave();
+}
+
+// Once the object is whole its names stay where they are, so a set of views finds a repeated one
+// in one pass.
+bool JsonLineParser::namesDiffer(const Members& members) {
+  std::unordered_set<std::string_view> names(members.size());
+  for (const auto& [name, unused] : members)
+    if (!names.insert(name).second) return fail(("one member named " + TerminalText::quoted(name)).c_str());
+  return true;
+}
+
+bool JsonLineParser::leave() {
+  --m_depth;
+  return true;
 }
 
 bool JsonLineParser::value(Value& value) {

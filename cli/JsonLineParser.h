@@ -23,7 +23,11 @@ public:
 private:
   explicit JsonLineParser(std::string_view line) : m_rest(line) {}
 
+  static constexpr int kMaxDepth = 2;  // a record and a {"bytes": ...} in it
+
   bool object(Members& members);
+  bool leave();
+  bool namesDiffer(const Members& members);
   bool value(Value& value);
   bool bytesObject(Value& value);
   bool string(std::string& out);
@@ -37,6 +41,7 @@ private:
 
   std::string_view m_rest;
   std::string m_error;
+  int m_depth = 0;
 };
 
 }  // namespace velmora

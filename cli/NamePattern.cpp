@@ -3,6 +3,8 @@
 #include "FieldEdits.h"
 #include "MovieTag.h"
 #include "TagLists.h"
+#include "TerminalText.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 
@@ -33,7 +35,9 @@ bool NamePattern::parse(std::string_view pattern, std::string& error) {
     const auto found = std::find(std::begin(kFieldNames), std::end(kFieldNames), name);
     const auto field = static_cast<Field>(found - std::begin(kFieldNames));
     if (found == std::end(kFieldNames)) {
-      error = "unknown placeholder {" + std::string(name) + "} (use movie, author, year, comment, genre, rating or _)";
+      const std::string placeholder = std::string(pattern.substr(0, close + 1));
+      error = "unknown placeholder " + TerminalText::quoted(placeholder) +
+              " (use movie, author, year, comment, genre, rating or _)";
       return false;
     }
     if (field != Field::Ignored && std::find(seen.begin(), seen.end(), field) != seen.end()) {
@@ -94,22 +98,41 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
   return true;
 }
 
-bool NamePattern::format(const CMovieTag& tag, std::string& name) const {
+// A genre or rating outside its list has no name to give, and an empty genre field no genre,
+// though the editor would show it as the list's first.
+bool NamePattern::fieldText(Field field, const CMovieTag& tag, std::string& text, std::string& problem) {
+  if (field == Field::Rating) return listedName("rating", tag.GetRating(), ratingName(tag.GetRating()), text, problem);
+  const char* const texts[] = {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment(), tag.GetGenre()};
+  const char* value = texts[static_cast<std::size_t>(field)];
+  if (!*value) {
+    problem = "the " + std::string(kFieldNames[static_cast<std::size_t>(field)]) + " field is empty";
+    return false;
+  }
+  const int genre = genreIndexOf(value);
+  if (field == Field::Genre) return listedName("genre", genre, genreName(genre), text, problem);
+  text = Windows1252::narrowToUtf8(value);
+  return true;
+}
+
+bool NamePattern::listedName(const char* what, int number, const char* name, std::string& text, std::string& problem) {
+  if (name) {
+    text = name;
+    return true;
+  }
+  problem = std::string(what) + " " + std::to_string(number) + " is not in the list";
+  return false;
+}
+
+bool NamePattern::format(const CMovieTag& tag, std::string& name, std::string& problem) const {
   name.clear();
+  std::string text;
   for (const Piece& piece : m_pieces) {
-    const char* value = nullptr;
-    switch (piece.field) {
-      case Field::Movie: value = tag.GetMovie(); break;
-      case Field::Author: value = tag.GetAuthor(); break;
-      case Field::Year: value = tag.GetYear(); break;
-      case Field::Comment: value = tag.GetComment(); break;
-      case Field::Genre: value = genreName(genreIndexOf(tag.GetGenre())); break;
-      case Field::Rating: value = ratingName(tag.GetRating()); break;
-      case Field::Ignored: value = ""; break;
-      case Field::None: value = piece.text.c_str(); break;
+    if (piece.field == Field::None) {
+      name += piece.text;
+    } else if (piece.field != Field::Ignored) {
+      if (!fieldText(piece.field, tag, text, problem)) return false;
+      name += text;
     }
-    if (!value || (!*value && piece.field != Field::Ignored && piece.field != Field::None)) return false;
-    name += value;
   }
   return true;
 }

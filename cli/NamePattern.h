@@ -20,8 +20,9 @@ public:
   // Fills `edits` from a file name without its extension; false when the name does not match.
   // A placeholder takes as much as it can while the rest still matches.
   bool match(std::string_view name, FieldEdits& edits) const;
-  // The name the tag gives; false when a field the pattern needs is empty.
-  bool format(const CMovieTag& tag, std::string& name) const;
+  // The name the tag gives, its text read as the editor reads it and written in UTF-8; false with
+  // `problem` naming the field the pattern needs that is empty or outside its list.
+  bool format(const CMovieTag& tag, std::string& name, std::string& problem) const;
 
 private:
   enum class Field { Movie, Author, Year, Comment, Genre, Rating, Ignored, None };
@@ -30,6 +31,9 @@ private:
     std::string text;
   };
   struct Match;
+
+  static bool fieldText(Field field, const CMovieTag& tag, std::string& text, std::string& problem);
+  static bool listedName(const char* what, int number, const char* name, std::string& text, std::string& problem);
 
   std::vector<Piece> m_pieces;
 };

@@ -40,10 +40,18 @@ std::string_view extensionOf(std::string_view name) {
 
 void RenameCommand::run(const std::vector<const char*>& paths) {
   std::vector<Move> moves;
+  std::vector<FileFacts> seen;
   for (const char* path : paths) {
-    std::string target;
-    if (plan(path, target)) moves.push_back({path, std::move(target)});
-    else m_reporter.fileDone();
+    std::string target, problem;
+    if (isRepeated(path, seen)) {
+      m_reporter.note(path, "named before; renamed once");
+    } else if (plan(path, target, problem)) {
+      moves.push_back({path, std::move(target)});
+      continue;
+    } else if (!problem.empty()) {
+      m_reporter.error(path, (problem + "; not renamed").c_str());
+    }
+    m_reporter.fileDone();
   }
   refuseShared(moves);
   for (const Move& move : moves) {
@@ -52,29 +60,43 @@ void RenameCommand::run(const std::vector<const char*>& paths) {
   }
 }
 
-bool RenameCommand::plan(const char* path, std::string& target) {
+// One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone.
+bool RenameCommand::isRepeated(const char* path, std::vector<FileFacts>& seen) {
+  FileFacts facts;
+  if (!facts.read(path)) return false;
+  for (const FileFacts& earlier : seen)
+    if (facts.isSameFile(earlier)) return true;
+  seen.push_back(facts);
+  return false;
+}
+
+// False with `problem` empty when the file has its name already.
+bool RenameCommand::plan(const char* path, std::string& target, std::string& problem) const {
   const TagReading reading = TagReading::ofPath(path);
   if (!reading.isKnown()) {
-    m_reporter.error(path, (readingProblem(reading) + "; not renamed").c_str());
+    problem = readingProblem(reading);
     return false;
   }
   CMovieTag tag;
   tag.takeReading(reading);
   std::string name;
-  if (!tag.HasTag() || !m_pattern.format(tag, name)) {
-    m_reporter.error(path, tag.HasTag() ? "a field the pattern needs is empty; not renamed" : "has no tag; not renamed");
+  if (!tag.HasTag()) {
+    problem = "has no tag";
     return false;
   }
+  if (!m_pattern.format(tag, name, problem)) return false;
   for (char& c : name)
     if (kNotInNames.find(c) != std::string_view::npos) c = '_';
-  if (name == "." || name == "..") {
-    m_reporter.error(path, "the tag gives no usable name; not renamed");
+  if (name.empty() || name == "." || name == "..") {
+    problem = "the tag gives no usable name";
     return false;
   }
   const std::string_view whole(path);
   const std::size_t start = nameStart(whole);
   target = std::string(whole.substr(0, start)) + name + std::string(extensionOf(whole.substr(start)));
-  return target != whole;
+  if (target.size() - start > FileRenamer::kMaxNameLength)
+    problem = "cannot rename to " + TerminalText::quotedName(target) + ": " + std::strerror(ENAMETOOLONG);
+  return problem.empty() && target != whole;
 }
 
 // Two files that would take one name: neither may have it, whichever came first.
@@ -93,19 +115,41 @@ void RenameCommand::refuseShared(std::vector<Move>& moves) {
   moves.erase(std::remove_if(moves.begin(), moves.end(), isShared), moves.end());
 }
 
+void RenameCommand::refuse(const Move& move, int error, const char* prefix) {
+  const std::string target = TerminalText::quotedName(move.to);
+  if (error == EEXIST) return m_reporter.error(move.from, (target + " exists; not renamed").c_str());
+  m_reporter.error(move.from, (prefix + ("cannot rename to " + target + ": ") + std::strerror(error)).c_str());
+}
+
+bool RenameCommand::existsByNow(const std::string& path) const {
+  return m_taken.contains(path) || (!m_freed.contains(path) && FileRenamer::exists(path.c_str()));
+}
+
+// What the rename would meet, the renames before it done.
+bool RenameCommand::foresee(const Move& move) {
+  if (existsByNow(move.to)) {
+    refuse(move, EEXIST, "");
+    return false;
+  }
+  if (const int error = FileRenamer::folderWriteError(move.to.c_str())) {
+    refuse(move, error, "would fail: ");
+    return false;
+  }
+  m_freed.insert(move.from);
+  m_taken.erase(move.from);
+  m_taken.insert(move.to);
+  m_freed.erase(move.to);
+  return true;
+}
+
 void RenameCommand::apply(const Move& move) {
-  if (m_dryRun) {
-    if (FileRenamer::exists(move.to.c_str()))
-      return m_reporter.error(move.from, (TerminalText::quotedName(move.to) + " exists; not renamed").c_str());
-    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) + "\n");
+  if (!m_dryRun) {
+    if (!FileRenamer::renameWithoutReplacing(move.from, move.to.c_str())) refuse(move, errno, "");
     return;
   }
-  if (FileRenamer::renameWithoutReplacing(move.from, move.to.c_str())) return;
-  const int error = errno;
-  if (error == EEXIST)
-    return m_reporter.error(move.from, (TerminalText::quotedName(move.to) + " exists; not renamed").c_str());
-  m_reporter.error(move.from, (std::string("cannot rename to ") + TerminalText::quotedName(move.to) + ": " +
-                               std::strerror(error)).c_str());
+  if (foresee(move))
+    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) +
+                 "\n");
 }
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "FileFacts.h"
 #include "NamePattern.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ class Reporter;
 
 // `rename`: names each file from its tag, in the same folder and with the same extension. It never
 // replaces a file: a name that exists, or that two of the files would take, is refused for them.
+// A dry run takes the same decisions, in the same order, over the names the renames before it
+// would have freed and taken, and asks whether each folder could be written instead of renaming.
 class RenameCommand {
 public:
   RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun)
@@ -25,14 +29,20 @@ private:
     std::string to;
   };
 
-  bool plan(const char* path, std::string& target);
+  bool plan(const char* path, std::string& target, std::string& problem) const;
+  bool isRepeated(const char* path, std::vector<FileFacts>& seen);
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
+  bool foresee(const Move& move);
+  bool existsByNow(const std::string& path) const;
+  void refuse(const Move& move, int error, const char* prefix);
 
   Reporter& m_reporter;
   OutputBuffer& m_out;
   const NamePattern& m_pattern;
   bool m_dryRun;
+  // A dry run's renames so far: the names they would have freed and taken.
+  std::set<std::string> m_freed, m_taken;
 };
 
 }  // namespace velmora

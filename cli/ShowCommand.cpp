@@ -1,6 +1,7 @@
 #include "ShowCommand.h"
 
 #include "FileFacts.h"
+#include "FreeDescriptors.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
@@ -16,9 +17,12 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
     : m_reporter(reporter),
       m_out(out),
       m_format(format),
-      m_threads(threads ? threads : UsableCores::count()),
+      m_descriptors(FreeDescriptors::count()),
+      m_threads(threadsFitting(threads ? threads : UsableCores::count(), m_descriptors)),
       m_waitForLongRun(threads == 0),
-      m_walker(reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); }) {
+      m_walker(
+          reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
+          [this] { drain(); }, folderLimit(m_descriptors)) {
   if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
 }
 
@@ -95,6 +99,15 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
   if (printer.print(place.path, tag)) return Outcome::Shown;
   message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
   return Outcome::Failed;
+}
+
+unsigned ShowCommand::threadsFitting(unsigned wanted, std::size_t descriptors) {
+  const std::size_t forFiles = descriptors > folderLimit(descriptors) ? descriptors - folderLimit(descriptors) : 1;
+  return static_cast<unsigned>(std::min<std::size_t>(wanted, forFiles));
+}
+
+void ShowCommand::drain() {
+  if (m_pool) m_pool->drain();
 }
 
 void ShowCommand::finish() {

@@ -25,12 +25,17 @@ void ShowPool::submit() {
   handBack(lock, m_added + 1 > m_slots.size() ? m_added + 1 - m_slots.size() : 0);
 }
 
+void ShowPool::drain() {
+  if (!filling().isEmpty()) submit();
+  std::unique_lock lock(m_mutex);
+  handBack(lock, m_added);
+}
+
 void ShowPool::finish() {
   if (m_threads.empty()) return;
-  if (!filling().isEmpty()) submit();
+  drain();
   {
-    std::unique_lock lock(m_mutex);
-    handBack(lock, m_added);
+    std::lock_guard lock(m_mutex);
     m_closing = true;
   }
   m_batchWaiting.notify_all();

@@ -28,7 +28,9 @@ public:
   ShowBatch& filling() { return m_slots[m_added % m_slots.size()].batch; }
   // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
   void submit();
-  // Hands back every batch still out and stops the threads.
+  // Hands back every batch still out, the one being filled too.
+  void drain();
+  // Drains and stops the threads.
   void finish();
 
 private:

@@ -12,6 +12,12 @@
 
 namespace velmora {
 
+namespace {
+constexpr std::string_view kUntaggedJson =
+    ",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,\"comment\":null,\"genre\":null,"
+    "\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n";
+}  // namespace
+
 void TagPrinter::appendNumber(int number) {
   char digits[12];
   m_out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
@@ -34,12 +40,17 @@ void TagPrinter::jsonNameOrNull(const char* name) {
     m_out.append("null");
 }
 
-// Each key is written with its comma and colon, in one copy.
+// Each key is written with its comma and colon, in one copy. A file without a tag has no fields:
+// null for each, so that importing the record back adds no tag.
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
-  const int genre = genreIndexOf(tag.GetGenre());
   m_out.append("{\"path\":");
   appendJsonBytes(m_out, path, false);
-  m_out.append(tag.HasTag() ? ",\"tagged\":true" : ",\"tagged\":false");
+  if (!tag.HasTag()) {
+    m_out.append(kUntaggedJson);
+    return;
+  }
+  const int genre = genreIndexOf(tag.GetGenre());
+  m_out.append(",\"tagged\":true");
   const std::pair<std::string_view, const char*> texts[] = {{",\"movie\":", tag.GetMovie()},
                                                             {",\"author\":", tag.GetAuthor()},
                                                             {",\"year\":", tag.GetYear()},
@@ -59,11 +70,12 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   m_out.append("}\n");
 }
 
-// Control bytes from a foreign tag would be taken by a terminal as commands, or split the record.
+// Read as the editor reads it and printed in UTF-8. Control bytes from a foreign tag would be
+// taken by a terminal as commands, or split the record.
 void TagPrinter::textLine(const char* label, const char* value) {
   m_out.append("  ");
   m_out.append(label);
-  m_out.append(TerminalText::safeValue(value));
+  m_out.append(TerminalText::safeValue(Windows1252::narrowToUtf8(value)));
   m_out += '\n';
 }
 
@@ -109,9 +121,14 @@ bool TagPrinter::csvCell(const char* bytes, char separator) {
   return text == bytes;
 }
 
+// Empty cells for the fields of a file without a tag, as null in JSON.
 bool TagPrinter::printCsv(const char* path, const CMovieTag& tag) {
   bool exact = csvCell(path, ',');
-  m_out += tag.HasTag() ? "true," : "false,";
+  if (!tag.HasTag()) {
+    m_out += "false,,,,,,,,\r\n";
+    return exact;
+  }
+  m_out += "true,";
   for (const char* text : {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment()})
     exact = csvCell(text, ',') && exact;
   const int genre = genreIndexOf(tag.GetGenre());

@@ -45,13 +45,19 @@ void TerminalText::appendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-std::string TerminalText::quotedName(std::string_view name) {
+bool TerminalText::isPlain(std::string_view name) {
   bool unsafe = false, valid = true, plain = !name.empty();
   for (std::string_view rest = name; plain && !rest.empty();) {
     rest.remove_prefix(nextCharacter(rest, unsafe, valid));
     plain = valid && !unsafe;
   }
-  if (plain) return std::string(name);
+  return plain;
+}
+
+std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quoted(name); }
+
+std::string TerminalText::quoted(std::string_view name) {
+  bool unsafe = false, valid = true;
   std::string out;
   Quoting quoting = Quoting::None;
   switchTo(out, quoting, Quoting::Single);  // an empty name still prints as ''

@@ -12,6 +12,9 @@ public:
   // A name as GNU coreutils quotes it ('a'$'\n''b', $'\033', '' for an empty one) when it holds a
   // control character, a line or paragraph separator or bytes that are not UTF-8; else as it is.
   static std::string quotedName(std::string_view name);
+  // A value from a record or the command line, echoed in a message: always quoted, in the same
+  // form ('Polka', 'it'\''s', $'\033'']0;x'), so it cannot drive the terminal.
+  static std::string quoted(std::string_view value);
   // Each C0 or C1 control, a raw 0x9B byte and U+2028/U+2029 become '?'.
   static std::string safeValue(std::string_view value);
 
@@ -20,6 +23,7 @@ private:
   // line-based reader would take it as a command or a line break.
   static std::size_t nextCharacter(std::string_view text, bool& unsafe, bool& validUtf8);
   static void appendEscaped(std::string& out, std::string_view bytes);
+  static bool isPlain(std::string_view name);
 };
 
 }  // namespace velmora

@@ -109,8 +109,9 @@ void expectTitle(const std::vector<std::string>& paths, const char* title) {
   }
 }
 
-// Returns the processor time the child used, in seconds.
-double runProcess(std::vector<const char*> args) {
+// Returns the processor time the child used, in seconds. `mustSucceed` false: a run that reports
+// a failure by its status is as good.
+double runProcess(std::vector<const char*> args, bool mustSucceed = true) {
   args.push_back(nullptr);
   char** argv = const_cast<char**>(args.data());
   const char* program = args[0];
@@ -123,7 +124,7 @@ double runProcess(std::vector<const char*> args) {
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
   posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  if (!WIFEXITED(status) || (mustSucceed && WEXITSTATUS(status) != 0)) std::exit(1);
   const auto seconds = [](const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
   };
@@ -216,6 +217,37 @@ void benchShow(const std::string& folder, int files, double target, unsigned ext
   if (extraJobs) benchShowAt(folder, files, target, extraJobs, false);
 }
 
+// One import line of many members, which are all read before the unknown ones are refused: the
+// check for a repeated name must cost about the same per member at twice the members (the memory
+// for the members grows with them, hence the slack). The start of the process (a line of one
+// member) is taken off both.
+void benchImportMembers() {
+  const std::string folder = makeFolder();
+  const auto source = [&](int members) {
+    std::string line = "{\"path\":\"x\"";
+    for (int i = 0; i < members; ++i) line += ",\"m" + std::to_string(i) + "\":0";
+    const std::string path = folder + "/members" + std::to_string(members) + ".jsonl";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fputs((line + "}\n").c_str(), file) < 0 || std::fclose(file) != 0) std::exit(1);
+    return path;
+  };
+  constexpr int kFewer = 200000, kMore = 2 * kFewer;  // far above a process start's noise
+  const std::string one = source(1), fewer = source(kFewer), more = source(kMore);
+  const auto import = [](const std::string& path) {
+    return PairedSamples::seconds([&] { runProcess({VELMORA_TAG_BINARY, "import", path.c_str()}, false); });
+  };
+  std::vector<double> base, perFewer, perMore;
+  for (int round = 0; round < kRounds; ++round) {
+    base.push_back(import(one));
+    perFewer.push_back((import(fewer) - base.back()) / kFewer);
+    perMore.push_back((import(more) - base.back()) / kMore);
+  }
+  const double fewerNs = PairedSamples::median(perFewer) * 1e9, moreNs = PairedSamples::median(perMore) * 1e9;
+  std::printf("import, %d and %d members: %.0f and %.0f ns/member, ratio %.2f (target <= 1.50)%s\n", kFewer, kMore,
+              fewerNs, moreNs, moreNs / fewerNs, moreNs / fewerNs <= 1.5 ? "" : "  MISSED");
+  std::filesystem::remove_all(folder);
+}
+
 void benchShowMany() {
   const std::string folder = makeFolder();
   makeFiles(folder, kManyFiles);
@@ -232,6 +264,7 @@ int main(int argc, char** argv) {
   benchSave(paths);
   benchShow(folder, kFiles, 1.3);
   benchSet(paths);
+  benchImportMembers();
   std::filesystem::remove_all(folder);
   // The 100,000-file runs take a while; `bench_tag quick` leaves them out.
   if (argc < 2 || std::strcmp(argv[1], "quick") != 0) benchShowMany();

@@ -1,8 +1,11 @@
 #include "FileRenamer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -13,6 +16,13 @@ bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
 bool FileRenamer::exists(const char* path) {
   struct stat status;
   return ::lstat(path, &status) == 0;
+}
+
+int FileRenamer::folderWriteError(const char* path) {
+  const std::string whole(path);
+  const std::size_t slash = whole.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "FolderReader.h"
 
+#include <atomic>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,21 +11,53 @@ namespace velmora {
 
 struct FolderReader::State {
   DIR* folder = nullptr;
+  Identity left;  // the folder's identity when it was released
 };
 
 namespace {
 
+std::atomic<std::size_t> openFolders{0};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+DIR* openFolder(int fd) {
+  if (fd < 0) return nullptr;
+  DIR* folder = ::fdopendir(fd);
+  if (!folder) ::close(fd);
+  if (folder) ++openFolders;
+  return folder;
+}
+
+void closeFolder(DIR*& folder) {
+  if (!folder) return;
+  ::closedir(folder);
+  folder = nullptr;
+  --openFolders;
+}
+
 bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
-// False for entries that are neither a file nor a folder.
-bool classify(int folderFd, const dirent& entry, bool& isFolder) {
+// The error of a link that leads nowhere or round in a loop, as find -L reports it; 0 otherwise.
+int brokenLinkError(int folderFd, const char* name) {
+  const int error = errno;
+  struct stat status;
+  const bool isLink = ::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+  return isLink && (error == ENOENT || error == ELOOP) ? error : 0;
+}
+
+// False for entries that are neither a file nor a folder, and for broken links, which get their error.
+bool classify(int folderFd, const dirent& entry, bool& isFolder, int& linkError) {
+  linkError = 0;
   if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
     isFolder = entry.d_type == DT_DIR;
     return true;
   }
   // Links and file systems that do not report types: look at what the name leads to.
   struct stat status;
-  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) return false;
+  if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
+    linkError = brokenLinkError(folderFd, entry.d_name);
+    return false;
+  }
   isFolder = S_ISDIR(status.st_mode);
   return isFolder || S_ISREG(status.st_mode);
 }
@@ -32,18 +66,33 @@ bool classify(int folderFd, const dirent& entry, bool& isFolder) {
 
 FolderReader::FolderReader() : m_state(std::make_unique<State>()) {}
 
-FolderReader::~FolderReader() {
-  if (m_state->folder) ::closedir(m_state->folder);
-}
+FolderReader::~FolderReader() { closeFolder(m_state->folder); }
 
 bool FolderReader::open(const FolderReader* parent, const char* name, const char* path) {
-  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-  const int fd = parent ? ::openat(::dirfd(parent->m_state->folder), name, flags) : ::open(path, flags);
-  if (fd < 0) return false;
-  m_state->folder = ::fdopendir(fd);
-  if (!m_state->folder) ::close(fd);
+  m_state->folder =
+      openFolder(parent ? ::openat(::dirfd(parent->m_state->folder), name, kFolderFlags) : ::open(path, kFolderFlags));
   return m_state->folder != nullptr;
 }
+
+void FolderReader::release() {
+  if (!m_state->folder) return;
+  if (!identity(m_state->left)) m_state->left = {};
+  closeFolder(m_state->folder);
+}
+
+bool FolderReader::reopen(const FolderReader& inner) {
+  m_state->folder = openFolder(::openat(::dirfd(inner.m_state->folder), "..", kFolderFlags));
+  if (!m_state->folder) return false;
+  Identity now;
+  if (identity(now) && now == m_state->left) return true;
+  release();
+  errno = ESTALE;  // moved while we were inside it
+  return false;
+}
+
+bool FolderReader::isOpen() const { return m_state->folder != nullptr; }
+
+std::size_t FolderReader::openCount() { return openFolders; }
 
 FilePlace FolderReader::place(const char* path, const char* name) const {
   return FilePlace(path, ::dirfd(m_state->folder), name);
@@ -56,9 +105,10 @@ bool FolderReader::identity(Identity& id) const {
   return true;
 }
 
-bool FolderReader::next(const char*& name, bool& isFolder) {
+bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
   while (const dirent* entry = ::readdir(m_state->folder)) {
-    if (isDots(entry->d_name) || !classify(::dirfd(m_state->folder), *entry, isFolder)) continue;
+    if (isDots(entry->d_name)) continue;
+    if (!classify(::dirfd(m_state->folder), *entry, isFolder, linkError) && !linkError) continue;
     name = entry->d_name;
     return true;
   }

@@ -2,9 +2,27 @@
 
 #include "WindowsErrno.h"
 
+#include <cerrno>
 #include <windows.h>
 
 namespace velmora {
+
+namespace {
+
+// Files and folders have a volume serial number and a file index, when opened for that.
+void readIdentity(const char* path, std::uint64_t& volume, std::uint64_t& node) {
+  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(file, &info)) {
+    volume = info.dwVolumeSerialNumber;
+    node = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  }
+  CloseHandle(file);
+}
+
+}  // namespace
 
 bool FileFacts::read(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -14,6 +32,8 @@ bool FileFacts::read(const char* path) {
            : attributes & FILE_ATTRIBUTE_DEVICE  ? Kind::Other
                                                  : Kind::Regular;
   m_readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  m_writeError = m_readOnly ? EACCES : 0;
+  readIdentity(path, m_volume, m_node);
   return true;
 }
 

@@ -12,4 +12,7 @@ bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
 
 bool FileRenamer::exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+// Windows folders carry no write permission that a rename could be told of in advance.
+int FileRenamer::folderWriteError(const char*) { return 0; }
+
 }  // namespace velmora

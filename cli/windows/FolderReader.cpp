@@ -1,5 +1,6 @@
 #include "FolderReader.h"
 
+#include "FileFacts.h"
 #include "WindowsErrno.h"
 
 #include <string>
@@ -43,20 +44,20 @@ bool FolderReader::open(const FolderReader*, const char*, const char* path) {
 
 FilePlace FolderReader::place(const char* path, const char*) const { return FilePlace(path); }
 
-// Folders have a volume serial number and a file index, as files do, when opened for that.
+void FolderReader::release() {}
+bool FolderReader::reopen(const FolderReader&) { return true; }
+bool FolderReader::isOpen() const { return true; }
+std::size_t FolderReader::openCount() { return 0; }
+
 bool FolderReader::identity(Identity& id) const {
-  HANDLE folder = CreateFileA(m_state->path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = GetFileInformationByHandle(folder, &info) != 0;
-  CloseHandle(folder);
-  if (!known) return false;
-  id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  FileFacts facts;
+  if (!facts.read(m_state->path.c_str()) || facts.node() == 0) return false;
+  id = {facts.volume(), facts.node()};
   return true;
 }
 
-bool FolderReader::next(const char*& name, bool& isFolder) {
+bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
+  linkError = 0;
   State& state = *m_state;
   while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileA(state.search, &state.found))) {
     state.pending = false;

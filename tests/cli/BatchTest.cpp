@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +27,7 @@ using BatchTest = ToolFixture;
 
 // Bytes a foreign tool may leave: controls, text behind a terminator, a genre out of the list.
 const std::string kForeign = makeTrailer({std::string("Old\0kept", 8), "tab\there", "19", "x,\"y\"\r\nz", "0x9", -1});
+const std::string kCsvHeader = "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n";
 const std::string kNotUtf8 = makeTrailer({"caf\xe9", "", "", "", "030", 0x7F});
 
 std::map<std::string, std::string> contents(const std::vector<std::string>& paths) {
@@ -47,8 +55,8 @@ TEST_F(BatchTest, ShowThenImportChangesNoByteThroughJsonAndCsv) {
   const ToolRun csv = run({"show", "--csv", m_dir.path("lib")});
   EXPECT_EQ(csv.status, 1);  // e.avi cannot be kept in CSV, and says so
   EXPECT_EQ(csv.err, "velmora-tag: " + all[3] + ": not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it\n");
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
-            "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1), kCsvHeader);
+  EXPECT_NE(csv.out.find("\n" + utf8[1] + ",false,,,,,,,,\r\n"), std::string::npos) << csv.out;
   EXPECT_NE(csv.out.find(",true,Old,tab\there,19,\"x,\"\"y\"\"\r\nz\",0,Action,-1,\r\n"), std::string::npos) << csv.out;
   const std::string rows = csv.out.substr(0, csv.out.rfind(all[3]));  // only the files CSV can hold
   const ToolRun fromCsv = run({"import", file("t.csv", rows)});
@@ -81,7 +89,7 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
   for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
-                                  at + "5: malformed record: unknown field \"moive\"; nothing written for it\n",
+                                  at + "5: malformed record: unknown field 'moive'; nothing written for it\n",
                                   at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
                                   at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
@@ -160,7 +168,7 @@ TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
                         "velmora-tag: " + twin2 + ": another file would also be named " + twin + "; not renamed\n"
                         "velmora-tag: " + taken + ": " + m_dir.path("lib/Taken.avi") + " exists; not renamed\n");
   const ToolRun empty = run({"rename", "{movie} ({year})", noYear});
-  EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": a field the pattern needs is empty; not renamed\n");
+  EXPECT_EQ(empty.err, "velmora-tag: " + noYear + ": the year field is empty; not renamed\n");
 }
 
 TEST_F(BatchTest, DryRunPrintsEachChangeAndWritesNothing) {
@@ -267,6 +275,27 @@ private:
   bool m_built = false;
 };
 
+// `ulimit -n 8`: the threads and the open folders share what is left, and no file fails for a
+// descriptor the tool itself holds, in a wide tree or one deeper than the limit.
+TEST_F(BatchTest, ShowFitsItsThreadsAndFoldersToTheDescriptorLimit) {
+  const DeepTree tree(m_dir.path("deep"));
+  ASSERT_TRUE(tree.built());
+  const std::string movie = makeTrailer({"M", "", "", "", "", 0});
+  makeFolder(m_dir.path("wide"));
+  for (int folder = 0; folder < 3; ++folder) {
+    makeFolder(m_dir.path("wide/f" + std::to_string(folder)));
+    for (int i = 0; i < 100; ++i) file("wide/f" + std::to_string(folder) + "/m" + std::to_string(i) + ".avi", movie);
+  }
+  for (const char* jobs : {"1", "8"}) {
+    const ToolRun shown = runCommand({"/bin/bash", "-c", "ulimit -n 8; exec \"$0\" \"$@\"", VELMORA_TAG_BINARY, "show",
+                                      "--json", "--jobs", jobs, m_dir.path("wide"), m_dir.path("deep")});
+    EXPECT_EQ(shown.status, 0) << jobs;
+    EXPECT_EQ(shown.err, "") << jobs;
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 301) << jobs;
+    EXPECT_NE(shown.out.find(tree.deepPath()), std::string::npos) << jobs;
+  }
+}
+
 TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
   const DeepTree tree(m_dir.path("deep"));
   ASSERT_TRUE(tree.built());
@@ -278,5 +307,374 @@ TEST_F(BatchTest, TreesDeeperThanAPathCanNameAreWalkedToTheBottom) {
                          "\"year\":\"\",\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,"
                          "\"rating_name\":\"Unrated\"}\n");
   }
+}
+#endif
+
+TEST_F(BatchTest, ARecordWhosePathHoldsANulIsRefusedByItsLine) {
+  const std::string data = movieData(100);
+  const std::string a = file("a.avi", data), next = file("next.avi", data);
+  const std::string cut = a + std::string(1, '\0') + ".bak";
+  const std::string tagged = data + makeTrailer({"Next", "", "", "", "", 0});
+  const struct {
+    const char* name;
+    std::string records;
+    const char* line;
+  } cases[] = {
+      {"escape.jsonl",
+       "{\"path\":\"" + inJson(a) +
+           "\\u0000.bak\",\"movie\":\"X\"}\n"
+           "{\"path\":\"" +
+           inJson(next) + "\",\"movie\":\"Next\"}\n",
+       "1"},
+      {"bytes.jsonl",
+       "{\"path\":{\"bytes\":\"" + base64(cut) +
+           "\"},\"movie\":\"X\"}\n"
+           "{\"path\":\"" +
+           inJson(next) + "\",\"movie\":\"Next\"}\n",
+       "1"},
+      {"cell.csv", "path,movie\r\n" + cut + ",X\r\n" + next + ",Next\r\n", "2"},
+  };
+  for (const auto& c : cases) {
+    writeFile(next, data);
+    const std::string source = file(c.name, c.records);
+    const ToolRun result = run({"import", source});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + source + ":" + c.line +
+                              ": malformed record: the path holds a NUL byte; nothing written for it\n")
+        << c.name;
+    EXPECT_EQ(readFile(a), data) << c.name;
+    EXPECT_EQ(readFile(next), tagged) << c.name;  // the batch went on
+  }
+}
+
+// What import makes of an untagged file's record: the fields it names are added, and the null or
+// empty fields that show prints for a file without a tag are not given. A byte-order mark, as
+// spreadsheets write it, may come first.
+TEST_F(BatchTest, ImportAddsTheFieldsARecordNamesToAFileWithoutATag) {
+  const std::string data = movieData(100);
+  const std::string u = m_dir.path("u.avi"), bom = "\xEF\xBB\xBF";
+  const std::string defaults = data + makeTrailer({"", "", "", "", "000", 0});
+  const std::string movie = data + makeTrailer({"M", "", "", "", "", 0});
+  const struct {
+    const char* name;
+    std::string records;
+    std::string after;
+  } cases[] = {
+      {"defaults.jsonl", "{\"path\":\"" + inJson(u) + "\",\"genre\":\"Action\",\"rating\":\"Unrated\"}\n", defaults},
+      {"defaults.csv", "path,genre,rating\r\n" + u + ",Action,Unrated\r\n", defaults},
+      {"shown.jsonl",
+       "{\"path\":\"" + inJson(u) +
+           "\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,"
+           "\"comment\":null,\"genre\":null,\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n",
+       data},
+      {"shown.csv", std::string(kCsvHeader) + u + ",false,,,,,,,,\r\n", data},
+      {"bom.jsonl", bom + "{\"path\":\"" + inJson(u) + "\",\"movie\":\"M\"}\n", movie},
+      {"bom.csv", bom + "path,movie\r\n" + u + ",M\r\n", movie},
+  };
+  for (const auto& c : cases) {
+    writeFile(u, data);
+    const ToolRun result = run({"import", file(c.name, c.records)});
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
+    EXPECT_EQ(readFile(u), c.after) << c.name;
+  }
+}
+
+TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
+  const std::string data = movieData(100);
+  const std::string before = file("before.avi", data), after = file("after.avi", data);
+  std::string deep;
+  for (int level = 0; level < 30000; ++level) deep += "{\"a\":";
+  deep += "1" + std::string(30000, '}');
+  const std::string source = file("t.jsonl", "{\"path\":\"" + inJson(before) + "\",\"movie\":\"B\"}\n" + deep + "\n" +
+                                                 "{\"path\":{\"bytes\":\"YQ==\",\"text\":{\"x\":1}}}\n"
+                                                 "{\"path\":\"" +
+                                                 inJson(after) + "\",\"movie\":\"A\"}\n");
+  const ToolRun result = run({"import", source});
+  EXPECT_EQ(result.status, 1);
+  const std::string refused =
+      ": malformed record: expected no object nested more than one level deep; nothing written for it\n";
+  EXPECT_EQ(result.err, "velmora-tag: " + source + ":2" + refused + "velmora-tag: " + source + ":3" + refused);
+  EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "", 0}));
+}
+
+namespace {
+
+// What a folder holds, by name; folders below it are not looked into.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    bytes[entry.path().filename().string()] = readFile(entry.path().string());
+  return bytes;
+}
+
+#ifndef _WIN32
+// A folder that becomes a read-only file system once its files are written; only root may mount.
+class ReadOnlyMount {
+public:
+  explicit ReadOnlyMount(const std::string& folder) : m_folder(folder) {
+    makeFolder(folder);
+    m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) == 0;
+  }
+  ~ReadOnlyMount() {
+    if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return m_mounted; }
+  bool protect() const { return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+  std::string m_folder;
+  bool m_mounted = false;
+};
+#endif
+
+// One command run as a dry run and then for real on the same files.
+struct DryCase {
+  std::string folder;  // all the files the command may touch
+  std::vector<std::string> args;
+  std::string dryOut;
+  std::string dryErr, realErr;
+  int status;
+  std::map<std::string, std::string> after;  // the folder once the real run is done
+  bool asOrdinaryUser = false;
+};
+
+}  // namespace
+
+// The dry run writes nothing, prints the changes the real run makes and reports what it fails on.
+TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
+  const auto in = [this](const std::string& folder, const std::string& name) {
+    return m_dir.path(folder + "/" + name);
+  };
+  for (const char* folder : {"order", "stem", "long", "twice", "import", "same", "folder", "times", "perm"})
+    makeFolder(m_dir.path(folder));
+  const std::string cName = makeTrailer({"c", "", "", "", "", 0}), bName = makeTrailer({"b", "", "", "", "", 0});
+  const std::string old = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
+  std::vector<DryCase> cases;
+  // b.avi becomes c.avi first, which frees b.avi for a.avi.
+  cases.push_back({m_dir.path("order"),
+                   {"rename", "{movie}", file("order/b.avi", cName), file("order/a.avi", bName)},
+                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" +
+                       in("order", "a.avi") + ": would be renamed to " + in("order", "b.avi") + "\n",
+                   "",
+                   "",
+                   0,
+                   {{"b.avi", bName}, {"c.avi", cName}}});
+  const std::string stemErr =
+      "velmora-tag: " + file("stem/noext", cName) + ": the tag gives no usable name; not renamed\n" +
+      "velmora-tag: " + file("stem/a.avi", bName) + ": the tag gives no usable name; not renamed\n";
+  cases.push_back({m_dir.path("stem"),
+                   {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")},
+                   "",
+                   stemErr,
+                   stemErr,
+                   1,
+                   {{"noext", cName}, {"a.avi", bName}}});
+  const std::string literal(251, 'x'), longErr = "velmora-tag: " + file("long/a.avi", cName) + ": cannot rename to " +
+                                                 in("long", literal + "c.avi") + ": " + std::strerror(ENAMETOOLONG) +
+                                                 "; not renamed\n";
+  cases.push_back({m_dir.path("long"),
+                   {"rename", literal + "{movie}", in("long", "a.avi")},
+                   "",
+                   longErr,
+                   longErr,
+                   1,
+                   {{"a.avi", cName}}});
+  const std::string twiceErr = "velmora-tag: " + in("twice", "./a.avi") + ": named before; renamed once\n";
+  cases.push_back({m_dir.path("twice"),
+                   {"rename", "{movie}", file("twice/a.avi", cName), in("twice", "./a.avi")},
+                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n",
+                   twiceErr,
+                   twiceErr,
+                   0,
+                   {{"c.avi", cName}}});
+  const std::string imported = file("import/a.avi", old), set = "{\"path\":\"" + inJson(imported) + "\",\"movie\":";
+  cases.push_back(
+      {m_dir.path("import"),
+       {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
+       imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
+       "",
+       "",
+       0,
+       {{"a.avi", old}}});
+  // One file under two names is set once.
+  const std::string same = file("same/a.avi", old);
+  cases.push_back({m_dir.path("same"),
+                   {"set", "--movie", "New", same, in("same", "./a.avi")},
+                   same + ": would set movie \"Old\" -> \"New\"\n",
+                   "",
+                   "",
+                   0,
+                   {{"a.avi", movieData(40) + makeTrailer({"New", "", "", "", "", 0})}}});
+#ifndef _WIN32
+  const std::string locked = file("folder/a.avi", cName),
+                    lockedErr = ": cannot rename to " + in("folder", "c.avi") + ": Permission denied\n";
+  ::chmod(m_dir.path("folder").c_str(), 0555);
+  cases.push_back({m_dir.path("folder"),
+                   {"rename", "{movie}", locked},
+                   "",
+                   "velmora-tag: " + locked + ": would fail" + lockedErr,
+                   "velmora-tag: " + locked + lockedErr,
+                   1,
+                   {{"a.avi", cName}},
+                   true});
+  if (::geteuid() == 0) {  // files of another owner
+    const std::string shared = file("times/a.avi", old), other = file("perm/a.avi", old);
+    ::chmod(shared.c_str(), 0666);
+    const std::string times = ": its times cannot be kept: Operation not permitted";
+    cases.push_back({m_dir.path("times"),
+                     {"set", "--keep-time", "--movie", "New", shared},
+                     "",
+                     "velmora-tag: " + shared + ": would fail" + times + "\n",
+                     "velmora-tag: " + shared + times + "; not changed\n",
+                     1,
+                     {{"a.avi", old}},
+                     true});
+    cases.push_back({m_dir.path("perm"),
+                     {"set", "--movie", "New", other},
+                     "",
+                     "velmora-tag: " + other + ": would fail: File is read only\n",
+                     "velmora-tag: " + other + ": File is read only\n",
+                     1,
+                     {{"a.avi", old}},
+                     true});
+  } else {
+    std::printf("[ SKIPPED  ] the cases of another owner's files: making them takes root\n");
+  }
+  const ReadOnlyMount mount(m_dir.path("mount"));
+  const std::string mounted = mount.mounted() ? file("mount/a.avi", cName) : "";
+  if (mount.mounted() && mount.protect()) {
+    const std::string readOnly = ": cannot rename to " + in("mount", "c.avi") + ": Read-only file system\n";
+    cases.push_back({m_dir.path("mount"),
+                     {"rename", "{movie}", mounted},
+                     "",
+                     "velmora-tag: " + mounted + ": would fail" + readOnly,
+                     "velmora-tag: " + mounted + readOnly,
+                     1,
+                     {{"a.avi", cName}}});
+  } else {
+    std::printf("[ SKIPPED  ] the read-only mount case: mounting takes root\n");
+  }
+#endif
+  const auto runAs = [this](const DryCase& c, const std::vector<std::string>& args) {
+#ifndef _WIN32
+    if (c.asOrdinaryUser) return runAsOrdinaryUser(args);
+#endif
+    return run(args);
+  };
+  for (const DryCase& c : cases) {
+    std::vector<std::string> dryArgs = c.args;
+    dryArgs.insert(dryArgs.begin() + 1, "--dry-run");
+    const auto before = folderContents(c.folder);
+    const ToolRun dry = runAs(c, dryArgs);
+    EXPECT_EQ(folderContents(c.folder), before) << c.folder;
+    EXPECT_EQ(dry.out, c.dryOut) << c.folder;
+    EXPECT_EQ(dry.err, c.dryErr) << c.folder;
+    EXPECT_EQ(dry.status, c.status) << c.folder;
+    const ToolRun real = runAs(c, c.args);
+    EXPECT_EQ(real.err, c.realErr) << c.folder;
+    EXPECT_EQ(real.status, c.status) << c.folder;
+    EXPECT_EQ(folderContents(c.folder), c.after) << c.folder;
+  }
+#ifndef _WIN32
+  ::chmod(m_dir.path("folder").c_str(), 0755);
+#endif
+}
+
+TEST_F(BatchTest, RenameNamesTheRealCauseAndWritesNamesInUtf8) {
+  const struct {
+    const char* pattern;
+    TrailerFields tag;
+    std::string outcome;  // the error, or the new name
+  } cases[] = {
+      {"{genre}", {"M", "", "", "", "099", 0}, "genre 99 is not in the list; not renamed"},
+      {"{movie} {genre}", {"M", "", "", "", "", 0}, "the genre field is empty; not renamed"},
+      {"{rating}", {"M", "", "", "", "000", 9}, "rating 9 is not in the list; not renamed"},
+      {"{_}", {"M", "", "", "", "000", 0}, "the tag gives no usable name; not renamed"},
+      {"{author}", {"M", "Am\xe9lie", "", "", "000", 0}, "Am\xc3\xa9lie.avi"},
+      {"{author}", {"M", "Am\xc3\xa9lie", "", "", "000", 0}, "Am\xc3\xa9lie.avi"},
+      {"{movie} - {genre} - {rating}", {"M", "", "", "", "010", 2}, "M - Drama - PG.avi"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file("a.avi", makeTrailer(c.tag));
+    const ToolRun result = run({"rename", c.pattern, path});
+    if (c.outcome.ends_with(".avi")) {
+      EXPECT_EQ(result.err, "") << c.pattern;
+      EXPECT_TRUE(exists(m_dir.path(c.outcome))) << c.pattern;
+      std::filesystem::remove(m_dir.path(c.outcome));
+    } else {
+      EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.outcome + "\n") << c.pattern;
+      EXPECT_TRUE(exists(path)) << c.pattern;
+    }
+  }
+}
+
+// A records file, a misspelt key or a pasted option cannot send the terminal its own commands.
+TEST_F(BatchTest, ValuesEchoedInMessagesAreQuotedAsNamesAre) {
+  const std::string path = file("a.avi", movieData(10)), evil = "\x1b]0;OWNED\a", quoted = "$'\\033'']0;OWNED'$'\\a'";
+  const std::string json = "{\"path\":\"" + inJson(path) + "\",", inJsonText = "\\u001b]0;OWNED\\u0007";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"import", file("genre.jsonl", json + "\"genre\":\"" + inJsonText + "\"}\n")}, "unknown genre " + quoted},
+      {{"import", file("key.jsonl", json + "\"" + inJsonText + "\":\"x\"}\n")}, "unknown field " + quoted},
+      {{"import", file("twice.jsonl", json + "\"" + inJsonText + "\":1,\"" + inJsonText + "\":2}\n")},
+       "one member named " + quoted},
+      {{"import", file("header.csv", "path," + evil + "\r\n" + path + ",x\r\n")}, "unknown field " + quoted},
+      {{"set", "--rating", evil, path}, "unknown rating " + quoted},
+      {{"set", "--" + evil, path}, "unknown option '--'" + quoted},
+      {{"show", "--jobs", evil, path}, "not " + quoted},
+      {{evil}, "unknown command " + quoted},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.args);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.message << "\n" << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(readFile(path), movieData(10));
+}
+
+#ifndef _WIN32
+// Another program's lock holds writers; a dry run writes nothing, so it does not wait for it.
+TEST_F(BatchTest, ADryRunTakesNoLock) {
+  const std::string path = file("a.avi", movieData(100) + makeTrailer({"Old", "", "", "", "", 0}));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const std::string records = file("t.jsonl", "{\"path\":\"" + path + "\",\"movie\":\"New\"}\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "--movie", "New", path}, {"import", records}, {"remove", path}}) {
+    std::vector<std::string> command{"/usr/bin/timeout", "20", VELMORA_TAG_BINARY, args[0], "--dry-run"};
+    command.insert(command.end(), args.begin() + 1, args.end());
+    const ToolRun dry = runCommand(command);
+    EXPECT_EQ(dry.status, 0) << args[0] << dry.err;
+    EXPECT_NE(dry.out.find(": would "), std::string::npos) << args[0];
+  }
+  ::close(fd);
+}
+
+TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
+  makeFolder(m_dir.path("lib"));
+  const std::string movie = file("lib/m.avi", makeTrailer({"M", "", "", "", "", 0}));
+  ASSERT_EQ(::symlink("gone.avi", m_dir.path("lib/dangling.avi").c_str()), 0);
+  ASSERT_EQ(::symlink("loop2", m_dir.path("lib/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", m_dir.path("lib/loop2").c_str()), 0);
+  ASSERT_EQ(::mkfifo(m_dir.path("lib/fifo").c_str(), 0644), 0);
+  const ToolRun shown = run({"show", m_dir.path("lib")});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, movie +
+                           "\n  Movie:   M\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
+                           "  Comment: \n");
+  EXPECT_EQ(shown.err, "velmora-tag: " + m_dir.path("lib/dangling.avi") +
+                           ": No such file or directory\n"
+                           "velmora-tag: " +
+                           m_dir.path("lib/loop1") +
+                           ": Too many levels of symbolic links\n"
+                           "velmora-tag: " +
+                           m_dir.path("lib/loop2") + ": Too many levels of symbolic links\n");
 }
 #endif

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,40 +28,6 @@ using FaultTest = ToolFixture;
 const std::string kOldTrailer = makeTrailer({"Old", "Old author", "1970", "old comment", "004", 3});
 
 #ifndef _WIN32
-
-constexpr uid_t kNobody = 65534;
-
-// The child runs as an ordinary user, for whom permissions hold (they do not bind root).
-void asOrdinaryUser() {
-  if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
-}
-
-bool runningAsRoot() { return ::geteuid() == 0; }
-
-// Runs velmora-tag as an ordinary user. As root that is uid 65534, which may not enter the
-// checkout (a private clone is closed to others), so it runs a copy of the binary kept in the
-// scratch folder, which is opened to everyone; as anyone else it is the user running the tests.
-class OrdinaryUserTest : public FaultTest {
-protected:
-  void SetUp() override {
-    if (!runningAsRoot()) return;
-    ::chmod(m_dir.path().c_str(), 0755);
-    m_binary = m_dir.path("velmora-tag");
-    std::filesystem::copy_file(VELMORA_TAG_BINARY, m_binary);
-    ::chmod(m_binary.c_str(), 0755);
-    if (runCommand({m_binary, "--version"}, asOrdinaryUser).status != 0)
-      GTEST_SKIP() << "uid " << kNobody << " cannot reach the scratch folder " << m_dir.path();
-  }
-
-  ToolRun runAsOrdinaryUser(std::vector<std::string> args) {
-    if (!runningAsRoot()) return run(args);
-    args.insert(args.begin(), m_binary);
-    return runCommand(args, asOrdinaryUser);
-  }
-
-private:
-  std::string m_binary;
-};
 
 // Another program holding a write lease, as a file server with kernel oplocks does: the next open
 // of the file breaks it, and the holder gives it up as soon as it is told.
@@ -126,7 +91,7 @@ TEST_F(FaultTest, WritesPastAFileSizeLimitAreUndoneAndReported) {
   EXPECT_EQ(readFile(small), movieData(100) + makeTrailer({"New", "", "", "", "", 0}));  // the batch went on
 }
 
-TEST_F(OrdinaryUserTest, UnreadableFilesAreErrorsNeverUntagged) {
+TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
   makeFolder(m_dir.path("lib"));
   const std::string hidden = file("lib/hidden.avi", movieData(300) + kOldTrailer);
   const std::string open = file("lib/open.avi", movieData(300));
@@ -196,8 +161,8 @@ TEST_F(FaultTest, AFileChangingSizeWhileReadIsReportedAsThat) {
     ASSERT_EQ(shown.err.substr(line, end - line), "velmora-tag: " + path + ": changed while being read");
 }
 
-TEST_F(OrdinaryUserTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
-  if (!runningAsRoot()) GTEST_SKIP() << "needs root: the file must belong to another user than the one running the tool";
+TEST_F(FaultTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner takes root to make";
   const std::string original = movieData(200) + kOldTrailer;
   const std::string shared = file("shared.avi", original);
   ::chmod(shared.c_str(), 0666);  // anyone may write it; only its owner may set its times

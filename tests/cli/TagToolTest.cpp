@@ -46,19 +46,6 @@ TEST_F(TagToolTest, SetKeepsTheExactBytesOfFieldsNotGiven) {
   EXPECT_EQ(readFile(path), data + expected);
 }
 
-// Standard base64, written out here apart from the program's own.
-std::string base64(const std::string& bytes) {
-  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::string group = bytes.substr(i, 3);
-    unsigned bits = 0;
-    for (std::size_t k = 0; k < 3; ++k) bits = bits << 8 | (k < group.size() ? static_cast<unsigned char>(group[k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k) out += k <= group.size() ? digits[(bits >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
-}
-
 TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
   const std::string path = file("bad\xff name.avi", makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82",
                                                                  "\x01\x7f nel\xc2\x85 ls\xe2\x80\xa8 ps\xe2\x80\xa9", "0x", -1}));
@@ -92,12 +79,13 @@ TEST_F(TagToolTest, JsonFindsEscapesAndForeignBytesAnywhereInALongField) {
   }
 }
 
-TEST_F(TagToolTest, FieldControlsAreReplacedInText) {
-  const std::string path = file("f.avi", makeTrailer({"esc\x1b[2J c1\xc2\x9b raw\x9b", "ls\xe2\x80\xa8ps\xe2\x80\xa9", "",
-                                                      "\xc3\xa9 \x80 kept", "000", 0}));
+// Each field as the editor reads it (UTF-8 when it is valid, else Windows-1252), in UTF-8.
+TEST_F(TagToolTest, TextShowsFieldsAsTheEditorReadsThemWithControlsReplaced) {
+  const std::string path = file("f.avi", makeTrailer({"esc\x1b[2J c1\xc2\x9b", "ls\xe2\x80\xa8ps\xe2\x80\xa9", "\x81",
+                                                      "Am\xe9lie \x80\x9b", "000", 0}));
   const ToolRun shown = run({"show", path});
-  EXPECT_EQ(shown.out, path + "\n  Movie:   esc?[2J c1? raw?\n  Author:  ls?ps?\n  Year:    \n  Genre:   0 (Action)\n"
-                              "  Rating:  0 (Unrated)\n  Comment: \xc3\xa9 \x80 kept\n");
+  EXPECT_EQ(shown.out, path + "\n  Movie:   esc?[2J c1?\n  Author:  ls?ps?\n  Year:    ?\n  Genre:   0 (Action)\n"
+                              "  Rating:  0 (Unrated)\n  Comment: Am\xc3\xa9lie \xe2\x82\xac\xe2\x80\xba\n");
 }
 
 TEST_F(TagToolTest, NamesThatWouldDriveATerminalAreQuotedSoTheyPasteBack) {
@@ -141,8 +129,8 @@ TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
             "\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
             "{\"path\":\"" + lib + "a.avi\",\"tagged\":true,\"movie\":\"A\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":30,\"genre_name\":null,\"rating\":9,\"rating_name\":null}\n"
-            "{\"path\":\"" + lib + "b" + inJson(kSep) + "z.avi\",\"tagged\":false,\"movie\":\"\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
-            "\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
+            "{\"path\":\"" + lib + "b" + inJson(kSep) + "z.avi\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,\"comment\":null,"
+            "\"genre\":null,\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n"
             "{\"path\":\"" + lib + "c.avi\",\"tagged\":true,\"movie\":\"C\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":21,\"genre_name\":\"Western\",\"rating\":5,\"rating_name\":\"NC-17\"}\n");
   // A folder given with its separator lists the same paths, with no doubled separator.

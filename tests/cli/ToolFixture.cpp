@@ -2,6 +2,12 @@
 
 #include "ToolProcess.h"
 
+#include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace velmora::test {
 
 const std::string kSep(1, kSeparator);
@@ -21,6 +27,49 @@ std::string ToolFixture::file(const std::string& name, const std::string& bytes)
   const std::string path = m_dir.path(name);
   writeFile(path, bytes);
   return path;
+}
+
+#ifndef _WIN32
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void asNobody() {
+  if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+}
+
+}  // namespace
+
+ToolRun ToolFixture::runAsOrdinaryUser(std::vector<std::string> args) {
+  if (::geteuid() != 0) return run(args);
+  args.insert(args.begin(), reachableBinary());
+  return runCommand(args, asNobody);
+}
+
+std::string ToolFixture::reachableBinary() {
+  if (!m_reachableBinary.empty()) return m_reachableBinary;
+  ::chmod(m_dir.path().c_str(), 0755);
+  m_reachableBinary = m_dir.path(".velmora-tag");
+  std::filesystem::copy_file(VELMORA_TAG_BINARY, m_reachableBinary);
+  ::chmod(m_reachableBinary.c_str(), 0755);
+  if (runCommand({m_reachableBinary, "--version"}, asNobody).status != 0)
+    ADD_FAILURE() << "uid " << kNobody << " cannot run " << m_reachableBinary
+                  << ": the temporary folder must be one that other users may enter (TMPDIR)";
+  return m_reachableBinary;
+}
+#endif
+
+// Standard base64, written out here apart from the program's own.
+std::string base64(const std::string& bytes) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::string group = bytes.substr(i, 3);
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 3; ++k) bits = bits << 8 | (k < group.size() ? static_cast<unsigned char>(group[k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= group.size() ? digits[(bits >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
 }
 
 std::string inJson(const std::string& path) {
