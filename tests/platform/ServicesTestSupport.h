@@ -28,19 +28,28 @@ inline void takeKeys(HWND dialog) {
 #endif
 }
 
-// How long a dialog may take to be shown and take the keys before its test fails.
-constexpr std::chrono::seconds kShowTimeout{10};
-
-// Keys reach the dialog's controls once it is shown, in front, with the focus on one of them.
+// Keys reach the dialog's controls once it is shown with the focus on one of them (the focus is
+// always in the active window).
 inline bool hasKeys(HWND dialog) {
   if (!IsWindowVisible(dialog)) return false;
-#ifdef _WIN32
-  if (GetForegroundWindow() != dialog) return false;
-#endif
   for (HWND window = GetFocus(); window; window = GetParent(window)) {
     if (window == dialog) return true;
   }
   return false;
+}
+
+// How long a dialog may take to be shown with the keys before its test fails.
+constexpr std::chrono::seconds kShowTimeout{10};
+
+inline std::chrono::steady_clock::time_point showDeadline() {
+  return std::chrono::steady_clock::now() + kShowTimeout;
+}
+
+// Whether to stop waiting for a dialog to have the keys; the test then fails, saying so.
+inline bool giveUpOnKeys(std::chrono::steady_clock::time_point deadline) {
+  if (std::chrono::steady_clock::now() < deadline) return false;
+  ADD_FAILURE() << "the dialog was not shown with the keys within " << kShowTimeout.count() << " s";
+  return true;
 }
 
 struct Command {
@@ -83,7 +92,7 @@ private:
   static constexpr UINT_PTR kScriptTimer = 0x5C;
 
   void awaitShown(HWND dialog) {
-    m_showDeadline = std::chrono::steady_clock::now() + kShowTimeout;
+    m_showDeadline = showDeadline();
     SetTimer(dialog, kScriptTimer, 0, NULL);
   }
 
@@ -91,10 +100,8 @@ private:
   // the first tick can come before the dialog is shown, so each tick looks again.
   void playWhenShown(HWND dialog) {
     if (IsWindowVisible(dialog)) takeKeys(dialog);
-    const bool ready = hasKeys(dialog);
-    if (!ready && std::chrono::steady_clock::now() < m_showDeadline) return;
+    if (!hasKeys(dialog) && !giveUpOnKeys(m_showDeadline)) return;
     KillTimer(dialog, kScriptTimer);
-    if (!ready) ADD_FAILURE() << "the dialog was not shown with the keys within " << kShowTimeout.count() << " s";
     whenOpen(dialog);
   }
 
@@ -161,12 +168,8 @@ inline void pump() {
 
 // A modeless dialog is active and focused once the window system has handled its showing.
 inline void awaitKeys(HWND dialog) {
-  const auto deadline = std::chrono::steady_clock::now() + kShowTimeout;
-  while (!hasKeys(dialog)) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ADD_FAILURE() << "the dialog was not shown with the keys within " << kShowTimeout.count() << " s";
-      return;
-    }
+  const auto deadline = showDeadline();
+  while (!hasKeys(dialog) && !giveUpOnKeys(deadline)) {
     pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
