@@ -175,11 +175,25 @@ def writeDesktop(desktop):
     return locked, tagged, deepFile
 
 
-def startOpenbox(session):
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    waitFor("openbox to manage the screen", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout)
+def startOpenbox(session, home):
+    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown."""
+    logPath = os.path.join(home, "openbox.log")
+    with open(logPath, "w") as log:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def managing():
+        return wm.poll() is not None or "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout
+    try:
+        waitFor("openbox to manage the screen", managing)
+        if wm.poll() is not None:
+            raise AssertionError("openbox ended with status %d before managing the screen" % wm.returncode)
+    except AssertionError as failure:
+        if wm.poll() is None:
+            wm.kill()
+            wm.wait()
+        with open(logPath) as log:
+            raise AssertionError("%s; openbox said: %s" % (failure, log.read().strip() or "nothing")) from None
     return wm
 
 
@@ -191,7 +205,7 @@ def main():
         locked, tagged, deepFile = writeDesktop(desktop)
         with Display() as display:
             session = Session.inHome(display.name, home)
-            wm = startOpenbox(session)
+            wm = startOpenbox(session, home)
             editor = subprocess.Popen([velmora], env=session.env)
             try:
                 user = Editor(session, velmoraTag, shots)
