@@ -31,7 +31,6 @@ def main():
             editor = subprocess.Popen([velmora], env=session.env)
             try:
                 editorWindow = session.focusWindow("Velmora")
-                session.awaitFocus(editorWindow, "the editor")
                 unexpanded = session.awaitStillPicture(editorWindow, "the editor")
                 # The tree has the focus: its last root is the desktop; expand it, then its last
                 # entry is tagged.avi (files come in name order).

@@ -262,7 +262,7 @@ private:
   HWND m_dialog;
 };
 
-// Runs a modal dialog and plays the script inside its loop, once the dialog is up.
+// Runs a modal dialog and plays the script inside its loop, once the dialog is shown with the keys.
 inline INT_PTR runModal(int templateId, RecordingDialog& recording, std::function<void(HWND)> script,
                         HWND owner = NULL, LPARAM initParam = 0) {
   recording.whenOpen = std::move(script);
