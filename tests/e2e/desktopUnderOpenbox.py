@@ -19,7 +19,6 @@ import os
 import stat
 import subprocess
 import sys
-import time
 
 from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, savedTag, scratchHome, verdict, waitFor,
                         writeTaggedMovie)
@@ -41,16 +40,19 @@ class Editor:
         self.shots = shots
         self.window = session.windowNamed("Velmora")
         session.xdotool("windowactivate", "--sync", self.window)
+        self.awaitFocus()
 
     def keys(self, *keys):
         self.session.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *keys)
-        time.sleep(0.2)
+
+    def awaitFocus(self):
+        self.session.awaitFocus(self.window, "the editor")
 
     def saved(self, path, comment):
         return savedTag(self.velmoraTag, path, comment)
 
-    def shot(self, name):
-        time.sleep(0.5)
+    def shot(self, name, unlike=None):
+        self.session.awaitStillPicture("root", "the screen for " + name, unlike)
         self.session.screenshot("root", os.path.join(self.shots, name))
 
     def geometry(self):
@@ -63,11 +65,13 @@ class Editor:
         x, y, width, height = self.geometry()
         return x + width * unitsX // 312, y + height * unitsY // 231
 
+    def click(self, x, y, *button):
+        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", *button)
+        self.session.awaitClickDelivered(x, y)
+
     def focusTree(self):
         """A click on the tree's empty lower part gives it the focus and leaves its caret alone."""
-        x, y = self.pointAt(90, 200)
-        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
-        time.sleep(0.2)
+        self.click(*self.pointAt(90, 200), "1")
 
     def alive(self):
         return bool(self.session.visibleWindows("Velmora"))
@@ -78,6 +82,7 @@ def checkMessageBoxKeys(editor, locked, problems):
     for key in ("Return", "Escape", "alt+F4"):
         editor.keys("alt+s")
         box = editor.session.windowNamed("Error")
+        editor.session.awaitFocus(box, "the message box")
         if key == "Return":
             editor.shot("message-box-openbox.png")
             actions = subprocess.run(["xprop", "-id", box, "_NET_WM_ALLOWED_ACTIONS"], env=editor.session.env,
@@ -90,6 +95,7 @@ def checkMessageBoxKeys(editor, locked, problems):
         if not editor.alive():
             problems.append("%s in the message box closed the editor" % key)
             return
+        editor.awaitFocus()
     os.chmod(locked, 0o644)
     editor.keys("alt+s")
     try:
@@ -101,8 +107,7 @@ def checkMessageBoxKeys(editor, locked, problems):
 def checkWheel(editor, tagged, problems):
     """With the focus in the tree, the wheel over the lists changes nothing that gets saved."""
     for unitsX, unitsY in ((271, 79), (240, 102)):  # Genre, Rating
-        x, y = editor.pointAt(unitsX, unitsY)
-        editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "--repeat", "3", "5")
+        editor.click(*editor.pointAt(unitsX, unitsY), "--repeat", "3", "5")
     editor.keys(*["Tab"] * 6, "ctrl+a")
     editor.session.type("wheel")
     editor.keys("alt+s")
@@ -113,10 +118,11 @@ def checkWheel(editor, tagged, problems):
 
 def checkDeepWalk(editor, deepFile, problems):
     """From the desktop root down twenty-two folders to the movie file, by keys alone."""
+    before = editor.session.picture("root")
     editor.keys("Left", "Right")  # from tagged.avi up to the desktop, then onto its first folder
     for _ in range(DEPTH):
         editor.keys("Right", "Right")  # expand the folder, then step onto its only entry
-    editor.shot("tree-deep-openbox.png")
+    editor.shot("tree-deep-openbox.png", unlike=before)
     editor.keys(*["Tab"] * 6, "ctrl+a")
     editor.session.type("deep")
     editor.keys("alt+s")
@@ -128,19 +134,21 @@ def checkDeepWalk(editor, deepFile, problems):
 
 def aboutFromWindowMenu(editor, how, openMenu, problems, shot=None):
     """Opens our menu as `how` says, picks its last entry and closes the modal About box again."""
-    editor.focusTree()  # the window manager hands the focus back from the About box in its own time
+    editor.focusTree()
     openMenu()
-    time.sleep(0.5)
-    editor.keys("Up", "Return")
     try:
-        editor.session.windowNamed("About Velmora")
+        editor.session.awaitPopup(editor.window)
+        editor.keys("Up", "Return")
+        about = editor.session.windowNamed("About Velmora")
     except AssertionError:
         problems.append("%s did not open the window menu with its About entry" % how)
         return
+    editor.session.awaitFocus(about, "the About box")
     if shot:
         editor.shot(shot)
     editor.keys("Escape")
     waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
+    editor.awaitFocus()
 
 
 def checkSystemMenu(editor, problems):
@@ -149,8 +157,7 @@ def checkSystemMenu(editor, problems):
     aboutFromWindowMenu(editor, "The Menu key", lambda: editor.keys("Menu"), problems)
 
     def rightClick():
-        x, y = editor.pointAt(240, 160)  # empty background below the tag fields
-        editor.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "3")
+        editor.click(*editor.pointAt(240, 160), "3")  # empty background below the tag fields
     aboutFromWindowMenu(editor, "A right click on the background", rightClick, problems)
 
 
@@ -168,11 +175,25 @@ def writeDesktop(desktop):
     return locked, tagged, deepFile
 
 
-def startOpenbox(session):
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    waitFor("openbox to manage the screen", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout)
+def startOpenbox(session, home):
+    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown."""
+    logPath = os.path.join(home, "openbox.log")
+    with open(logPath, "w") as log:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def managing():
+        return wm.poll() is not None or "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout
+    try:
+        waitFor("openbox to manage the screen", managing)
+        if wm.poll() is not None:
+            raise AssertionError("openbox ended with status %d before managing the screen" % wm.returncode)
+    except AssertionError as failure:
+        if wm.poll() is None:
+            wm.kill()
+            wm.wait()
+        with open(logPath) as log:
+            raise AssertionError("%s; openbox said: %s" % (failure, log.read().strip() or "nothing")) from None
     return wm
 
 
@@ -184,7 +205,7 @@ def main():
         locked, tagged, deepFile = writeDesktop(desktop)
         with Display() as display:
             session = Session.inHome(display.name, home)
-            wm = startOpenbox(session)
+            wm = startOpenbox(session, home)
             editor = subprocess.Popen([velmora], env=session.env)
             try:
                 user = Editor(session, velmoraTag, shots)

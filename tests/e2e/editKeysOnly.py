@@ -12,7 +12,6 @@ About box; Escape must then end the program with status 0.
 import os
 import subprocess
 import sys
-import time
 
 from x11session import (NEW_COMMENT, TAGGED_FIELDS, WAIT_SECONDS, Display, Session, savedTag, scratchHome,
                         verdict, waitFor, writeTaggedMovie)
@@ -32,20 +31,23 @@ def main():
             editor = subprocess.Popen([velmora], env=session.env)
             try:
                 editorWindow = session.focusWindow("Velmora")
+                unexpanded = session.awaitStillPicture(editorWindow, "the editor")
                 # The tree has the focus: its last root is the desktop; expand it, then its last
                 # entry is tagged.avi (files come in name order).
                 session.keys("End", "Right", "End")
-                time.sleep(0.5)
+                session.awaitStillPicture(editorWindow, "the expanded desktop", unlike=unexpanded)
                 session.screenshot(editorWindow, os.path.join(shots, "main-window.png"))
                 session.saveComment()
                 saved = waitFor("the saved comment", lambda: savedTag(velmoraTag, tagged))
 
                 session.keys("alt+a")
                 about = session.windowNamed("About Velmora")
-                time.sleep(0.5)
+                session.awaitFocus(about, "the About box")
+                session.awaitStillPicture(about, "the About box")
                 session.screenshot(about, os.path.join(shots, "about-box.png"))
                 session.keys("Escape")
                 waitFor("the About box to close", lambda: not session.visibleWindows("About Velmora"))
+                session.awaitFocus(editorWindow, "the editor")
                 session.keys("Escape")
                 status = editor.wait(timeout=WAIT_SECONDS)
             finally:

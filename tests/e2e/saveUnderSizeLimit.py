@@ -12,7 +12,6 @@ with status 0. Killed by SIGXFSZ instead, it would leave a torn trailer behind.
 import os
 import subprocess
 import sys
-import time
 
 from x11session import WAIT_SECONDS, Display, Session, scratchHome, verdict, waitFor
 
@@ -21,7 +20,7 @@ MOVIE_BYTES = bytes(range(250)) * 16  # 4,000 bytes, no tag
 
 def closeBoxThenEditor(session, editorWindow, editor, shots, problems):
     box = session.windowNamed("Error")
-    time.sleep(0.5)
+    session.awaitStillPicture("root", "the message box")
     session.screenshot("root", os.path.join(shots, "save-past-size-limit.png"))
     session.xdotool("windowfocus", "--sync", box)
     session.keys("Return")

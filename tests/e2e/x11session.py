@@ -128,6 +128,51 @@ class Session:
         self.xdotool("windowfocus", "--sync", window)
         return window
 
+    def focusedWindow(self):
+        return (subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                               text=True).stdout.split() or [None])[0]
+
+    def awaitFocus(self, window, what):
+        """Keys go to the window with the X focus, and a window shown or closed takes or gives it
+        back in its own time (the window manager's or Qt's): keys typed before would go astray."""
+        waitFor("the focus on " + what, lambda: self.focusedWindow() == window)
+
+    def awaitPopup(self, window):
+        """The first other window of window's program to show, such as a menu it pops up."""
+        pid = self.xdotool("getwindowpid", window)[0]
+
+        def popup():
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", pid], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            return next((other for other in shown if other != window), None)
+        return waitFor("a popup of the window " + window, popup)
+
+    def awaitClickDelivered(self, x, y):
+        """A window manager holds the pointer while it looks at a click, and keys typed meanwhile
+        overtake the click; a move of the pointer after it completes once the click has gone on."""
+        try:
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x - 1), str(y - 1)], env=self.env, check=True,
+                           capture_output=True, timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("timed out waiting for the click at %d,%d to be delivered" % (x, y))
+
+    def picture(self, window):
+        return subprocess.run(["import", "-window", window, "rgb:-"], env=self.env, check=True,
+                              capture_output=True).stdout
+
+    def awaitStillPicture(self, window, what, unlike=None):
+        """Waits until window looks the same twice in a row (and, given unlike, differs from it): the
+        keys before have been handled and painted, as far as a picture can tell."""
+        last = [self.picture(window)]
+
+        def still():
+            now = self.picture(window)
+            settled = now == last[0] and now != unlike
+            last[0] = now
+            return settled
+        waitFor(what + " to be painted", still)
+        return last[0]
+
     # Keys go to the focused window as real input: Qt ignores events sent to a named window.
     def keys(self, *keys):
         for key in keys:

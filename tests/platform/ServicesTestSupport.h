@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace services_test {
@@ -24,6 +26,30 @@ inline void takeKeys(HWND dialog) {
 #else
   (void)dialog;
 #endif
+}
+
+// Keys reach the dialog's controls once it is shown with the focus on one of them (the focus is
+// always in the active window).
+inline bool hasKeys(HWND dialog) {
+  if (!IsWindowVisible(dialog)) return false;
+  for (HWND window = GetFocus(); window; window = GetParent(window)) {
+    if (window == dialog) return true;
+  }
+  return false;
+}
+
+// How long a dialog may take to be shown with the keys before its test fails.
+constexpr std::chrono::seconds kShowTimeout{10};
+
+inline std::chrono::steady_clock::time_point showDeadline() {
+  return std::chrono::steady_clock::now() + kShowTimeout;
+}
+
+// Whether to stop waiting for a dialog to have the keys; the test then fails, saying so.
+inline bool giveUpOnKeys(std::chrono::steady_clock::time_point deadline) {
+  if (std::chrono::steady_clock::now() < deadline) return false;
+  ADD_FAILURE() << "the dialog was not shown with the keys within " << kShowTimeout.count() << " s";
+  return true;
 }
 
 struct Command {
@@ -45,17 +71,15 @@ public:
     if (!self) return FALSE;
     self->record(message, wParam, lParam);
     if (message == WM_TIMER && wParam == kScriptTimer) {
-      KillTimer(dialog, kScriptTimer);
-      takeKeys(dialog);
-      self->whenOpen(dialog);
+      self->playWhenShown(dialog);
       return TRUE;
     }
     BOOL handled = self->m_handler ? self->m_handler(dialog, message, wParam, lParam) : message == WM_INITDIALOG;
-    if (message == WM_INITDIALOG && self->whenOpen) SetTimer(dialog, kScriptTimer, 0, NULL);
+    if (message == WM_INITDIALOG && self->whenOpen) self->awaitShown(dialog);
     return handled;
   }
 
-  // Played once the modal loop runs (see runModal).
+  // Played inside the modal loop once the dialog is shown with the keys (see runModal).
   std::function<void(HWND)> whenOpen;
 
   std::vector<UINT> messages;  // WM_INITDIALOG, WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY in order
@@ -66,6 +90,20 @@ public:
 
 private:
   static constexpr UINT_PTR kScriptTimer = 0x5C;
+
+  void awaitShown(HWND dialog) {
+    m_showDeadline = showDeadline();
+    SetTimer(dialog, kScriptTimer, 0, NULL);
+  }
+
+  // A modal loop shows its dialog once its queue is empty, or after a timer message: under load
+  // the first tick can come before the dialog is shown, so each tick looks again.
+  void playWhenShown(HWND dialog) {
+    if (IsWindowVisible(dialog)) takeKeys(dialog);
+    if (!hasKeys(dialog) && !giveUpOnKeys(m_showDeadline)) return;
+    KillTimer(dialog, kScriptTimer);
+    whenOpen(dialog);
+  }
 
   static RecordingDialog*& current() {
     static RecordingDialog* recording = nullptr;
@@ -109,6 +147,7 @@ private:
   }
 
   Handler m_handler;
+  std::chrono::steady_clock::time_point m_showDeadline;
 };
 
 // Delivers everything pending, posted messages included. Keys go through the dialog manager, as
@@ -124,6 +163,15 @@ inline void pump() {
 #endif
       DispatchMessageA(&message);
     }
+  }
+}
+
+// A modeless dialog is active and focused once the window system has handled its showing.
+inline void awaitKeys(HWND dialog) {
+  const auto deadline = showDeadline();
+  while (!hasKeys(dialog) && !giveUpOnKeys(deadline)) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
@@ -198,6 +246,7 @@ public:
                                     RecordingDialog::procedure, 0)) {
     ShowWindow(m_dialog, SW_SHOW);
     takeKeys(m_dialog);
+    awaitKeys(m_dialog);
   }
   ~ShownTestDialog() { DestroyWindow(m_dialog); }
   ShownTestDialog(const ShownTestDialog&) = delete;
@@ -213,7 +262,7 @@ private:
   HWND m_dialog;
 };
 
-// Runs a modal dialog and plays the script inside its loop, once the dialog is up.
+// Runs a modal dialog and plays the script inside its loop, once the dialog is shown with the keys.
 inline INT_PTR runModal(int templateId, RecordingDialog& recording, std::function<void(HWND)> script,
                         HWND owner = NULL, LPARAM initParam = 0) {
   recording.whenOpen = std::move(script);

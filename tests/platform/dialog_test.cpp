@@ -122,6 +122,26 @@ TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
   }
 }
 
+// A modal loop shows its dialog once its queue is first empty, or after a timer message: a busy
+// start (here a slow posted message) lets the script's timer come first. Its keys must still wait
+// for the dialog to be shown, in front and focused.
+TEST(DialogKeys, ScriptKeysWaitForTheDialogAfterABusyStart) {
+  constexpr UINT kSlowMessage = WM_APP + 1;
+  RecordingDialog::Handler endOnCancelled = endOnCancel(8);
+  RecordingDialog recording([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+    if (message == WM_INITDIALOG) PostMessageA(dialog, kSlowMessage, 0, 0);
+    if (message == kSlowMessage) Sleep(100);  // past the script timer's first tick
+    return endOnCancelled(dialog, message, wParam, lParam);
+  });
+  bool shownWithKeys = false;
+  INT_PTR result = runModal(kTestDialog, recording, [&](HWND dialog) {
+    shownWithKeys = hasKeys(dialog);
+    pressKey(VK_ESCAPE);
+  });
+  EXPECT_TRUE(shownWithKeys);
+  EXPECT_EQ(result, 8);
+}
+
 TEST(DialogKeys, NextDialogControlMovesAlongTheTabStops) {
   ShownTestDialog dialog;
   SendMessageA(dialog.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.item(kSave)), TRUE);
