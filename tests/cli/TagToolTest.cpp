@@ -46,6 +46,19 @@ TEST_F(TagToolTest, SetKeepsTheExactBytesOfFieldsNotGiven) {
   EXPECT_EQ(readFile(path), data + expected);
 }
 
+TEST_F(TagToolTest, EditedFieldsKeepNothingOfTheirOldTextWhileOthersKeepTheirBytes) {
+  const std::string data = movieData(500);
+  const std::string old = makeTrailer({"Short Long Secret Title", std::string("Ann\0hidden", 10), "1954",
+                                       "a secret comment", "019", 2});
+  const std::string path = file("f.avi", data + old);
+  const ToolRun result = run({"set", "--comment", "", "--movie", "Short", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string expected = old;
+  expected.replace(0, 32, "Short" + std::string(27, '\0'));
+  expected.replace(64, 48, std::string(48, '\0'));
+  EXPECT_EQ(readFile(path), data + expected);
+}
+
 // Standard base64, written out here apart from the program's own.
 std::string base64(const std::string& bytes) {
   const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
