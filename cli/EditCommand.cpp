@@ -17,8 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kTooShort = "ends with the tag's magic but is shorter than a tag";
-
 std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change; }
@@ -74,7 +72,7 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagUpdate& update)
   } else if (!reading.isKnown()) {
     refuse(place.path, readingProblem(reading));
   } else if (reading.isTooShort()) {
-    refuse(place.path, kTooShort);
+    refuse(place.path, kTooShortForATag);
   } else {
     return true;
   }
@@ -136,7 +134,7 @@ void EditCommand::removeTag(const FilePlace& place) {
   switch (update.remove()) {
     case WriteResult::Done: return reportTimes(place.path, update);
     case WriteResult::NotTagged: return m_reporter.note(place.path, "has no tag; left as it is");
-    case WriteResult::TooShort: return refuse(place.path, kTooShort);
+    case WriteResult::TooShort: return refuse(place.path, kTooShortForATag);
     case WriteResult::Failed:
       return m_reporter.error(place.path, failure("cannot remove the tag", errno).c_str());
   }

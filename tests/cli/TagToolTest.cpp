@@ -237,6 +237,21 @@ TEST_F(TagToolTest, RemoveDropsExactlyTheTrailer) {
   EXPECT_NE(result.err.find(plain + ": has no tag"), std::string::npos);
 }
 
+TEST_F(TagToolTest, AFileShorterThanATagThatEndsWithTheMagicIsReportedAlikeByEveryCommand) {
+  const std::string original = movieData(40) + "KELMTAG";
+  const std::string path = file("short.avi", original);
+  const std::vector<std::vector<std::string>> cases = {
+      {"show", path}, {"show", "--json", path}, {"set", "--movie", "X", path}, {"remove", path}};
+  for (const auto& args : cases) {
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 1) << args[0];
+    EXPECT_EQ(result.out, "") << args[0];
+    EXPECT_EQ(result.err.find("velmora-tag: " + path + ": ends with the tag's magic but is shorter than a tag"), 0u)
+        << result.err;
+    EXPECT_EQ(readFile(path), original);
+  }
+}
+
 TEST_F(TagToolTest, KeepTimeKeepsTheModificationTime) {
   namespace fs = std::filesystem;
   const std::string kept = file("kept.avi", movieData(100)), touched = file("touched.avi", movieData(100));
