@@ -91,6 +91,13 @@ void EditCommand::printChange(const char* path, const std::string& change) {
   m_out.append('\n');
 }
 
+void EditCommand::printDryRun(const char* path, const std::string& change, const FieldEdits& edits) {
+  const std::string kept = edits.leftAsIs();
+  if (kept.empty() && change.empty()) return;
+  if (kept.empty()) return printChange(path, change);
+  printChange(path, (change.empty() ? "change nothing" : change) + "; left alone: " + kept + " (empty in the name)");
+}
+
 std::string EditCommand::describeChange(const CMovieTag& before, const CMovieTag& after) {
   std::string change;
   describeText(change, "movie", before.GetMovie(), after.GetMovie());
@@ -116,8 +123,9 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   if (!edits.validate(problem)) return refuse(place.path, problem);
   edits.applyTo(after);
   // The same bytes over a tag are no change; a file without a tag still gets one.
-  if (before.HasTag() && before.trailerBytes() == after.trailerBytes()) return;
-  if (m_options.dryRun) return printChange(place.path, describeChange(before, after));
+  const bool unchanged = before.HasTag() && before.trailerBytes() == after.trailerBytes();
+  if (m_options.dryRun) return printDryRun(place.path, unchanged ? "" : describeChange(before, after), edits);
+  if (unchanged) return;
   if (update.write(after.trailerBytes()) != WriteResult::Done)
     return m_reporter.error(place.path, failure("cannot write the tag", errno).c_str());
   reportTimes(place.path, update);

@@ -39,6 +39,7 @@ private:
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   void reportTimes(const char* path, const TagUpdate& update);
   void printChange(const char* path, const std::string& change);
+  void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const CMovieTag& before, const CMovieTag& after);
 
   Reporter& m_reporter;

@@ -44,11 +44,25 @@ bool FieldEdits::empty() const {
   return !m_genre && !m_rating;
 }
 
+bool FieldEdits::gives(int field) const {
+  if (field < kTextCount) return m_texts[field].has_value();
+  return (field == kTextCount ? m_genre : m_rating).has_value();
+}
+
 void FieldEdits::overrideWith(const FieldEdits& other) {
   for (int field = 0; field < kTextCount; ++field)
     if (other.m_texts[field]) m_texts[field] = other.m_texts[field];
   if (other.m_genre) m_genre = other.m_genre;
   if (other.m_rating) m_rating = other.m_rating;
+  for (int field = 0; field < kFieldCount; ++field) m_leftAsIs[field] = m_leftAsIs[field] && !gives(field);
+}
+
+std::string FieldEdits::leftAsIs() const {
+  static constexpr const char* kNames[kFieldCount] = {"movie", "author", "year", "comment", "genre", "rating"};
+  std::string names;
+  for (int field = 0; field < kFieldCount; ++field)
+    if (m_leftAsIs[field]) names += (names.empty() ? "" : ", ") + std::string(kNames[field]);
+  return names;
 }
 
 // A number names what the file holds even outside the list, so a foreign value goes back as it was.

@@ -136,6 +136,33 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
   EXPECT_EQ(run({"set", "--from-name", "{movie} {movie}", odd}).status, 2);
 }
 
+TEST_F(BatchTest, FromNameLeavesAFieldThatTheNameHoldsEmptyAsItIs) {
+  const std::string stored = makeTrailer({"Old", "Gilliam", "1985", "", "010", 3});
+  const struct {
+    const char* name;
+    const char* pattern;
+    std::string dryRun;  // after the path
+    TrailerFields tag;
+  } cases[] = {
+      {"Brazil ().avi", "{movie} ({year})", ": would set movie \"Old\" -> \"Brazil\"; left alone: year (empty in the name)\n",
+       {"Brazil", "Gilliam", "1985", "", "010", 3}},
+      {"Old () [].avi", "{movie} ({year}) [{genre}]", ": would change nothing; left alone: year, genre (empty in the name)\n",
+       {"Old", "Gilliam", "1985", "", "010", 3}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, "data" + stored);
+    const ToolRun dry = run({"set", "--dry-run", "--from-name", c.pattern, path});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, path + c.dryRun);
+    const ToolRun result = run({"set", "--from-name", c.pattern, path});
+    EXPECT_EQ(result.status, 0) << c.name << result.err;
+    EXPECT_EQ(readFile(path), "data" + makeTrailer(c.tag)) << c.name;
+  }
+  const std::string given = file("Heat ().avi", "data" + stored);
+  const ToolRun dry = run({"set", "--dry-run", "--from-name", "{movie} ({year})", "--year", "1995", given});
+  EXPECT_EQ(dry.out, given + ": would set movie \"Old\" -> \"Heat\", year \"1985\" -> \"1995\"\n");
+}
+
 TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
   makeFolder(m_dir.path("lib"));
   const std::string a = file("lib/a.avi", movieData(10) + makeTrailer({"AC/DC Live", "", "1991", "", "", 0}));
