@@ -26,7 +26,8 @@ public:
   bool empty() const;
   // Takes every field `other` gives, over what this one holds.
   void overrideWith(const FieldEdits& other);
-  // Leaves out each field whose value the record holds already: its bytes then stay as they are.
+  // Leaves out each field whose value the record holds already, as bytes or as their reading:
+  // its bytes then stay as they are.
   void dropUnchanged(const CMovieTag& tag);
 
   // Resolves names and numbers; false with `problem` describing the first bad value.
@@ -37,6 +38,7 @@ public:
 
 private:
   bool gives(int field) const;
+  static bool sameText(const std::optional<std::string>& value, const char* bytes);
   static bool sameListed(const std::optional<std::string>& value, int current, int (*find)(std::string_view));
   bool validateText(Text field, std::string& problem) const;
   static bool resolve(const std::optional<std::string>& value, const char* what, int (*find)(std::string_view),

@@ -74,9 +74,9 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   const ToolRun result = run({"import", source});
   EXPECT_EQ(result.status, 1);
   std::string expected = kForeign;
-  expected.replace(0, 3, "New");
+  expected.replace(0, 32, "New" + std::string(29, '\0'));  // nothing of the old title stays
   expected.replace(112, 3, "007");
-  EXPECT_EQ(readFile(a), data + expected);  // the bytes behind "Old" and every other field stay
+  EXPECT_EQ(readFile(a), data + expected);  // every field not given keeps its bytes
   EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "", 3}));
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
@@ -86,6 +86,20 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
                                   at + "7: " + readOnly + ": File is read only\n",
                                   at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
     EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
+}
+
+TEST_F(BatchTest, CsvImportKeepsTheBytesOfWindows1252CellsLeftAsShown) {
+  const std::string tag = makeTrailer({"Am\xe9lie", "Jeunet", "2001", "caf\xe9 cr\xe8me", "003", 1});
+  const std::string path = file("amelie.avi", movieData(64) + tag);
+  std::string csv = run({"show", "--csv", path}).out;
+  const std::size_t author = csv.find(",Jeunet,");
+  ASSERT_NE(author, std::string::npos) << csv;
+  csv.replace(author, 8, ",Caro,");
+  const ToolRun result = run({"import", file("t.csv", csv)});
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string expected = tag;
+  expected.replace(32, 6, std::string("Caro\0\0", 6));
+  EXPECT_EQ(readFile(path), movieData(64) + expected);
 }
 
 TEST_F(BatchTest, CsvImportTakesQuotedCellsAcrossLinesAndLeavesEmptyListCellsAlone) {
