@@ -79,9 +79,21 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagUpdate& update)
   return false;
 }
 
-void EditCommand::reportTimes(const char* path, const TagUpdate& update) {
-  if (!update.timesKept())
-    m_reporter.error(path, failure("tag written, but the modification time could not be kept", errno).c_str());
+LockWait EditCommand::lockWait(const char* path) {
+  return {m_options.lockWait, [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
+}
+
+void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {
+  switch (outcome.result) {
+    case WriteResult::Done: break;
+    case WriteResult::NotTagged: return m_reporter.note(path, "has no tag; left as it is");
+    case WriteResult::TooShort: return refuse(path, kTooShortForATag);
+    case WriteResult::Changed: return refuse(path, "changed while being tagged");
+    case WriteResult::Locked: return refuse(path, "locked by another program");
+    case WriteResult::Failed: return m_reporter.error(path, failure(what, outcome.error).c_str());
+  }
+  if (update.timesSetBackError())
+    m_reporter.error(path, failure("tag written, but the modification time could not be kept", update.timesSetBackError()).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -111,7 +123,7 @@ std::string EditCommand::describeChange(const CMovieTag& before, const CMovieTag
 }
 
 void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
-  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun));
+  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun), lockWait(place.path));
   if (!checkReadable(place, update)) return;
   // As the editor loads it: fields not given keep their exact bytes.
   CMovieTag before, after;
@@ -126,26 +138,18 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   const bool unchanged = before.HasTag() && before.trailerBytes() == after.trailerBytes();
   if (m_options.dryRun) return printDryRun(place.path, unchanged ? "" : describeChange(before, after), edits);
   if (unchanged) return;
-  if (update.write(after.trailerBytes()) != WriteResult::Done)
-    return m_reporter.error(place.path, failure("cannot write the tag", errno).c_str());
-  reportTimes(place.path, update);
+  reportWrite(place.path, update, update.write(after.trailerBytes()), "cannot write the tag");
 }
 
 void EditCommand::removeTag(const FilePlace& place) {
-  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun));
+  TagUpdate update(place, timesFor(m_options.keepTime && !m_options.dryRun), lockWait(place.path));
   if (!checkReadable(place, update)) return;
   if (m_options.dryRun) {
     if (update.reading().status() != TagReading::Status::Tagged)
       return m_reporter.note(place.path, "has no tag; left as it is");
     return printChange(place.path, "remove the tag");
   }
-  switch (update.remove()) {
-    case WriteResult::Done: return reportTimes(place.path, update);
-    case WriteResult::NotTagged: return m_reporter.note(place.path, "has no tag; left as it is");
-    case WriteResult::TooShort: return refuse(place.path, kTooShortForATag);
-    case WriteResult::Failed:
-      return m_reporter.error(place.path, failure("cannot remove the tag", errno).c_str());
-  }
+  reportWrite(place.path, update, update.remove(), "cannot remove the tag");
 }
 
 }  // namespace velmora

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "FilePlace.h"
+#include "LockWait.h"
+
+#include <chrono>
 
 #include <string>
 
@@ -13,6 +16,7 @@ class OutputBuffer;
 class Reporter;
 class TagReading;
 class TagUpdate;
+struct WriteOutcome;
 
 // `set`, `remove` and what `import` applies: each file is changed on its own through one locked
 // read-modify-write, and any refusal is reported without stopping the others. A dry run reads and
@@ -25,6 +29,7 @@ public:
     // Fields whose value the file already holds are left out, so they keep their exact bytes and
     // a record that changes nothing writes nothing (import).
     bool onlyChanges = false;
+    std::chrono::milliseconds lockWait = kDefaultLockWait;
   };
 
   EditCommand(Reporter& reporter, OutputBuffer& out, Options options)
@@ -35,9 +40,10 @@ public:
   void refuse(const char* path, const std::string& problem);
 
 private:
+  LockWait lockWait(const char* path);
   bool checkReadable(const FilePlace& place, const TagUpdate& update);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
-  void reportTimes(const char* path, const TagUpdate& update);
+  void reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what);
   void printChange(const char* path, const std::string& change);
   void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const CMovieTag& before, const CMovieTag& after);

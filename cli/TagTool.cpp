@@ -155,7 +155,8 @@ int TagTool::edit(Invocation& invocation) {
   if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
-  EditCommand command(reporter, out, {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import});
+  EditCommand command(reporter, out,
+                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait});
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, command).run(invocation.paths[0]);
     return finish(reporter, out);
