@@ -17,6 +17,8 @@ namespace velmora {
 
 namespace {
 
+bool isWriteProblem(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+
 std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change; }
@@ -54,6 +56,8 @@ bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading)
     m_reporter.error(place.path, "File is read only");
   else if (isPathProblem(reading))
     m_reporter.error(place.path, readingProblem(reading).c_str());
+  else if (isWriteProblem(reading.error()))
+    refuse(place.path, std::strerror(reading.error()));  // the tag could be read; writing is refused
   else
     refuse(place.path, readingProblem(reading));
   return false;

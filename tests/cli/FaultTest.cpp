@@ -174,6 +174,38 @@ TEST_F(FaultTest, AFileChangingSizeWhileReadIsReportedAsThat) {
     ASSERT_EQ(shown.err.substr(line, end - line), "velmora-tag: " + path + ": changed while being read");
 }
 
+TEST_F(FaultTest, AFileThatCannotBeWrittenIsRefusedForItsRealReason) {
+  ::chmod(m_dir.path().c_str(), 0755);
+  const std::string original = movieData(200) + kOldTrailer;
+  const struct {
+    const char* name;
+    mode_t mode;
+    std::string reason;
+  } cases[] = {
+      {"locked-up.avi", 0000, "Permission denied; not changed"},
+      {"someone-elses.avi", 0644, "Permission denied; not changed"},  // root's, run as another user
+      {"read-only.avi", 0444, "File is read only"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, original);
+    ::chmod(path.c_str(), c.mode);
+    if (::geteuid() != 0 && c.mode == 0644) continue;  // needs a file that is not ours
+    const ToolRun result = run({"set", "--movie", "New", path}, asOrdinaryUser);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.reason + "\n");
+    EXPECT_EQ(readFile(path), original) << c.name;
+  }
+  // A read-only mount, made in a namespace of our own so that no privilege is needed.
+  const std::string mounted = file("mounted.avi", original);
+  const ToolRun onMount = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c",
+                                      "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 99; exec \"$@\"",
+                                      m_dir.path(), VELMORA_TAG_BINARY, "set", "--movie", "New", mounted});
+  if (onMount.status == 99 || onMount.status == -1) GTEST_SKIP() << "cannot make a read-only mount here: " << onMount.err;
+  EXPECT_EQ(onMount.status, 1);
+  EXPECT_EQ(onMount.err, "velmora-tag: " + mounted + ": Read-only file system; not changed\n");
+  EXPECT_EQ(readFile(mounted), original);
+}
+
 TEST_F(FaultTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
   ::chmod(m_dir.path().c_str(), 0755);
   const std::string original = movieData(200) + kOldTrailer;
