@@ -14,7 +14,7 @@ struct WriteOutcome {
   WriteResult result = WriteResult::Done;
   int error = 0;
 
-  friend bool operator==(const WriteOutcome& outcome, WriteResult result) { return outcome.result == result; }
+  friend bool operator==(const WriteOutcome& outcome, WriteResult kind) { return outcome.result == kind; }
 };
 
 }  // namespace velmora
