@@ -13,10 +13,11 @@ namespace {
 // none of the system's.
 constexpr std::int64_t kPageSize = 4096;
 
-// The note: offset (8 bytes, little-endian), kind, the bytes before the boundary, a hash of what a
-// half-write leaves, then what to write back.
-enum Kind : char { kAppended = 'a', kRestoreStart = 's', kFinishEnd = 'e' };
-constexpr std::size_t kHeaderSize = 18;
+// The note: the trailer's offset (8 bytes, little-endian), kind, the trailer's bytes before the
+// boundary, a hash of what a half-write leaves (8 bytes), where in the trailer the undo writes,
+// then the bytes it writes.
+enum Kind : char { kAppended = 'a', kInPlace = 'p' };
+constexpr std::size_t kHeaderSize = 19;
 
 std::uint64_t hashOf(const unsigned char* bytes, std::size_t size) {
   std::uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
@@ -34,44 +35,59 @@ std::uint64_t numberAt(const std::string& note, std::size_t at) {
   return value;
 }
 
-std::string header(std::int64_t offset, Kind kind, std::size_t before, std::uint64_t hash) {
+std::string makeNote(std::int64_t offset, Kind kind, std::size_t before, std::uint64_t hash, std::size_t fixAt,
+                     const unsigned char* fix, std::size_t fixSize) {
   std::string note(kHeaderSize, '\0');
   putNumber(note, 0, static_cast<std::uint64_t>(offset));
   note[8] = kind;
   note[9] = static_cast<char>(before);
   putNumber(note, 10, hash);
-  return note;
+  note[18] = static_cast<char>(fixAt);
+  return note.append(reinterpret_cast<const char*>(fix), fixSize);
 }
 
 // A half-write of an append leaves the bytes before the boundary, which are cut off again. One in
-// place leaves new bytes before it and old ones after; the smaller side is kept for the undo.
+// place leaves new bytes before it and old ones after, which matters only where the change spans
+// the boundary; then the smaller side of the change is kept for the undo. Empty: no note needed.
 std::string noteFor(std::int64_t offset, std::size_t before, const TrailerBytes& trailer, const TrailerBytes* old) {
-  if (!old) return header(offset, kAppended, before, hashOf(trailer.data(), before));
+  if (!old) return makeNote(offset, kAppended, before, hashOf(trailer.data(), before), 0, nullptr, 0);
+  std::size_t first = 0, last = kTrailerSize;
+  while (first < kTrailerSize && trailer[first] == (*old)[first]) ++first;
+  while (last > first && trailer[last - 1] == (*old)[last - 1]) --last;
+  if (first >= before || last <= before) return {};  // a half-write leaves the old or the new trailer
   TrailerBytes half = *old;
   std::memcpy(half.data(), trailer.data(), before);
   const std::uint64_t hash = hashOf(half.data(), kTrailerSize);
-  if (before <= kTrailerSize / 2)
-    return header(offset, kRestoreStart, before, hash) + std::string(reinterpret_cast<const char*>(old->data()), before);
-  return header(offset, kFinishEnd, before, hash) +
-         std::string(reinterpret_cast<const char*>(trailer.data()) + before, kTrailerSize - before);
+  if (before - first <= last - before)
+    return makeNote(offset, kInPlace, before, hash, first, old->data() + first, before - first);
+  return makeNote(offset, kInPlace, before, hash, before, trailer.data() + before, last - before);
+}
+
+// How many bytes from the offset a half-write would have left, or 0 when the note does not fit
+// the file as it is.
+std::size_t halfWritten(const std::string& note, std::int64_t offset, std::int64_t size) {
+  const auto before = static_cast<unsigned char>(note[9]);
+  if (note[8] == kAppended) return size == offset + before ? before : 0;
+  const bool fits = static_cast<unsigned char>(note[18]) + note.size() - kHeaderSize <= kTrailerSize;
+  return fits && size >= offset + static_cast<std::int64_t>(kTrailerSize) ? kTrailerSize : 0;
 }
 
 void undo(const TagFile& file, const std::string& note) {
   const auto offset = static_cast<std::int64_t>(numberAt(note, 0));
   const auto before = static_cast<unsigned char>(note[9]);
-  const std::size_t seen = note[8] == kAppended ? before : kTrailerSize;
   std::int64_t size = 0;
   bool writeProtected = false;
-  TrailerBytes there{};
   if (before == 0 || before >= kTrailerSize || !file.regularFileSize(size, writeProtected)) return;
-  if (note[8] == kAppended ? size != offset + before : size < offset + static_cast<std::int64_t>(kTrailerSize)) return;
-  if (file.readAt(offset, there.data(), seen) != static_cast<std::int64_t>(seen)) return;
+  const std::size_t seen = halfWritten(note, offset, size);
+  TrailerBytes there{};
+  if (seen == 0 || file.readAt(offset, there.data(), seen) != static_cast<std::int64_t>(seen)) return;
   if (hashOf(there.data(), seen) != numberAt(note, 10)) return;  // not the half-write: someone else's bytes
-  const std::string fix = note.substr(kHeaderSize);
-  if (note[8] == kAppended)
+  if (note[8] == kAppended) {
     file.truncate(offset);
-  else
-    file.writeAt(note[8] == kRestoreStart ? offset : offset + before, fix.data(), fix.size());
+    return;
+  }
+  const std::string fix = note.substr(kHeaderSize);
+  file.writeAt(offset + static_cast<unsigned char>(note[18]), fix.data(), fix.size());
 }
 
 }  // namespace
@@ -81,7 +97,8 @@ PendingWrite::PendingWrite(const TagFile& file, std::int64_t offset, const Trail
     : m_file(file) {
   const auto before = static_cast<std::size_t>(kPageSize - offset % kPageSize);
   if (before >= kTrailerSize) return;  // within one page: the write is whole or absent
-  m_noted = file.writeNote(noteFor(offset, before, trailer, old));
+  const std::string note = noteFor(offset, before, trailer, old);
+  m_noted = !note.empty() && file.writeNote(note);
 }
 
 PendingWrite::~PendingWrite() {

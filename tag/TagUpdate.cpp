@@ -40,8 +40,10 @@ bool TagUpdate::lock(const LockWait& wait) {
       m_reading = TagReading::locked();
       return false;
     }
-    if (!told && waited >= kLongLockWait && wait.onLongWait) wait.onLongWait();
-    told = told || waited >= kLongLockWait;
+    if (!told && waited >= kLongLockWait) {
+      told = true;
+      if (wait.onLongWait) wait.onLongWait();
+    }
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, wait.limit - waited));
     pause = std::min(pause * 2, kLongestPause);
   }

@@ -351,7 +351,8 @@ TEST_F(FaultTest, SetNeverOverwritesWhatAnotherProgramAppends) {
 }
 
 TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheNext) {
-  // Each new trailer crosses a 4 KiB page, where the kernel may stop a write when a kill comes.
+  // Each new trailer crosses a 4 KiB page, where the kernel may stop a write when a kill comes;
+  // every other round the files have a tag, which the writer then replaces in place.
   constexpr std::size_t kSizes[] = {4095, 4050, 4000, 8100, 8190};
   constexpr std::size_t kFiles = 200;
   constexpr int kKills = 150;
@@ -359,16 +360,21 @@ TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheN
   for (std::size_t i = 0; i < kFiles; ++i) args.push_back(m_dir.path("f" + std::to_string(i) + ".avi"));
   for (std::size_t i = 0; i < kFiles; ++i) writeFile(args[4 + i], movieData(kSizes[i % 5]));
   // Cutting back to the data is far cheaper than writing each file again.
-  const auto reset = [&] {
-    for (std::size_t i = 0; i < kFiles; ++i) std::filesystem::resize_file(args[4 + i], kSizes[i % 5]);
+  const auto reset = [&](bool tagged) {
+    for (std::size_t i = 0; i < kFiles; ++i) {
+      std::filesystem::resize_file(args[4 + i], kSizes[i % 5]);
+      if (tagged) std::ofstream(args[4 + i], std::ios::binary | std::ios::app) << kOldTrailer;
+    }
   };
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runProgram(args, m_dir.path(".log"), m_dir.path(".log")), 0);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::mt19937 random(17);
-  const std::string tag = makeTrailer({"New", "", "", "", "", 0});
+  const std::string tags[] = {makeTrailer({"New", "", "", "", "", 0}),
+                              makeTrailer({"New", "Old author", "1970", "old comment", "004", 3})};
   for (int kill = 0; kill < kKills; ++kill) {
-    reset();
+    const bool tagged = kill % 2 == 1;
+    reset(tagged);
     {
       ToolProcess writer(args, m_dir.path(".log"), m_dir.path(".log"));
       std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned long>(whole.count())));
@@ -377,7 +383,7 @@ TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheN
     const ToolRun next = runCommand(args);
     ASSERT_EQ(next.status, 0) << next.err;
     for (std::size_t i = 0; i < kFiles; ++i)
-      ASSERT_EQ(readFile(args[4 + i]), movieData(kSizes[i % 5]) + tag) << "kill " << kill << ", file " << i;
+      ASSERT_EQ(readFile(args[4 + i]), movieData(kSizes[i % 5]) + tags[tagged]) << "kill " << kill << ", file " << i;
   }
 }
 
