@@ -105,11 +105,16 @@ PendingWrite::~PendingWrite() {
   if (m_noted) m_file.removeNote();
 }
 
-void PendingWrite::undoLeftover(const TagFile& file) {
+bool PendingWrite::mayHoldHalfWrite(std::int64_t fileSize) {
+  return fileSize % kPageSize < static_cast<std::int64_t>(kTrailerSize);
+}
+
+bool PendingWrite::undoLeftover(const TagFile& file) {
   std::string note;
-  if (!file.readNote(note)) return;
+  if (!file.readNote(note)) return false;
   if (note.size() >= kHeaderSize) undo(file, note);
   file.removeNote();
+  return true;
 }
 
 }  // namespace velmora

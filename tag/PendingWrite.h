@@ -24,9 +24,12 @@ public:
   PendingWrite(const PendingWrite&) = delete;
   PendingWrite& operator=(const PendingWrite&) = delete;
 
+  // Only a file whose end lies this close after a page boundary can hold a half-written trailer:
+  // an append cut at the boundary, or a trailer in place that crosses it.
+  static bool mayHoldHalfWrite(std::int64_t fileSize);
   // Undoes a half-write that a note left behind describes, when the file shows exactly that
-  // half-write, and drops the note.
-  static void undoLeftover(const TagFile& file);
+  // half-write, and drops the note. True when there was a note.
+  static bool undoLeftover(const TagFile& file);
 
 private:
   const TagFile& m_file;

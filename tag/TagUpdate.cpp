@@ -17,10 +17,17 @@ TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait)
     : m_place(place), m_keepTimes(times == Times::Keep) {
   if (!m_file.open(place, TagFile::Access::ReadWrite)) {
     m_reading = TagReading::cannotOpen(errno);
-  } else if (lock(wait)) {
-    PendingWrite::undoLeftover(m_file);
-    if (takeTimes()) m_reading = TagReading::of(m_file);
+  } else if (lock(wait) && takeTimes()) {
+    m_reading = readUndoingHalfWrites();
   }
+}
+
+// A note is looked for only where a half-write can be, so most files cost no extra call.
+TagReading TagUpdate::readUndoingHalfWrites() {
+  const TagReading reading = TagReading::of(m_file);
+  const bool undone = reading.isKnown() && PendingWrite::mayHoldHalfWrite(reading.tail().fileSize()) &&
+                      PendingWrite::undoLeftover(m_file);
+  return undone ? TagReading::of(m_file) : reading;
 }
 
 // Tried again with growing pauses rather than waited on, so that the wait has an end on every

@@ -39,6 +39,7 @@ public:
 private:
   bool lock(const LockWait& wait);
   bool takeTimes();
+  TagReading readUndoingHalfWrites();
   bool refuses(WriteOutcome& outcome) const;
   WriteOutcome finish(TrailerWriter& writer, WriteOutcome outcome);
 
