@@ -84,7 +84,8 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagUpdate& update)
 }
 
 LockWait EditCommand::lockWait(const char* path) {
-  return {m_options.lockWait, [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
+  return {m_options.lockWait,
+          [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
 }
 
 void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {
@@ -96,8 +97,8 @@ void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOu
     case WriteResult::Locked: return refuse(path, "locked by another program");
     case WriteResult::Failed: return m_reporter.error(path, failure(what, outcome.error).c_str());
   }
-  if (update.timesSetBackError())
-    m_reporter.error(path, failure("tag written, but the modification time could not be kept", update.timesSetBackError()).c_str());
+  if (const int error = update.timesSetBackError())
+    m_reporter.error(path, failure("tag written, but the modification time could not be kept", error).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
