@@ -217,7 +217,8 @@ TEST_F(TagToolTest, UsageErrorsExitWithTwo) {
   const std::string path = file("f.avi", "data");
   const std::vector<std::vector<std::string>> cases = {
       {}, {"play", path}, {"show"}, {"set", path}, {"set", "--movie"}, {"show", "--movie", "x", path},
-      {"remove", "--json", path}, {"genres", path},
+      {"remove", "--json", path}, {"genres", path}, {"set", "--lock-wait", "soon", "--movie", "x", path},
+      {"remove", "--lock-wait=-1", path}, {"rename", "--lock-wait", "1", "{movie}", path},
   };
   for (const auto& args : cases) {
     const ToolRun result = run(args);
