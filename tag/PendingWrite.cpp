@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -35,22 +36,26 @@ std::uint64_t numberAt(const std::string& note, std::size_t at) {
   return value;
 }
 
+std::string_view bytesOf(const TrailerBytes& trailer, std::size_t from, std::size_t to) {
+  return {reinterpret_cast<const char*>(trailer.data()) + from, to - from};
+}
+
 std::string makeNote(std::int64_t offset, Kind kind, std::size_t before, std::uint64_t hash, std::size_t fixAt,
-                     const unsigned char* fix, std::size_t fixSize) {
+                     std::string_view fix) {
   std::string note(kHeaderSize, '\0');
   putNumber(note, 0, static_cast<std::uint64_t>(offset));
   note[8] = kind;
   note[9] = static_cast<char>(before);
   putNumber(note, 10, hash);
   note[18] = static_cast<char>(fixAt);
-  return note.append(reinterpret_cast<const char*>(fix), fixSize);
+  return note.append(fix);
 }
 
 // A half-write of an append leaves the bytes before the boundary, which are cut off again. One in
 // place leaves new bytes before it and old ones after, which matters only where the change spans
 // the boundary; then the smaller side of the change is kept for the undo. Empty: no note needed.
 std::string noteFor(std::int64_t offset, std::size_t before, const TrailerBytes& trailer, const TrailerBytes* old) {
-  if (!old) return makeNote(offset, kAppended, before, hashOf(trailer.data(), before), 0, nullptr, 0);
+  if (!old) return makeNote(offset, kAppended, before, hashOf(trailer.data(), before), 0, {});
   std::size_t first = 0, last = kTrailerSize;
   while (first < kTrailerSize && trailer[first] == (*old)[first]) ++first;
   while (last > first && trailer[last - 1] == (*old)[last - 1]) --last;
@@ -59,8 +64,8 @@ std::string noteFor(std::int64_t offset, std::size_t before, const TrailerBytes&
   std::memcpy(half.data(), trailer.data(), before);
   const std::uint64_t hash = hashOf(half.data(), kTrailerSize);
   if (before - first <= last - before)
-    return makeNote(offset, kInPlace, before, hash, first, old->data() + first, before - first);
-  return makeNote(offset, kInPlace, before, hash, before, trailer.data() + before, last - before);
+    return makeNote(offset, kInPlace, before, hash, first, bytesOf(*old, first, before));
+  return makeNote(offset, kInPlace, before, hash, before, bytesOf(trailer, before, last));
 }
 
 // How many bytes from the offset a half-write would have left, or 0 when the note does not fit
