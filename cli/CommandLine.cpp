@@ -25,17 +25,44 @@ constexpr unsigned bit(Command command) { return 1u << static_cast<unsigned>(com
 constexpr unsigned kShow = bit(Command::Show), kSet = bit(Command::Set);
 constexpr unsigned kWriters = kSet | bit(Command::Remove) | bit(Command::Import) | bit(Command::Rename);
 
+// A value that needs checking has `parse`, which says what is wrong with it; others `apply`.
 struct OptionRule {
   const char* name;
   unsigned commands;
   bool takesValue;
   void (*apply)(Invocation&, std::string);
+  bool (*parse)(const std::string&, Invocation&, std::string&) = nullptr;
 };
+
+bool parseJobs(const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned jobs = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && jobs >= 1 && jobs <= 256) {
+    invocation.jobs = jobs;
+    return true;
+  }
+  error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
+  return false;
+}
+
+// Seconds, with a fraction if wanted; a day at most, so a typo cannot wait for good.
+bool parseLockWait(const std::string& text, Invocation& invocation, std::string& error) {
+  constexpr double kLongest = 24 * 60 * 60;
+  double seconds = -1;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && seconds >= 0 && seconds <= kLongest) {
+    invocation.lockWait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    return true;
+  }
+  error = "--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text);
+  return false;
+}
 
 constexpr OptionRule kOptions[] = {
     {"json", kShow, false, [](Invocation& i, std::string) { i.output = Output::Json; }},
     {"csv", kShow, false, [](Invocation& i, std::string) { i.output = Output::Csv; }},
-    {"jobs", kShow, true, nullptr},
+    {"jobs", kShow, true, nullptr, parseJobs},
+    {"lock-wait", kSet | bit(Command::Remove) | bit(Command::Import), true, nullptr, parseLockWait},
     {"keep-time", kSet | bit(Command::Remove) | bit(Command::Import), false,
      [](Invocation& i, std::string) { i.keepTime = true; }},
     {"dry-run", kWriters, false, [](Invocation& i, std::string) { i.dryRun = true; }},
@@ -115,20 +142,9 @@ bool CommandLine::parseOption(const std::string& arg, char**& next, char** end, 
     return false;
   }
   std::string value = !rule->takesValue ? "" : equals != std::string::npos ? arg.substr(equals + 1) : *++next;
-  if (!rule->apply) return parseJobs(value, invocation, error);
+  if (rule->parse) return rule->parse(value, invocation, error);
   rule->apply(invocation, std::move(value));
   return true;
-}
-
-bool CommandLine::parseJobs(const std::string& text, Invocation& invocation, std::string& error) {
-  unsigned jobs = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && jobs >= 1 && jobs <= 256) {
-    invocation.jobs = jobs;
-    return true;
-  }
-  error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
-  return false;
 }
 
 bool CommandLine::checkOperands(const Invocation& invocation, std::string& error) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "FieldEdits.h"
+#include "LockWait.h"
+
+#include <chrono>
 
 #include <optional>
 #include <string>
@@ -18,6 +21,7 @@ struct Invocation {
   unsigned jobs = 0;  // 0: chosen by the run's length
   bool keepTime = false;
   bool dryRun = false;
+  std::chrono::milliseconds lockWait = kDefaultLockWait;  // for writers
   std::optional<std::string> fromName;  // set's name pattern
   FieldEdits edits;
   // Files and folders; for import the one file of records, for rename the pattern first.
@@ -34,7 +38,6 @@ private:
   static bool parseOption(const std::string& arg, char**& next, char** end, Invocation& invocation,
                           std::string& error);
   static bool checkOperands(const Invocation& invocation, std::string& error);
-  static bool parseJobs(const std::string& text, Invocation& invocation, std::string& error);
 };
 
 }  // namespace velmora

@@ -17,8 +17,9 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kTooShort = "ends with the tag's magic but is shorter than a tag";
 constexpr const char* kNoTag = "has no tag; left as it is";
+
+bool isWriteProblem(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 
 std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -61,7 +62,10 @@ std::string EditCommand::openProblem(const FilePlace& place, const TagReading& r
   if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder))
     return "is a folder; give the files themselves";
   if (known && facts.isReadOnly()) return "File is read only";
-  notChanged = !isPathProblem(reading);
+  if (isPathProblem(reading)) return readingProblem(reading);
+  notChanged = true;
+  // The tag could be read: it is the writing that is refused.
+  if (isWriteProblem(reading.error())) return std::strerror(reading.error());
   return readingProblem(reading);
 }
 
@@ -90,7 +94,7 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagReading& readin
   } else if (!reading.isKnown()) {
     refuse(place.path, readingProblem(reading));
   } else if (reading.isTooShort()) {
-    refuse(place.path, kTooShort);
+    refuse(place.path, kTooShortForATag);
   } else {
     return true;
   }
@@ -112,8 +116,22 @@ bool EditCommand::checkWritable(const FilePlace& place) {
   return false;
 }
 
-void EditCommand::reportTimes(const char* path, bool kept) {
-  if (!kept) m_reporter.error(path, failure("tag written, but the modification time could not be kept", errno).c_str());
+LockWait EditCommand::lockWait(const char* path) {
+  return {m_options.lockWait,
+          [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
+}
+
+void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {
+  switch (outcome.result) {
+    case WriteResult::Done: break;
+    case WriteResult::NotTagged: return m_reporter.note(path, kNoTag);
+    case WriteResult::TooShort: return refuse(path, kTooShortForATag);
+    case WriteResult::Changed: return refuse(path, "changed while being tagged");
+    case WriteResult::Locked: return refuse(path, "locked by another program");
+    case WriteResult::Failed: return m_reporter.error(path, failure(what, outcome.error).c_str());
+  }
+  if (const int error = update.timesSetBackError())
+    m_reporter.error(path, failure("tag written, but the modification time could not be kept", error).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -121,6 +139,14 @@ void EditCommand::printChange(const char* path, const std::string& change) {
   m_out.append(": would ");
   m_out.append(change);
   m_out.append('\n');
+}
+
+// A dry run names the fields a pattern found empty, which the real run leaves as they are.
+void EditCommand::printDryRun(const char* path, const std::string& change, const FieldEdits& edits) {
+  const std::string kept = edits.leftAsIs();
+  if (kept.empty() && change.empty()) return;
+  if (kept.empty()) return printChange(path, change);
+  printChange(path, (change.empty() ? "change nothing" : change) + "; left alone: " + kept + " (empty in the name)");
 }
 
 std::string EditCommand::describeChange(const Change& change) {
@@ -152,9 +178,9 @@ bool EditCommand::replayPlanned(const std::string& key, CMovieTag& tag) const {
   return true;
 }
 
-// The one decision of both runs. False when there is nothing to write: a refusal (reported) or
-// no change.
-bool EditCommand::decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change) {
+// The one decision of both runs: a refusal (reported), nothing to write, or a change.
+EditCommand::Decision EditCommand::decide(const char* path, const TagReading& reading, FieldEdits& edits,
+                                          Change& change) {
   // As the editor loads it: fields not given keep their exact bytes.
   change.before.takeReading(reading);
   change.after.takeReading(reading);
@@ -162,49 +188,44 @@ bool EditCommand::decide(const char* path, const TagReading& reading, FieldEdits
   replayPlanned(change.plannedKey, change.after);
   // A file without a tag holds no value yet: every field a record names is added.
   if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before);
-  if (m_options.onlyChanges && edits.empty()) return false;
+  if (m_options.onlyChanges && edits.empty()) return Decision::NoChange;
   std::string problem;
   if (!edits.validate(problem)) {
     refuse(path, problem);
-    return false;
+    return Decision::Refused;
   }
   edits.applyTo(change.after);
   // The same bytes over a tag are no change; a file without a tag still gets one.
-  return !change.tagged || change.before.trailerBytes() != change.after.trailerBytes();
+  const bool same = change.tagged && change.before.trailerBytes() == change.after.trailerBytes();
+  return same ? Decision::NoChange : Decision::Change;
 }
 
 void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   if (m_options.dryRun) return planSet(place, std::move(edits));
-  TagUpdate update(place, timesFor(m_options.keepTime));
+  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   Change change;
   if (!checkReadable(place, update.reading(), update.timesError()) ||
-      !decide(place.path, update.reading(), edits, change))
+      decide(place.path, update.reading(), edits, change) != Decision::Change)
     return;
-  if (update.write(change.after.trailerBytes()) != WriteResult::Done)
-    return m_reporter.error(place.path, failure("cannot write the tag", errno).c_str());
-  reportTimes(place.path, update.timesKept());
+  reportWrite(place.path, update, update.write(change.after.trailerBytes()), "cannot write the tag");
 }
 
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place);
   Change change;
   change.plannedKey = plannedKey(place);
-  if (!checkReadable(place, reading, 0) || !decide(place.path, reading, edits, change) || !checkWritable(place)) return;
-  printChange(place.path, describeChange(change));
-  m_plannedEdits[change.plannedKey].push_back(std::move(edits));
+  if (!checkReadable(place, reading, 0)) return;
+  const Decision decision = decide(place.path, reading, edits, change);
+  if (decision == Decision::Refused || (decision == Decision::Change && !checkWritable(place))) return;
+  printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
+  if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(edits));
 }
 
 void EditCommand::removeTag(const FilePlace& place) {
   if (m_options.dryRun) return planRemove(place);
-  TagUpdate update(place, timesFor(m_options.keepTime));
+  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   if (!checkReadable(place, update.reading(), update.timesError())) return;
-  switch (update.remove()) {
-    case WriteResult::Done: return reportTimes(place.path, update.timesKept());
-    case WriteResult::NotTagged: return m_reporter.note(place.path, kNoTag);
-    case WriteResult::TooShort: return refuse(place.path, kTooShort);
-    case WriteResult::Failed:
-      return m_reporter.error(place.path, failure("cannot remove the tag", errno).c_str());
-  }
+  reportWrite(place.path, update, update.remove(), "cannot remove the tag");
 }
 
 void EditCommand::planRemove(const FilePlace& place) {

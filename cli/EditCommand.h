@@ -2,6 +2,9 @@
 
 #include "FieldEdits.h"
 #include "FilePlace.h"
+#include "LockWait.h"
+
+#include <chrono>
 
 #include <map>
 #include <set>
@@ -15,6 +18,8 @@ namespace velmora {
 class OutputBuffer;
 class Reporter;
 class TagReading;
+class TagUpdate;
+struct WriteOutcome;
 
 // `set`, `remove` and what `import` applies: each file is changed on its own through one locked
 // read-modify-write, and any refusal is reported without stopping the others. A dry run takes the
@@ -29,6 +34,7 @@ public:
     // Fields whose value a tagged file already holds are left out, so they keep their exact bytes
     // and a record that changes nothing writes nothing (import).
     bool onlyChanges = false;
+    std::chrono::milliseconds lockWait = kDefaultLockWait;
   };
 
   EditCommand(Reporter& reporter, OutputBuffer& out, Options options)
@@ -40,18 +46,22 @@ public:
 
 private:
   struct Change;
+  enum class Decision { Refused, NoChange, Change };
+
+  LockWait lockWait(const char* path);
 
   bool checkReadable(const FilePlace& place, const TagReading& reading, int timesError);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
   bool checkWritable(const FilePlace& place);
-  bool decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change);
+  Decision decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change);
   static std::string plannedKey(const FilePlace& place);
   bool replayPlanned(const std::string& key, CMovieTag& tag) const;
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);
-  void reportTimes(const char* path, bool kept);
+  void reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what);
   void printChange(const char* path, const std::string& change);
+  void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const Change& change);
 
   Reporter& m_reporter;

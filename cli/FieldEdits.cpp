@@ -4,6 +4,7 @@
 #include "MovieTag.h"
 #include "TagLists.h"
 #include "TerminalText.h"
+#include "Windows1252.h"
 
 #include <charconv>
 
@@ -45,11 +46,25 @@ bool FieldEdits::empty() const {
   return !m_genre && !m_rating;
 }
 
+bool FieldEdits::gives(int field) const {
+  if (field < kTextCount) return m_texts[field].has_value();
+  return (field == kTextCount ? m_genre : m_rating).has_value();
+}
+
 void FieldEdits::overrideWith(const FieldEdits& other) {
   for (int field = 0; field < kTextCount; ++field)
     if (other.m_texts[field]) m_texts[field] = other.m_texts[field];
   if (other.m_genre) m_genre = other.m_genre;
   if (other.m_rating) m_rating = other.m_rating;
+  for (int field = 0; field < kFieldCount; ++field) m_leftAsIs[field] = m_leftAsIs[field] && !gives(field);
+}
+
+std::string FieldEdits::leftAsIs() const {
+  static constexpr const char* kNames[kFieldCount] = {"movie", "author", "year", "comment", "genre", "rating"};
+  std::string names;
+  for (int field = 0; field < kFieldCount; ++field)
+    if (m_leftAsIs[field]) names += (names.empty() ? "" : ", ") + std::string(kNames[field]);
+  return names;
 }
 
 // A number names what the file holds even outside the list, so a foreign value goes back as it was.
@@ -59,9 +74,15 @@ bool FieldEdits::sameListed(const std::optional<std::string>& value, int current
   return isNumber(*value) ? numberValue(*value, number) && number == current : find(*value) == current;
 }
 
+// A text equal to the field's bytes, or to the reading `show` printed of them (CSV holds no other
+// form of bytes that are not UTF-8), names what the file holds.
+bool FieldEdits::sameText(const std::optional<std::string>& value, const char* bytes) {
+  return value && (*value == bytes || *value == Windows1252::narrowToUtf8(bytes));
+}
+
 void FieldEdits::dropUnchanged(const CMovieTag& tag) {
   for (int field = 0; field < kTextCount; ++field)
-    if (m_texts[field] && *m_texts[field] == (tag.*kTextRules[field].get)()) m_texts[field].reset();
+    if (sameText(m_texts[field], (tag.*kTextRules[field].get)())) m_texts[field].reset();
   if (sameListed(m_genre, genreIndexOf(tag.GetGenre()), findGenre)) m_genre.reset();
   if (sameListed(m_rating, tag.GetRating(), findRating)) m_rating.reset();
 }

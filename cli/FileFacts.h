@@ -14,8 +14,9 @@ public:
   bool read(const char* path);
 
   Kind kind() const { return m_kind; }
-  // Read only as the editor sees it: POSIX when no one has a write bit or the process may not
-  // write (so a 0444 file is read only even for root), Windows by the read-only attribute.
+  // Read only by its own attribute: on POSIX a file we may read that no one has a write bit for
+  // (a 0444 file), on Windows the read-only attribute. Any other file we may not write is a
+  // matter of permissions, not of the file being read only.
   bool isReadOnly() const { return m_readOnly; }
   // What opening the file for writing would fail with (EACCES, EROFS, ...); 0 when it may.
   // A dry run asks instead of opening, so it takes no lock and needs no write permission.

@@ -84,7 +84,13 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
   if (!match.from(0, 0)) return false;
   for (std::size_t i = 0; i < m_pieces.size(); ++i) {
     const std::string take(match.takes[i]);
-    switch (m_pieces[i].field) {
+    const Field field = m_pieces[i].field;
+    // An empty part of the name says nothing about the field, so what the file holds stays.
+    if (take.empty() && field != Field::Ignored && field != Field::None) {
+      edits.leaveAsIs(static_cast<int>(field));
+      continue;
+    }
+    switch (field) {
       case Field::Movie: edits.setText(FieldEdits::kMovie, take); break;
       case Field::Author: edits.setText(FieldEdits::kAuthor, take); break;
       case Field::Year: edits.setText(FieldEdits::kYear, take); break;

@@ -18,13 +18,15 @@ public:
   bool parse(std::string_view pattern, std::string& error);
 
   // Fills `edits` from a file name without its extension; false when the name does not match.
-  // A placeholder takes as much as it can while the rest still matches.
+  // A placeholder takes as much as it can while the rest still matches; one that takes nothing
+  // leaves its field as it is.
   bool match(std::string_view name, FieldEdits& edits) const;
   // The name the tag gives, its text read as the editor reads it and written in UTF-8; false with
   // `problem` naming the field the pattern needs that is empty or outside its list.
   bool format(const CMovieTag& tag, std::string& name, std::string& problem) const;
 
 private:
+  // The six fields in FieldEdits' order, then the placeholder that ignores and literal text.
   enum class Field { Movie, Author, Year, Comment, Genre, Rating, Ignored, None };
   struct Piece {
     Field field;  // None for literal text

@@ -14,6 +14,7 @@ bool isPathProblem(const TagReading& reading) {
 
 std::string readingProblem(const TagReading& reading) {
   if (reading.status() == TagReading::Status::Changed) return "changed while being read";
+  if (reading.status() == TagReading::Status::Locked) return "locked by another program";
   if (isPathProblem(reading)) return std::strerror(reading.error());
   if (reading.error() == EINVAL) return "not a regular file";
   return std::string("cannot read the tag: ") + std::strerror(reading.error());

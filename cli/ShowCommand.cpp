@@ -93,6 +93,10 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
     message = readingProblem(reading);
     return Outcome::Failed;
   }
+  if (reading.isTooShort()) {
+    message = kTooShortForATag;
+    return Outcome::Failed;
+  }
   CMovieTag tag;
   tag.takeReading(reading);
   TagPrinter printer(out, m_format);

@@ -37,7 +37,8 @@ constexpr const char* kHelp =
     "                            --csv: a header row and one row per file. --jobs: threads\n"
     "                            that read (default: the cores, 1 below about 1,000 files)\n"
     "  set [FIELDS] FILE...      change the given fields of each file's tag (adds a tag to a\n"
-    "                            file that has none); other fields keep their exact bytes\n"
+    "                            file that has none); other fields keep their exact bytes,\n"
+    "                            a given one has zeros after its text\n"
     "      --movie TEXT          at most 32 bytes\n"
     "      --author TEXT         at most 28 bytes\n"
     "      --year TEXT           at most 4 bytes\n"
@@ -59,14 +60,23 @@ constexpr const char* kHelp =
     "  --dry-run                 with set, remove, import and rename: print what would\n"
     "                            change, file by file, and write nothing; takes no lock,\n"
     "                            and a file it could not write is 'would fail: REASON'\n"
+    "  --lock-wait SECONDS       with set, remove and import: how long to wait for a lock\n"
+    "                            another program holds on a file (default 10, 0 not at all);\n"
+    "                            after a second the file is named, and when the time is up it\n"
+    "                            is left alone and the others go on\n"
     "  --help, --version\n"
     "\n"
     "Patterns: {movie} {author} {year} {comment} {genre} {rating}, and {_} for any text\n"
-    "to ignore; a placeholder takes as much as it can while the rest still matches. In new\n"
-    "names, '/' (on Windows also \\ : * ? \" < > |) becomes '_'.\n"
+    "to ignore; a placeholder takes as much as it can while the rest still matches, and one\n"
+    "that takes nothing leaves its field as it is. In new names, '/' (on Windows also\n"
+    "\\ : * ? \" < > |) becomes '_'.\n"
     "\n"
     "A file whose tag cannot be read is an error, never 'no tag': show reports it, set,\n"
     "remove and import leave it untouched. Writers lock the file from the read to the write.\n"
+    "A file that grows while being tagged (a recording, a download) is left alone; a tag is\n"
+    "only ever added at a file's true end. A writer killed half-way through a tag leaves a\n"
+    "note on the file (an extended attribute, where the file system keeps them) from which\n"
+    "the next writer undoes it.\n"
     "\n"
     "Names holding control characters or bytes that are not UTF-8 are printed quoted as a\n"
     "shell would take them back ('a'$'\\n''b'); controls in field values print as '?'.\n"
@@ -78,8 +88,9 @@ constexpr const char* kHelp =
     "columns (RFC 4180), empty for a file without a tag; a file that is not UTF-8\n"
     "throughout is reported, as CSV cannot keep its bytes. import reads either back (a UTF-8\n"
     "byte-order mark may come first), sets only the fields a record holds (genre and rating\n"
-    "as a number or a name; null, or an empty cell when tagged is false, is not given),\n"
-    "adds a tag to a file without one and ignores tagged, genre_name and rating_name.\n"
+    "as a number or a name; null, or an empty cell when tagged is false, is not given; a\n"
+    "field left as show printed it keeps its bytes), adds a tag to a file without one and\n"
+    "ignores tagged, genre_name and rating_name.\n"
     "\n"
     "Exit status: 0 when every file succeeded, 1 when any file failed or the output could\n"
     "not be written, 2 for a usage error.\n";
@@ -158,7 +169,8 @@ int TagTool::edit(Invocation& invocation) {
   if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
-  EditCommand command(reporter, out, {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import});
+  EditCommand command(reporter, out,
+                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait});
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, command).run(invocation.paths[0]);
     return finish(reporter, out);

@@ -8,12 +8,13 @@
 
 namespace {
 
-// Copies at most `width` bytes of `text` and a terminator; later bytes of `buffer` stay.
+// Copies at most `width` bytes of `text` and zeros to the end: text the user removed must not
+// linger behind the terminator, where no reader shows it but the file still holds it.
 template <std::size_t N>
 void copyText(char (&buffer)[N], const char* text) {
   const std::size_t length = ::strnlen(text, N - 1);
   std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
+  std::memset(buffer + length, 0, N - length);
 }
 
 }  // namespace

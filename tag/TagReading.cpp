@@ -33,6 +33,12 @@ TagReading TagReading::cannotRead(int error) {
   return reading;
 }
 
+TagReading TagReading::locked() {
+  TagReading reading = cannotRead(EAGAIN);
+  reading.m_status = Status::Locked;
+  return reading;
+}
+
 TagReading TagReading::cannotOpen(int error) {
   TagReading reading = cannotRead(error);
   reading.m_failedToOpen = true;

@@ -1,18 +1,60 @@
 #include "TagUpdate.h"
 
+#include "PendingWrite.h"
 #include "TrailerWriter.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace velmora {
 
-TagUpdate::TagUpdate(const FilePlace& place, Times times) : m_place(place), m_keepTimes(times == Times::Keep) {
-  if (!m_file.open(place, TagFile::Access::ReadWrite))
+namespace {
+constexpr std::chrono::milliseconds kLongestPause(50);
+}  // namespace
+
+TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait)
+    : m_place(place), m_keepTimes(times == Times::Keep) {
+  if (!m_file.open(place, TagFile::Access::ReadWrite)) {
     m_reading = TagReading::cannotOpen(errno);
-  else if (!m_file.lockExclusive())
-    m_reading = TagReading::cannotRead(errno);
-  else if (takeTimes())
-    m_reading = TagReading::of(m_file);
+  } else if (lock(wait) && takeTimes()) {
+    m_reading = readUndoingHalfWrites();
+  }
+}
+
+// A note is looked for only where a half-write can be, so most files cost no extra call.
+TagReading TagUpdate::readUndoingHalfWrites() {
+  const TagReading reading = TagReading::of(m_file);
+  const bool undone = reading.isKnown() && PendingWrite::mayHoldHalfWrite(reading.tail().fileSize()) &&
+                      PendingWrite::undoLeftover(m_file);
+  return undone ? TagReading::of(m_file) : reading;
+}
+
+// Tried again with growing pauses rather than waited on, so that the wait has an end on every
+// system and needs no signal to break it.
+bool TagUpdate::lock(const LockWait& wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::chrono::milliseconds pause(1);
+  bool told = false;
+  while (!m_file.tryLockExclusive()) {
+    if (errno != EAGAIN && errno != EACCES) {
+      m_reading = TagReading::cannotRead(errno);
+      return false;
+    }
+    const Clock::duration waited = Clock::now() - start;
+    if (waited >= wait.limit) {
+      m_reading = TagReading::locked();
+      return false;
+    }
+    if (!told && waited >= kLongLockWait) {
+      told = true;
+      if (wait.onLongWait) wait.onLongWait();
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, wait.limit - waited));
+    pause = std::min(pause * 2, kLongestPause);
+  }
+  return true;
 }
 
 // Before the read, which may itself move the access time. Setting them to what they are proves
@@ -24,33 +66,37 @@ bool TagUpdate::takeTimes() {
   return false;
 }
 
-bool TagUpdate::refuses() const {
-  if (m_timesError) {
-    errno = m_timesError;
-    return true;
-  }
-  if (m_reading.isKnown()) return false;
-  errno = m_reading.error();
+bool TagUpdate::refuses(WriteOutcome& outcome) const {
+  if (m_timesError)
+    outcome = {WriteResult::Failed, m_timesError};
+  else if (m_reading.status() == TagReading::Status::Locked)
+    outcome = {WriteResult::Locked, m_reading.error()};
+  else if (!m_reading.isKnown())
+    outcome = {WriteResult::Failed, m_reading.error()};
+  else
+    return false;
   return true;
 }
 
-TrailerWriter::Result TagUpdate::write(const TrailerBytes& trailer) {
-  if (refuses()) return TrailerWriter::Result::Failed;
-  return finish(TrailerWriter::write(m_file, m_reading.tail(), trailer));
+WriteOutcome TagUpdate::write(const TrailerBytes& trailer) {
+  WriteOutcome outcome;
+  if (refuses(outcome)) return outcome;
+  TrailerWriter writer(m_file, m_reading.tail());
+  return finish(writer, writer.write(trailer));
 }
 
-TrailerWriter::Result TagUpdate::remove() {
-  if (refuses()) return TrailerWriter::Result::Failed;
-  return finish(TrailerWriter::remove(m_file, m_reading.tail()));
+WriteOutcome TagUpdate::remove() {
+  WriteOutcome outcome;
+  if (refuses(outcome)) return outcome;
+  TrailerWriter writer(m_file, m_reading.tail());
+  return finish(writer, writer.remove());
 }
 
-TrailerWriter::Result TagUpdate::finish(TrailerWriter::Result result) {
-  const int error = errno;
-  if (m_keepTimes) m_timesKept = m_file.writeTimes(m_times);
-  if (result == TrailerWriter::Result::Done) return TrailerWriter::closeOrUndo(m_file, m_place, m_reading.tail());
+WriteOutcome TagUpdate::finish(TrailerWriter& writer, WriteOutcome outcome) {
+  if (m_keepTimes && !m_file.writeTimes(m_times)) m_timesSetBackError = errno;
+  if (outcome == WriteResult::Done) return writer.closeOrUndo(m_place);
   m_file.close();
-  errno = error;
-  return result;
+  return outcome;
 }
 
 }  // namespace velmora

@@ -1,69 +1,81 @@
 #include "TrailerWriter.h"
 
+#include "PendingWrite.h"
 #include "TagFile.h"
 #include "TrailerTail.h"
 
 #include <cerrno>
-#include <cstdint>
 
 namespace velmora {
 
 namespace {
 
-// Undoing a failed change must not hide the error that caused it.
-template <typename Action>
-void keepingErrno(Action action) {
-  const int error = errno;
-  action();
-  errno = error;
-}
-
-std::int64_t trailerOffset(const TrailerTail& tail) {
-  return tail.hasMagic() ? tail.fileSize() - static_cast<std::int64_t>(kTrailerSize) : tail.fileSize();
-}
+WriteOutcome failed(int error) { return {WriteResult::Failed, error}; }
 
 }  // namespace
 
-TrailerWriter::Result TrailerWriter::write(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer) {
-  if (tail.hasMagic() && !tail.isComplete()) {
-    errno = EINVAL;  // the old trailer would start before the file
-    return Result::TooShort;
-  }
-  return writeOpen(file, tail, trailer);
-}
-
-TrailerWriter::Result TrailerWriter::writeOpen(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer) {
-  const std::size_t written = file.writeAt(trailerOffset(tail), trailer.data(), trailer.size());
-  if (written == trailer.size()) return Result::Done;
-  keepingErrno([&] { undoWrite(file, tail, written); });
-  return Result::Failed;
-}
-
-void TrailerWriter::undoWrite(TagFile& file, const TrailerTail& tail, std::size_t written) {
-  if (written == 0) return;
-  if (tail.hasMagic())
-    file.writeAt(trailerOffset(tail), tail.trailer().data(), written);  // only what we overwrote
+bool TrailerWriter::sizeChanged(WriteOutcome& outcome) const {
+  std::int64_t size = 0;
+  bool writeProtected = false;
+  if (!m_file.regularFileSize(size, writeProtected))
+    outcome = failed(errno);
+  else if (size != m_tail.fileSize())
+    outcome = {WriteResult::Changed, 0};
   else
-    file.truncate(tail.fileSize());
+    return false;
+  return true;
 }
 
-TrailerWriter::Result TrailerWriter::closeOrUndo(TagFile& file, const FilePlace& place, const TrailerTail& tail) {
-  if (file.close()) return Result::Done;
-  // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
-  keepingErrno([&] {
-    TagFile again;
-    if (again.open(place, TagFile::Access::ReadWrite)) undoWrite(again, tail, kTrailerSize);
-  });
-  return Result::Failed;
+WriteOutcome TrailerWriter::write(const TrailerBytes& trailer) {
+  if (m_tail.hasMagic() && !m_tail.isComplete()) return {WriteResult::TooShort, EINVAL};
+  const bool appended = !m_tail.hasMagic();
+  m_at = appended ? m_tail.fileSize() : m_tail.fileSize() - static_cast<std::int64_t>(kTrailerSize);
+  const PendingWrite pending(m_file, m_at, trailer, appended ? nullptr : &m_tail.trailer());
+  return place(trailer);
 }
 
-TrailerWriter::Result TrailerWriter::remove(TagFile& file, const TrailerTail& tail) {
-  if (!tail.hasMagic()) return Result::NotTagged;
-  if (!tail.isComplete()) {
-    errno = EINVAL;
-    return Result::TooShort;
+// The size is looked at again just before the write: another program's append since the read
+// would otherwise be overwritten, or have a trailer placed in front of it.
+WriteOutcome TrailerWriter::place(const TrailerBytes& trailer) {
+  WriteOutcome outcome;
+  if (sizeChanged(outcome)) return outcome;
+  const std::size_t written = m_tail.hasMagic() ? m_file.writeAt(m_at, trailer.data(), trailer.size())
+                                                : m_file.append(trailer.data(), trailer.size(), m_at);
+  if (written == trailer.size()) return outcome;
+  outcome = failed(errno);
+  undo(m_file, written);
+  return outcome;
+}
+
+void TrailerWriter::undo(const TagFile& file, std::size_t written) const {
+  if (written == 0) return;
+  if (m_tail.hasMagic()) {
+    file.writeAt(m_at, m_tail.trailer().data(), written);  // only what we overwrote
+    return;
   }
-  return file.truncate(tail.fileSize() - static_cast<std::int64_t>(kTrailerSize)) ? Result::Done : Result::Failed;
+  // Cut only our own bytes: when another program appended behind them, they stay.
+  std::int64_t size = 0;
+  bool writeProtected = false;
+  if (file.regularFileSize(size, writeProtected) && size == m_at + static_cast<std::int64_t>(written))
+    file.truncate(m_at);
+}
+
+WriteOutcome TrailerWriter::closeOrUndo(const FilePlace& place) {
+  if (m_file.close()) return {};
+  const WriteOutcome outcome = failed(errno);
+  // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
+  TagFile again;
+  if (again.open(place, TagFile::Access::ReadWrite)) undo(again, kTrailerSize);
+  return outcome;
+}
+
+WriteOutcome TrailerWriter::remove() {
+  if (!m_tail.hasMagic()) return {WriteResult::NotTagged, 0};
+  if (!m_tail.isComplete()) return {WriteResult::TooShort, EINVAL};
+  WriteOutcome outcome;
+  if (sizeChanged(outcome)) return outcome;
+  m_at = m_tail.fileSize() - static_cast<std::int64_t>(kTrailerSize);
+  return m_file.truncate(m_at) ? outcome : failed(errno);
 }
 
 }  // namespace velmora

@@ -4,31 +4,38 @@
 #include "TrailerCodec.h"
 #include "WriteResult.h"
 
+#include <cstdint>
+
 namespace velmora {
 
 class TagFile;
 class TrailerTail;
 
-// Changes the trailer of a file open for writing, from what `tail` read of it, and nothing else.
-// Each operation either completes or leaves the file as it was; on failure errno says why.
+// Changes the trailer of a file open for writing, from what `tail` read of it, and nothing else:
+// a file whose size changed since that read is left alone, and an append goes to the file's true
+// end, so bytes another program appends are never overwritten. Each change either completes or
+// leaves the file as it was.
 class TrailerWriter {
 public:
-  using Result = WriteResult;
+  TrailerWriter(TagFile& file, const TrailerTail& tail) : m_file(file), m_tail(tail) {}
 
   // Overwrites the trailer in place when the tail ends with the magic, else appends one.
-  // TooShort: the file ends with the magic but is shorter than a trailer.
-  static Result write(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer);
-
+  WriteOutcome write(const TrailerBytes& trailer);
   // Drops the trailer, so the file shrinks by exactly its size.
-  static Result remove(TagFile& file, const TrailerTail& tail);
+  WriteOutcome remove();
 
   // Closes the file after a change; a failed close may mean the change never reached the file,
-  // so what `tail` saw is put back through `place`.
-  static Result closeOrUndo(TagFile& file, const FilePlace& place, const TrailerTail& tail);
+  // so what the tail saw is put back through `place`.
+  WriteOutcome closeOrUndo(const FilePlace& place);
 
 private:
-  static Result writeOpen(TagFile& file, const TrailerTail& tail, const TrailerBytes& trailer);
-  static void undoWrite(TagFile& file, const TrailerTail& tail, std::size_t written);
+  bool sizeChanged(WriteOutcome& outcome) const;
+  WriteOutcome place(const TrailerBytes& trailer);
+  void undo(const TagFile& file, std::size_t written) const;
+
+  TagFile& m_file;
+  const TrailerTail& m_tail;
+  std::int64_t m_at = 0;  // where the trailer starts
 };
 
 }  // namespace velmora

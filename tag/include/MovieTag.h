@@ -37,8 +37,9 @@ public:
   const char* GetComment() const { return m_szComment; }
   int GetRating() const { return m_nRating; }
 
-  // Each setter keeps at most its field's width (32, 28, 4, 3, 48 bytes); the bytes behind
-  // the terminator keep their old contents, as they reach the file on the next save.
+  // Each setter keeps at most its field's width (32, 28, 4, 3, 48 bytes) and zeros the rest
+  // of the field, so a shorter text leaves nothing of the old one in the file. A field whose
+  // setter is not called keeps the exact bytes it was loaded with.
   void SetMovie(const char* text);
   void SetAuthor(const char* text);
   void SetYear(const char* text);

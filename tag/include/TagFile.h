@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace velmora {
 
@@ -15,7 +16,9 @@ public:
   enum class Access { Read, ReadWrite };
 
   TagFile() = default;
-  ~TagFile();
+  ~TagFile() {
+    if (isOpen()) close();
+  }
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
@@ -32,13 +35,23 @@ public:
 
   // Writes at `offset` until done or an error; returns how many bytes reached the file.
   std::size_t writeAt(std::int64_t offset, const void* buffer, std::size_t size) const;
+  // Writes at the file's end as it is at that instant, so bytes another program appends in the
+  // meantime are never overwritten; `at` gets where the first byte went. Returns as writeAt.
+  std::size_t append(const void* buffer, std::size_t size, std::int64_t& at) const;
 
   bool truncate(std::int64_t size) const;
 
-  // Waits for an exclusive lock, held until close: on the whole file with open file description
-  // locks on Linux; on Windows, where locks are mandatory, on one byte far past any end, so
-  // writers still exclude each other but no reader is ever refused.
-  bool lockExclusive() const;
+  // Takes an exclusive lock without waiting, held until close: on the whole file with open file
+  // description locks on Linux; on Windows, where locks are mandatory, on one byte far past any
+  // end, so writers still exclude each other but no reader is ever refused. When another holds
+  // it, false with errno EAGAIN or EACCES.
+  bool tryLockExclusive() const;
+
+  // A small note kept with the file itself (an extended attribute), apart from its bytes. False
+  // with errno ENOTSUP (or alike) where the file system keeps none, ENODATA when there is none.
+  bool readNote(std::string& note) const;
+  bool writeNote(const std::string& note) const;
+  bool removeNote() const;
 
   // Seconds and nanoseconds since the system's own epoch; 64-bit where time_t may be 32.
   struct Time {

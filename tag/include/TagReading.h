@@ -11,7 +11,7 @@ class TagFile;
 // tag: writing after such a read would overwrite fields that were never seen.
 class TagReading {
 public:
-  enum class Status { CannotRead, Changed, Untagged, Tagged };
+  enum class Status { CannotRead, Changed, Locked, Untagged, Tagged };
 
   // One status call and one positioned read on a file already open.
   static TagReading of(const TagFile& file);
@@ -19,11 +19,13 @@ public:
   static TagReading ofPath(const FilePlace& place);
   static TagReading cannotRead(int error);
   static TagReading cannotOpen(int error);
+  // Another program held the lock for longer than the writer would wait.
+  static TagReading locked();
 
   Status status() const { return m_status; }
   // Untagged or Tagged: what the file holds is known.
   bool isKnown() const { return m_status == Status::Untagged || m_status == Status::Tagged; }
-  // The system's error for CannotRead; EAGAIN for Changed, as trying again may succeed.
+  // The system's error for CannotRead; EAGAIN for Changed and Locked, as trying again may succeed.
   int error() const { return m_error; }
   // CannotRead because the file would not even open (missing, a folder opened for writing, ...).
   bool failedToOpen() const { return m_failedToOpen; }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "LockWait.h"
 #include "TagFile.h"
 #include "TagReading.h"
 #include "WriteResult.h"
 
 namespace velmora {
+
+class TrailerWriter;
 
 // A read-modify-write of one file's trailer through one descriptor, under an exclusive lock from
 // the read to the write, so the editor and the companion never lose each other's changes. The
@@ -13,27 +16,32 @@ class TagUpdate {
 public:
   enum class Times { Change, Keep };
 
-  // Opens `path` for reading and writing, waits for the lock, then reads the file's end: what
-  // another writer left before we got the lock is what we see. With Times::Keep the file's times
-  // are taken first and checked to be settable, so a change that could not keep them is never made.
-  explicit TagUpdate(const FilePlace& place, Times times = Times::Change);
+  // Opens `path` for reading and writing, waits for the lock as `wait` allows, undoes a trailer
+  // that a writer killed half-way left behind, then reads the file's end: what another writer
+  // left before we got the lock is what we see. A lock held past the wait gives a reading whose
+  // status is Locked. With Times::Keep the file's times are taken first and checked to be
+  // settable, so a change that could not keep them is never made.
+  explicit TagUpdate(const FilePlace& place, Times times = Times::Change, const LockWait& wait = {});
 
   const TagReading& reading() const { return m_reading; }
   // Not zero when Times::Keep was asked for and the times cannot be set back (errno value); the
   // file is then left alone.
   int timesError() const { return m_timesError; }
-  // False when times were to be kept and setting them back after the change failed.
-  bool timesKept() const { return m_timesKept; }
+  // Not zero when times were to be kept and setting them back after the change failed.
+  int timesSetBackError() const { return m_timesSetBackError; }
 
-  // Each makes the change, sets the times back when asked and closes the file. They refuse, with
-  // errno set from the reading, unless reading().isKnown() and the times can be kept.
-  WriteResult write(const TrailerBytes& trailer);
-  WriteResult remove();
+  // Each makes the change, sets the times back when asked and closes the file. They refuse
+  // (Locked, or Failed with the reading's error) unless reading().isKnown() and the times can be
+  // kept.
+  WriteOutcome write(const TrailerBytes& trailer);
+  WriteOutcome remove();
 
 private:
+  bool lock(const LockWait& wait);
   bool takeTimes();
-  bool refuses() const;
-  WriteResult finish(WriteResult result);
+  TagReading readUndoingHalfWrites();
+  bool refuses(WriteOutcome& outcome) const;
+  WriteOutcome finish(TrailerWriter& writer, WriteOutcome outcome);
 
   FilePlace m_place;
   TagFile m_file;
@@ -41,7 +49,7 @@ private:
   bool m_keepTimes;
   TagFile::Times m_times;
   int m_timesError = 0;
-  bool m_timesKept = true;
+  int m_timesSetBackError = 0;
 };
 
 }  // namespace velmora

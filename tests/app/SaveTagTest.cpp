@@ -54,9 +54,9 @@ TEST_F(SaveTagTest, EditedTextsReplaceTheTrailerInPlace) {
   const std::string after = readFile(desktopFile(kTaggedFile));
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(0, 3000), before.substr(0, 3000));
-  // The bytes behind a shorter text's terminator keep what the file held there.
-  EXPECT_EQ(movieOf(trailerOf(kTaggedFile)), padded(std::string("Night\0Run", 9), 32));
-  EXPECT_EQ(commentOf(trailerOf(kTaggedFile)), padded(std::string("Seen twice\0cut", 14), 48));
+  // An edited text is followed by zeros: nothing of the longer one it replaced stays in the file.
+  EXPECT_EQ(movieOf(trailerOf(kTaggedFile)), padded("Night", 32));
+  EXPECT_EQ(commentOf(trailerOf(kTaggedFile)), padded("Seen twice", 48));
 }
 
 // Read-only: mode 0444 on Linux (refused even for root, who could still write it), the attribute on Windows.

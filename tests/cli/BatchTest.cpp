@@ -82,9 +82,9 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   const ToolRun result = run({"import", source});
   EXPECT_EQ(result.status, 1);
   std::string expected = kForeign;
-  expected.replace(0, 3, "New");
+  expected.replace(0, 32, "New" + std::string(29, '\0'));  // nothing of the old title stays
   expected.replace(112, 3, "007");
-  EXPECT_EQ(readFile(a), data + expected);  // the bytes behind "Old" and every other field stay
+  EXPECT_EQ(readFile(a), data + expected);  // every field not given keeps its bytes
   EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "", 3}));
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
@@ -94,6 +94,20 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
                                   at + "7: " + readOnly + ": File is read only\n",
                                   at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
     EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
+}
+
+TEST_F(BatchTest, CsvImportKeepsTheBytesOfWindows1252CellsLeftAsShown) {
+  const std::string tag = makeTrailer({"Am\xe9lie", "Jeunet", "2001", "caf\xe9 cr\xe8me", "003", 1});
+  const std::string path = file("amelie.avi", movieData(64) + tag);
+  std::string csv = run({"show", "--csv", path}).out;
+  const std::size_t author = csv.find(",Jeunet,");
+  ASSERT_NE(author, std::string::npos) << csv;
+  csv.replace(author, 8, ",Caro,");
+  const ToolRun result = run({"import", file("t.csv", csv)});
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string expected = tag;
+  expected.replace(32, 6, std::string("Caro\0\0", 6));
+  EXPECT_EQ(readFile(path), movieData(64) + expected);
 }
 
 TEST_F(BatchTest, CsvImportTakesQuotedCellsAcrossLinesAndLeavesEmptyListCellsAlone) {
@@ -142,6 +156,33 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
   EXPECT_EQ(readFile(heat), "data" + makeTrailer({"Kept", "", "1995", "", "", 0}));
   EXPECT_EQ(run({"set", "--from-name", "{movie} ({yaer})", odd}).status, 2);
   EXPECT_EQ(run({"set", "--from-name", "{movie} {movie}", odd}).status, 2);
+}
+
+TEST_F(BatchTest, FromNameLeavesAFieldThatTheNameHoldsEmptyAsItIs) {
+  const std::string stored = makeTrailer({"Old", "Gilliam", "1985", "", "010", 3});
+  const struct {
+    const char* name;
+    const char* pattern;
+    std::string dryRun;  // after the path
+    TrailerFields tag;
+  } cases[] = {
+      {"Brazil ().avi", "{movie} ({year})", ": would set movie \"Old\" -> \"Brazil\"; left alone: year (empty in the name)\n",
+       {"Brazil", "Gilliam", "1985", "", "010", 3}},
+      {"Old () [].avi", "{movie} ({year}) [{genre}]", ": would change nothing; left alone: year, genre (empty in the name)\n",
+       {"Old", "Gilliam", "1985", "", "010", 3}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, "data" + stored);
+    const ToolRun dry = run({"set", "--dry-run", "--from-name", c.pattern, path});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, path + c.dryRun);
+    const ToolRun result = run({"set", "--from-name", c.pattern, path});
+    EXPECT_EQ(result.status, 0) << c.name << result.err;
+    EXPECT_EQ(readFile(path), "data" + makeTrailer(c.tag)) << c.name;
+  }
+  const std::string given = file("Heat ().avi", "data" + stored);
+  const ToolRun dry = run({"set", "--dry-run", "--from-name", "{movie} ({year})", "--year", "1995", given});
+  EXPECT_EQ(dry.out, given + ": would set movie \"Old\" -> \"Heat\", year \"1985\" -> \"1995\"\n");
 }
 
 TEST_F(BatchTest, RenameNamesFilesFromTheirTagsAndNeverReplacesOne) {
@@ -534,8 +575,8 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
     cases.push_back({m_dir.path("perm"),
                      {"set", "--movie", "New", other},
                      "",
-                     "velmora-tag: " + other + ": would fail: File is read only\n",
-                     "velmora-tag: " + other + ": File is read only\n",
+                     "velmora-tag: " + other + ": would fail: Permission denied\n",
+                     "velmora-tag: " + other + ": Permission denied; not changed\n",
                      1,
                      {{"a.avi", old}},
                      true});

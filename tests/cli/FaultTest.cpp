@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +166,38 @@ TEST_F(FaultTest, AFileChangingSizeWhileReadIsReportedAsThat) {
     ASSERT_EQ(shown.err.substr(line, end - line), "velmora-tag: " + path + ": changed while being read");
 }
 
+TEST_F(FaultTest, AFileThatCannotBeWrittenIsRefusedForItsRealReason) {
+  const std::string original = movieData(200) + kOldTrailer;
+  const struct {
+    const char* name;
+    mode_t mode;
+    std::string reason;
+  } cases[] = {
+      {"locked-up.avi", 0000, "Permission denied; not changed"},
+      {"someone-elses.avi", 0644, "Permission denied; not changed"},  // root's, run as another user
+      {"read-only.avi", 0444, "File is read only"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, original);
+    ::chmod(path.c_str(), c.mode);
+    if (::geteuid() != 0 && c.mode == 0644) continue;  // needs a file that is not ours
+    const ToolRun result = runAsOrdinaryUser({"set", "--movie", "New", path});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.reason + "\n");
+    ::chmod(path.c_str(), 0644);  // its owner may not read a 0000 file either
+    EXPECT_EQ(readFile(path), original) << c.name;
+  }
+  // A read-only mount, made in a namespace of our own so that no privilege is needed.
+  const std::string mounted = file("mounted.avi", original);
+  const ToolRun onMount = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c",
+                                      "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 99; exec \"$@\"",
+                                      m_dir.path(), VELMORA_TAG_BINARY, "set", "--movie", "New", mounted});
+  if (onMount.status == 99 || onMount.status == -1) GTEST_SKIP() << "cannot make a read-only mount here: " << onMount.err;
+  EXPECT_EQ(onMount.status, 1);
+  EXPECT_EQ(onMount.err, "velmora-tag: " + mounted + ": Read-only file system; not changed\n");
+  EXPECT_EQ(readFile(mounted), original);
+}
+
 TEST_F(FaultTest, KeepTimeRefusesAFileWhoseTimesCannotBeKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner takes root to make";
   const std::string original = movieData(200) + kOldTrailer;
@@ -183,6 +220,163 @@ TEST_F(FaultTest, RemoveKeepTimeOnAnUntaggedFileKeepsBothTimes) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_atim.tv_sec, old[0].tv_sec);
   EXPECT_EQ(status.st_mtim.tv_sec, old[1].tv_sec);
+}
+
+// Another program's lock (lockf, as a recorder may hold one), given up after `holdFor` or when
+// the holder goes, whichever comes first.
+class LockHolder {
+public:
+  LockHolder(const std::string& path, std::chrono::milliseconds holdFor) : m_fd(::open(path.c_str(), O_RDWR)) {
+    m_held = m_fd >= 0 && ::lockf(m_fd, F_TLOCK, 0) == 0;
+    m_release = std::thread([this, holdFor] {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_stop.wait_for(lock, holdFor, [this] { return m_stopping; });
+      ::close(m_fd);
+    });
+  }
+  ~LockHolder() {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_stopping = true;
+    }
+    m_stop.notify_all();
+    m_release.join();
+  }
+  bool held() const { return m_held; }
+
+private:
+  int m_fd;
+  bool m_held = false;
+  std::mutex m_mutex;
+  std::condition_variable m_stop;
+  bool m_stopping = false;
+  std::thread m_release;
+};
+
+TEST_F(FaultTest, ALockHeldByAnotherProgramIsWaitedForWithinABound) {
+  const std::string original = movieData(300) + kOldTrailer;
+  const std::string locked = file("locked.avi", original), other = file("other.avi", movieData(300));
+  const std::string tagged = movieData(300) + makeTrailer({"New", "", "", "", "", 0});
+  {
+    LockHolder lock(locked, std::chrono::seconds(6));
+    ASSERT_TRUE(lock.held());
+    const ToolRun result = run({"set", "--lock-wait", "1.5", "--movie", "New", locked, other});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velmora-tag: " + locked + ": waiting for the lock another program holds on it\n"
+                          "velmora-tag: " + locked + ": locked by another program; not changed\n");
+    EXPECT_EQ(readFile(locked), original);
+    EXPECT_EQ(readFile(other), tagged);  // the batch went on
+  }
+  LockHolder lock(locked, std::chrono::milliseconds(300));
+  const ToolRun waited = run({"remove", locked});  // within the default wait
+  EXPECT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(readFile(locked), movieData(300));
+}
+
+// One 7-byte record after another, with O_APPEND, as a recording or a download writes.
+class Recorder {
+public:
+  explicit Recorder(const std::string& path) : m_fd(::open(path.c_str(), O_WRONLY | O_APPEND)) {
+    m_thread = std::thread([this] {
+      for (int n = 0; !m_done; ++n) {
+        if (::write(m_fd, record(n).data(), 7) != 7) break;
+        m_records = n + 1;
+        if (n % 8 == 7) std::this_thread::sleep_for(std::chrono::microseconds(50));  // bursts, as data arrives
+      }
+    });
+  }
+  // Stops and says how many records went out.
+  int stop() {
+    m_done = true;
+    m_thread.join();
+    ::close(m_fd);
+    return m_records;
+  }
+  static std::string record(int n) {
+    const std::string digits = std::to_string(n % 1'000'000);
+    return "R" + std::string(6 - digits.size(), '0') + digits;
+  }
+
+private:
+  int m_fd;
+  std::atomic<bool> m_done{false};
+  std::atomic<int> m_records{0};
+  std::thread m_thread;
+};
+
+TEST_F(FaultTest, SetNeverOverwritesWhatAnotherProgramAppends) {
+  const std::string data = movieData(1000);
+  const std::string path = m_dir.path("recording.avi");
+  for (int round = 0; round < 20; ++round) {
+    writeFile(path, data);
+    Recorder recorder(path);
+    int tags = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const ToolRun result = run({"set", "--movie", "Live " + std::to_string(attempt), path});
+      if (result.status == 0)
+        ++tags;
+      else
+        EXPECT_EQ(result.err, "velmora-tag: " + path + ": changed while being tagged; not changed\n");
+    }
+    const int records = recorder.stop();
+    // Every record in order, with nothing between them but whole trailers, one per set that succeeded.
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.compare(0, data.size(), data), 0);
+    std::size_t at = data.size();
+    int next = 0, trailers = 0;
+    while (at < bytes.size()) {
+      if (bytes.compare(at, 7, Recorder::record(next)) == 0) {
+        at += 7;
+        ++next;
+      } else if (bytes.compare(at, 5, "Live ") == 0 && bytes.compare(at + 121, 7, "KELMTAG") == 0) {
+        at += 128;
+        ++trailers;
+      } else {
+        break;
+      }
+    }
+    ASSERT_EQ(at, bytes.size()) << "round " << round << ": bytes lost at record " << next;
+    EXPECT_EQ(next, records) << "round " << round;
+    EXPECT_EQ(trailers, tags) << "round " << round;
+  }
+}
+
+TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheNext) {
+  // Each new trailer crosses a 4 KiB page, where the kernel may stop a write when a kill comes;
+  // every other round the files have a tag, which the writer then replaces in place.
+  constexpr std::size_t kSizes[] = {4095, 4050, 4000, 8100, 8190};
+  constexpr std::size_t kFiles = 200;
+  constexpr int kKills = 150;
+  std::vector<std::string> args{VELMORA_TAG_BINARY, "set", "--movie", "New"};
+  for (std::size_t i = 0; i < kFiles; ++i) args.push_back(m_dir.path("f" + std::to_string(i) + ".avi"));
+  for (std::size_t i = 0; i < kFiles; ++i) writeFile(args[4 + i], movieData(kSizes[i % 5]));
+  // Cutting back to the data is far cheaper than writing each file again.
+  const auto reset = [&](bool tagged) {
+    for (std::size_t i = 0; i < kFiles; ++i) {
+      std::filesystem::resize_file(args[4 + i], kSizes[i % 5]);
+      if (tagged) std::ofstream(args[4 + i], std::ios::binary | std::ios::app) << kOldTrailer;
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runProgram(args, m_dir.path(".log"), m_dir.path(".log")), 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::mt19937 random(17);
+  const std::string tags[] = {makeTrailer({"New", "", "", "", "", 0}),
+                              makeTrailer({"New", "Old author", "1970", "old comment", "004", 3})};
+  for (int kill = 0; kill < kKills; ++kill) {
+    const bool tagged = kill % 2 == 1;
+    reset(tagged);
+    {
+      ToolProcess writer(args, m_dir.path(".log"), m_dir.path(".log"));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned long>(whole.count())));
+      writer.kill();
+    }
+    const ToolRun next = runCommand(args);
+    ASSERT_EQ(next.status, 0) << next.err;
+    for (std::size_t i = 0; i < kFiles; ++i)
+      ASSERT_EQ(readFile(args[4 + i]), movieData(kSizes[i % 5]) + tags[tagged]) << "kill " << kill << ", file " << i;
+  }
 }
 
 TEST_F(FaultTest, OutputThatCannotBeWrittenFailsEveryCommand) {

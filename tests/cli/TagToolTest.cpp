@@ -46,6 +46,19 @@ TEST_F(TagToolTest, SetKeepsTheExactBytesOfFieldsNotGiven) {
   EXPECT_EQ(readFile(path), data + expected);
 }
 
+TEST_F(TagToolTest, EditedFieldsKeepNothingOfTheirOldTextWhileOthersKeepTheirBytes) {
+  const std::string data = movieData(500);
+  const std::string old = makeTrailer({"Short Long Secret Title", std::string("Ann\0hidden", 10), "1954",
+                                       "a secret comment", "019", 2});
+  const std::string path = file("f.avi", data + old);
+  const ToolRun result = run({"set", "--comment", "", "--movie", "Short", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string expected = old;
+  expected.replace(0, 32, "Short" + std::string(27, '\0'));
+  expected.replace(64, 48, std::string(48, '\0'));
+  EXPECT_EQ(readFile(path), data + expected);
+}
+
 TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
   const std::string path = file("bad\xff name.avi", makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82",
                                                                  "\x01\x7f nel\xc2\x85 ls\xe2\x80\xa8 ps\xe2\x80\xa9", "0x", -1}));
@@ -192,7 +205,8 @@ TEST_F(TagToolTest, UsageErrorsExitWithTwo) {
   const std::string path = file("f.avi", "data");
   const std::vector<std::vector<std::string>> cases = {
       {}, {"play", path}, {"show"}, {"set", path}, {"set", "--movie"}, {"show", "--movie", "x", path},
-      {"remove", "--json", path}, {"genres", path},
+      {"remove", "--json", path}, {"genres", path}, {"set", "--lock-wait", "soon", "--movie", "x", path},
+      {"remove", "--lock-wait=-1", path}, {"rename", "--lock-wait", "1", "{movie}", path},
   };
   for (const auto& args : cases) {
     const ToolRun result = run(args);
@@ -210,6 +224,21 @@ TEST_F(TagToolTest, RemoveDropsExactlyTheTrailer) {
   EXPECT_EQ(readFile(tagged), data);
   EXPECT_EQ(readFile(plain), data);
   EXPECT_NE(result.err.find(plain + ": has no tag"), std::string::npos);
+}
+
+TEST_F(TagToolTest, AFileShorterThanATagThatEndsWithTheMagicIsReportedAlikeByEveryCommand) {
+  const std::string original = movieData(40) + "KELMTAG";
+  const std::string path = file("short.avi", original);
+  const std::vector<std::vector<std::string>> cases = {
+      {"show", path}, {"show", "--json", path}, {"set", "--movie", "X", path}, {"remove", path}};
+  for (const auto& args : cases) {
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 1) << args[0];
+    EXPECT_EQ(result.out, "") << args[0];
+    EXPECT_EQ(result.err.find("velmora-tag: " + path + ": ends with the tag's magic but is shorter than a tag"), 0u)
+        << result.err;
+    EXPECT_EQ(readFile(path), original);
+  }
 }
 
 TEST_F(TagToolTest, KeepTimeKeepsTheModificationTime) {

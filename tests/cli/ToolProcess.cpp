@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,10 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string
   CloseHandle(err);
 }
 
+void ToolProcess::kill() {
+  if (!m_waited && m_process) TerminateProcess(reinterpret_cast<HANDLE>(m_process), 137);
+}
+
 int ToolProcess::wait() {
   if (m_waited || !m_process) return m_status;
   const HANDLE process = reinterpret_cast<HANDLE>(m_process);
@@ -104,6 +109,10 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string
     ::_exit(127);
   }
   m_process = pid > 0 ? pid : 0;
+}
+
+void ToolProcess::kill() {
+  if (!m_waited && m_process) ::kill(static_cast<pid_t>(m_process), SIGKILL);
 }
 
 int ToolProcess::wait() {

@@ -18,6 +18,8 @@ public:
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
+  // Ends the program at once, as `kill -9` does.
+  void kill();
   // The exit status, or -1 when the program did not start or end normally.
   int wait();
 

@@ -97,7 +97,7 @@ TEST_F(MovieTagTest, SaveAppendsThenRewritesInPlace) {
   EXPECT_STREQ(again.GetComment(), "second");
 }
 
-TEST_F(MovieTagTest, ShorterTextKeepsTheOlderTailBehindItsTerminator) {
+TEST_F(MovieTagTest, ShorterTextLeavesNothingOfTheOlderOneBehind) {
   const std::string path = makeFile(movieData(200) + kTagged);
   CMovieTag tag;
   tag.Load(path.c_str());
@@ -105,7 +105,7 @@ TEST_F(MovieTagTest, ShorterTextKeepsTheOlderTailBehindItsTerminator) {
   EXPECT_STREQ(tag.GetMovie(), "Five!");
   ASSERT_EQ(tag.Save(nullptr), 1);
   std::string expected = kTagged;
-  expected.replace(0, 6, std::string("Five!\0", 6));
+  expected.replace(0, 32, std::string("Five!") + std::string(27, '\0'));
   expectTrailerOnly(path, true, expected);
   CMovieTag again;
   again.Load(path.c_str());

@@ -1,24 +1,11 @@
 #include "TagFile.h"
 
-#include <cerrno>
-
-#ifdef _WIN32
 #include "WindowsErrno.h"
 
+#include <cerrno>
 #include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace velmora {
-
-TagFile::~TagFile() {
-  if (isOpen()) close();
-}
-
-#ifdef _WIN32
 
 namespace {
 
@@ -84,6 +71,25 @@ std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_
   return done;
 }
 
+std::size_t TagFile::append(const void* buffer, std::size_t size, std::int64_t& at) const {
+  std::size_t done = 0;
+  while (done < size) {
+    // Both halves of the offset all ones: the end of the file as it is when the write happens.
+    OVERLAPPED toEnd{};
+    toEnd.Offset = toEnd.OffsetHigh = 0xFFFFFFFFu;
+    DWORD put = 0;
+    if (!WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + done, static_cast<DWORD>(size - done), &put,
+                   &toEnd) || put == 0) {
+      failWithLastError();
+      break;
+    }
+    LARGE_INTEGER end;
+    if (done == 0 && GetFileSizeEx(asHandle(m_handle), &end)) at = end.QuadPart - put;
+    done += put;
+  }
+  return done;
+}
+
 bool TagFile::truncate(std::int64_t size) const {
   LARGE_INTEGER length;
   length.QuadPart = size;
@@ -95,10 +101,28 @@ bool TagFile::truncate(std::int64_t size) const {
 // Far past the end of any file, and below 2^63 so that Wine's own range checks accept it.
 constexpr std::int64_t kLockOffset = 0x7FFFFFFFFFFFFF00;
 
-bool TagFile::lockExclusive() const {
+bool TagFile::tryLockExclusive() const {
   OVERLAPPED lockByte = overlappedAt(kLockOffset);
-  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockByte)) return failWithLastError();
+  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockByte))
+    return failWithLastError();
   return true;
+}
+
+// No note is kept on Windows: alternate streams would be the place, but a torn write is not
+// what ending a process there leaves.
+bool TagFile::readNote(std::string&) const {
+  errno = ENOTSUP;
+  return false;
+}
+
+bool TagFile::writeNote(const std::string&) const {
+  errno = ENOTSUP;
+  return false;
+}
+
+bool TagFile::removeNote() const {
+  errno = ENOTSUP;
+  return false;
 }
 
 namespace {
@@ -138,112 +162,5 @@ bool TagFile::close() {
   m_handle = kNoHandle;
   return closed || failWithLastError();
 }
-
-#else
-
-static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
-
-namespace {
-
-// A writer's own read of the tail need not cost an access-time update on top of the write; only
-// the file's owner may ask for that.
-int openSkippingAccessTime(int folder, const char* name, int mode) {
-#ifdef O_NOATIME
-  const int fd = ::openat(folder, name, mode | O_NOATIME);
-  if (fd >= 0 || errno != EPERM) return fd;
-#endif
-  return ::openat(folder, name, mode);
-}
-
-}  // namespace
-
-bool TagFile::open(const FilePlace& place, Access access) {
-  // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
-  const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  const bool inFolder = place.folder != FilePlace::kNoFolder;
-  const int folder = inFolder ? place.folder : AT_FDCWD;
-  const char* name = inFolder ? place.name : place.path;
-  const int fd = access == Access::Read ? ::openat(folder, name, mode) : openSkippingAccessTime(folder, name, mode);
-  if (fd < 0) return false;
-  m_handle = fd;
-  return true;
-}
-
-bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
-  struct stat status;
-  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
-  if (!S_ISREG(status.st_mode)) {
-    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    return false;
-  }
-  size = status.st_size;
-  writeProtected = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return true;
-}
-
-std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(static_cast<int>(m_handle), static_cast<char*>(buffer) + done, size - done,
-                                static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<std::int64_t>(done);
-}
-
-std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::pwrite(static_cast<int>(m_handle), static_cast<const char*>(buffer) + done, size - done,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (put < 0 && errno == EINTR) continue;
-    if (put == 0) errno = EIO;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return done;
-}
-
-bool TagFile::truncate(std::int64_t size) const {
-  return ::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0;
-}
-
-bool TagFile::lockExclusive() const {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-#ifdef F_OFD_SETLKW
-  constexpr int kWaitForLock = F_OFD_SETLKW;  // owned by this open file, not by the process
-#else
-  constexpr int kWaitForLock = F_SETLKW;
-#endif
-  while (::fcntl(static_cast<int>(m_handle), kWaitForLock, &whole) != 0)
-    if (errno != EINTR) return false;
-  return true;
-}
-
-bool TagFile::readTimes(Times& times) const {
-  struct stat status;
-  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
-  times = {{status.st_atim.tv_sec, status.st_atim.tv_nsec}, {status.st_mtim.tv_sec, status.st_mtim.tv_nsec}};
-  return true;
-}
-
-bool TagFile::writeTimes(const Times& times) const {
-  const timespec set[2] = {{static_cast<time_t>(times.access.seconds), times.access.nanoseconds},
-                           {static_cast<time_t>(times.modification.seconds), times.modification.nanoseconds}};
-  return ::futimens(static_cast<int>(m_handle), set) == 0;
-}
-
-bool TagFile::close() {
-  const int fd = static_cast<int>(m_handle);
-  m_handle = kNoHandle;
-  return ::close(fd) == 0;
-}
-
-#endif
 
 }  // namespace velmora
