@@ -598,7 +598,7 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
     std::printf("[ SKIPPED  ] the read-only mount case: mounting takes root\n");
   }
 #endif
-  const auto runAs = [this](const DryCase& c, const std::vector<std::string>& args) {
+  const auto runAs = [this]([[maybe_unused]] const DryCase& c, const std::vector<std::string>& args) {
 #ifndef _WIN32
     if (c.asOrdinaryUser) return runAsOrdinaryUser(args);
 #endif
