@@ -11,11 +11,16 @@ bool TrailerTail::hasMagic() const { return endsWithMagic(m_bytes.data(), m_coun
 
 TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file) {
   m_count = 0;
-  if (!file.regularFileSize(m_fileSize, m_writeProtected)) return Outcome::Failed;
+  TagFile::Stamp before;
+  if (!file.regularFileSize(m_fileSize, m_writeProtected, &before)) return Outcome::Failed;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(m_fileSize, kTrailerSize));
   const std::int64_t got = file.readAt(m_fileSize - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
   if (got < 0) return Outcome::Failed;
   if (static_cast<std::size_t>(got) != wanted) return Outcome::Changed;
+  // A read that meets another program's truncation can copy the bytes it is zeroing and still
+  // come back whole. Only a file changed lately can be changing still: just then is its stamp
+  // looked at again, and a reading across a change is not taken.
+  if (TagFile::isRecent(before) && file.changedSince(before)) return Outcome::Changed;
   m_count = wanted;
   return Outcome::Read;
 }

@@ -25,10 +25,22 @@ public:
   bool open(const FilePlace& place, Access access);
   bool isOpen() const { return m_handle != kNoHandle; }
 
+  // What any change to a file's size or contents moves: its size and the time of its last change.
+  struct Stamp {
+    std::int64_t size = 0;
+    std::int64_t changed = 0;  // in the system's own units
+    bool operator==(const Stamp&) const = default;
+  };
+
   // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
-  // read-only attribute on Windows).
+  // read-only attribute on Windows); `stamp`, when given, gets its stamp from the same call.
   // False for anything else (folders, devices, pipes).
-  bool regularFileSize(std::int64_t& size, bool& writeProtected) const;
+  bool regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp = nullptr) const;
+  // True when the file's stamp is no longer `before`, or cannot be taken.
+  bool changedSince(const Stamp& before) const;
+  // Whether the stamp says the file changed in the last few seconds, so that another program
+  // may be changing it still.
+  static bool isRecent(const Stamp& stamp);
 
   // Reads up to `size` bytes at `offset`; returns how many arrived, or -1 on an error.
   std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t size) const;

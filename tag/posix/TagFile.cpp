@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -36,7 +37,20 @@ bool TagFile::open(const FilePlace& place, Access access) {
   return true;
 }
 
-bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kRecentNanoseconds = 2 * kNanosecondsPerSecond;
+
+std::int64_t nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+}
+
+TagFile::Stamp stampOf(const struct stat& status) { return {status.st_size, nanoseconds(status.st_ctim)}; }
+
+}  // namespace
+
+bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
   struct stat status;
   if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
   if (!S_ISREG(status.st_mode)) {
@@ -45,7 +59,19 @@ bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
   }
   size = status.st_size;
   writeProtected = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (stamp) *stamp = stampOf(status);
   return true;
+}
+
+bool TagFile::changedSince(const Stamp& before) const {
+  struct stat status;
+  return ::fstat(static_cast<int>(m_handle), &status) != 0 || stampOf(status) != before;
+}
+
+bool TagFile::isRecent(const Stamp& stamp) {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now) - stamp.changed < kRecentNanoseconds;
 }
 
 std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {

@@ -30,7 +30,22 @@ bool TagFile::open(const FilePlace& place, Access access) {
   return true;
 }
 
-bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
+namespace {
+
+constexpr std::int64_t kRecentTicks = 2 * 10'000'000;  // FILETIME counts 100 ns ticks
+
+std::int64_t ticks(const FILETIME& time) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+TagFile::Stamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  const auto size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  return {size, ticks(info.ftLastWriteTime)};
+}
+
+}  // namespace
+
+bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
   if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) {
     errno = EINVAL;  // a pipe or a device
     return false;
@@ -42,7 +57,19 @@ bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected) const {
   if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failWithLastError();
   size = length.QuadPart;
   writeProtected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (stamp) *stamp = stampOf(info);
   return true;
+}
+
+bool TagFile::changedSince(const Stamp& before) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  return !GetFileInformationByHandle(asHandle(m_handle), &info) || stampOf(info) != before;
+}
+
+bool TagFile::isRecent(const Stamp& stamp) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return ticks(now) - stamp.changed < kRecentTicks;
 }
 
 std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {

@@ -314,10 +314,13 @@ TEST_F(FaultTest, SetNeverOverwritesWhatAnotherProgramAppends) {
     for (int attempt = 0; attempt < 5; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       const ToolRun result = run({"set", "--movie", "Live " + std::to_string(attempt), path});
+      // The growth shows while the tag is read, or between the read and the write.
+      const std::string changed = "velmora-tag: " + path + ": changed while being ";
       if (result.status == 0)
         ++tags;
       else
-        EXPECT_EQ(result.err, "velmora-tag: " + path + ": changed while being tagged; not changed\n");
+        EXPECT_TRUE(result.err == changed + "read; not changed\n" || result.err == changed + "tagged; not changed\n")
+            << result.err;
     }
     const int records = recorder.stop();
     // Every record in order, with nothing between them but whole trailers, one per set that succeeded.
