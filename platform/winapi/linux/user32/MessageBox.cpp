@@ -24,6 +24,8 @@ winapi::MessageBoxHandler g_handler = nullptr;
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(UINT type) {
   switch (type & kButtonsMask) {
     case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     default: return {{QMessageBox::Ok, IDOK}};
   }
