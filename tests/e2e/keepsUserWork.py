@@ -107,7 +107,7 @@ def folderKeepsTheForm(user, feature):
                     lambda tag: tag["comment"] == "after the folder" and tag["movie"] == "Edited")
 
 
-def unsavedEditsAsk(user, feature, pipe):
+def unsavedEditsAsk(user, feature):
     user.focusTree()
     user.keys("Right")  # from Movies onto feature.avi
     user.typeInto(1, "Unsaved")
@@ -182,11 +182,13 @@ def main():
                 user.keys("End", "Right", "Down", "Right", "Down")  # Desktop, Movies, feature.avi
                 mergedSaveAndTypedGenre(user, paths["feature.avi"])
                 folderKeepsTheForm(user, paths["feature.avi"])
-                unsavedEditsAsk(user, paths["feature.avi"], paths["pipe.avi"])
+                unsavedEditsAsk(user, paths["feature.avi"])
                 fifoDoesNotFreeze(user)
                 status = escapeAsksAndYesSaves(user, paths["second.avi"], editor)
                 if status not in (None, 0):
                     problems.append("exit status %d after Escape and Yes" % status)
+            except AssertionError as failure:  # a step that never came: what went before says why
+                problems.append(str(failure))
             finally:
                 if editor.poll() is None:
                     editor.kill()

@@ -1,12 +1,20 @@
 #include "user32/DialogWidget.h"
 
 #include "user32/DialogWindow.h"
+#include "user32/OwnerCentring.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 namespace winapi {
+
+// An owned dialog opens over the middle of its owner, wherever the owner has moved to.
+void DialogWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) centreOnOwner(*this);
+}
 
 void DialogWidget::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);

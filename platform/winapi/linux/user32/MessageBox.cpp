@@ -3,11 +3,13 @@
 
 #include "qt/Application.h"
 #include "qt/QtText.h"
+#include "user32/OwnerCentring.h"
 #include "user32/Window.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <string>
@@ -63,6 +65,18 @@ void fitCaption(QMessageBox& box) {
 constexpr Qt::WindowFlags kBoxFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// Qt centres a box by its size before the text is laid out and without its title bar.
+class OwnerCentredBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!event->spontaneous()) winapi::centreOnOwner(*this);
+  }
+};
+
 }  // namespace
 
 namespace winapi {
@@ -70,7 +84,7 @@ namespace winapi {
 int showMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   ensureApplication();
   Window* ownerWindow = Window::fromHandle(owner);
-  QMessageBox box(iconFor(type), fromBytes(caption), fromBytes(text), QMessageBox::NoButton,
+  OwnerCentredBox box(iconFor(type), fromBytes(caption), fromBytes(text), QMessageBox::NoButton,
                   ownerWindow ? ownerWindow->widget() : nullptr, kBoxFlags);
   box.setTextFormat(Qt::PlainText);
   auto buttons = buttonsFor(type);
@@ -78,7 +92,10 @@ int showMessageBox(HWND owner, const std::string& text, const std::string& capti
   box.setDefaultButton(buttons.front().first);
   box.setEscapeButton(escapeButtonOf(box));
   fitCaption(box);
+  // With no window manager nobody else hands the keyboard back once the box is gone.
+  const HWND focus = GetFocus();
   int chosen = box.exec();
+  if (IsWindow(focus)) SetFocus(focus);
   for (const auto& [button, id] : buttons) {
     if (chosen == button) return id;
   }
