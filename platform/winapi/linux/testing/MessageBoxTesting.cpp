@@ -33,3 +33,4 @@ void velmoraAutoAnswerMessageBoxes(int answer) { record().autoAnswer = answer; }
 std::string velmoraLastMessageBoxText() { return record().text; }
 std::string velmoraLastMessageBoxCaption() { return record().caption; }
 int velmoraMessageBoxCount() { return record().count; }
+int velmoraBeepCount() { return winapi::beepCount(); }

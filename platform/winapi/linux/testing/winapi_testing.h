@@ -10,3 +10,5 @@ void velmoraAutoAnswerMessageBoxes(int answer);
 std::string velmoraLastMessageBoxText();
 std::string velmoraLastMessageBoxCaption();
 int velmoraMessageBoxCount();
+// How many times MessageBeep sounded.
+int velmoraBeepCount();

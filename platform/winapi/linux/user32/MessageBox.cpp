@@ -6,6 +6,7 @@
 #include "user32/OwnerCentring.h"
 #include "user32/Window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +23,7 @@ constexpr UINT kButtonsMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
 
 winapi::MessageBoxHandler g_handler = nullptr;
+int g_beeps = 0;
 
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(UINT type) {
   switch (type & kButtonsMask) {
@@ -104,6 +106,8 @@ int showMessageBox(HWND owner, const std::string& text, const std::string& capti
 
 void setMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }
 
+int beepCount() { return g_beeps; }
+
 }  // namespace winapi
 
 // A null caption gives "Error", as on Windows.
@@ -112,4 +116,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::string shownCaption = caption ? caption : "Error";
   if (g_handler) return g_handler(owner, shownText, shownCaption, type);
   return winapi::showMessageBox(owner, shownText, shownCaption, type);
+}
+
+BOOL WINAPI MessageBeep(UINT) {
+  ++g_beeps;
+  QApplication::beep();
+  return TRUE;
 }
