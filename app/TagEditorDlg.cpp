@@ -9,6 +9,9 @@
 #include "TagLists.h"
 #include "TagUpdate.h"
 
+// Posted by OnInitDialog: the start path opens once the window is up, so a message shows over it.
+constexpr UINT kOpenStartPath = WM_APP + 1;
+
 // System commands use the low four bits themselves.
 static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
 
@@ -47,6 +50,7 @@ BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_BN_CLICKED(IDC_SAVETAG, OnSaveTag)
   ON_BN_CLICKED(IDC_CLEARFIELDS, OnClearFields)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+  ON_MESSAGE(kOpenStartPath, OnOpenStartPath)
 END_MESSAGE_MAP()
 
 void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
@@ -73,13 +77,18 @@ BOOL CTagEditorDlg::OnInitDialog() {
   m_tree.InitTree(true);
   fillLists();
   rememberForm(false);
-  if (!m_strStartPath.IsEmpty()) openStartPath();
+  if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPath);
   // TRUE: the focus goes to the first tab stop, the tree.
   return TRUE;
 }
 
 void CTagEditorDlg::OnCancel() {
   if (mayDropForm()) CDialog::OnCancel();
+}
+
+LRESULT CTagEditorDlg::OnOpenStartPath(WPARAM, LPARAM) {
+  openStartPath();
+  return 0;
 }
 
 // Selecting the item sends the same notification as a click, which loads the file's tag.
@@ -89,9 +98,11 @@ void CTagEditorDlg::openStartPath() {
     m_tree.SelectItem(item);
     return;
   }
+  const char* why = ::GetFileAttributes(m_strStartPath) == INVALID_FILE_ATTRIBUTES
+                        ? "it does not exist"
+                        : "it is not a file or folder on a drive or in the desktop folder";
   CString message;
-  message.Format("Cannot show %s: it is not a file or folder on a drive or in the desktop folder.",
-                 static_cast<const char*>(m_strStartPath));
+  message.Format("Cannot show %s: %s.", static_cast<const char*>(m_strStartPath), why);
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 

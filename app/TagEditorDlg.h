@@ -33,6 +33,7 @@ protected:
   void OnSaveTag();
   void OnClearFields();
   void OnAbout();
+  LRESULT OnOpenStartPath(WPARAM, LPARAM);
 
   bool LoadSelectedTag();
   void ShowTag();

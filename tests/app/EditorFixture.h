@@ -32,6 +32,7 @@ TrailerFields taggedFields();
 struct MessageBoxSeen {
   std::string text;
   std::string caption;
+  bool ownerVisible = false;  // the box came over its owner, not before it
 };
 
 class EditorFixture : public ::testing::Test {
