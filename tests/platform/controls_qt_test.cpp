@@ -113,6 +113,25 @@ TEST_F(ControlsOnScreen, ClicksReachButtonsThroughTheirGroupBox) {
   EXPECT_EQ(GetFocus(), item(kEdit));
 }
 
+// A disabled dialog, as an owner behind its modal box, takes no clicks or keys but is drawn as
+// before: its controls are not greyed.
+TEST_F(ControlsOnScreen, ADisabledWindowKeepsItsLookAndTakesNoInput) {
+  SetFocus(item(kEdit));
+  EXPECT_FALSE(EnableWindow(m_dialog.handle(), FALSE));
+  EXPECT_FALSE(IsWindowEnabled(m_dialog.handle()));
+  EXPECT_TRUE(widgetOf<QPushButton>(item(kSave))->isEnabled());
+  EXPECT_TRUE(edit()->isEnabled());
+  QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
+  QTest::keyClicks(edit(), "typed");
+  EXPECT_TRUE(m_recording.commands.empty());
+  EXPECT_EQ(windowText(item(kEdit)), "");
+
+  EXPECT_TRUE(EnableWindow(m_dialog.handle(), TRUE));
+  QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
+  ASSERT_EQ(m_recording.commands.size(), 1u);
+  EXPECT_EQ(m_recording.commands[0].id, kSave);
+}
+
 TEST_F(ControlsOnScreen, StaticsShowMnemonicsAsWindowsDrawsThem) {
   EXPECT_EQ(widgetOf<QLabel>(item(kText))->text(), "A & B");
   QLabel* icon = widgetOf<QLabel>(item(kIcon));
