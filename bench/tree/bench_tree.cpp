@@ -82,6 +82,17 @@ double floorMilliseconds(const std::string& folder) {
   return millisecondsSince(start);
 }
 
+// Names and kinds as the listing gives them, no status call: the floor the expand goal counts in.
+double readdirOnlyMilliseconds(const std::string& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  while (readdir(dir) != nullptr) {
+  }
+  closedir(dir);
+  return millisecondsSince(start);
+}
+
 // One N in this process: prints the phases, then the summary line.
 int runOne(int count) {
   char scratchTemplate[] = "/tmp/bench_tree.XXXXXX";
@@ -121,6 +132,9 @@ int runOne(int count) {
     expandMs = std::min(expandMs, expanded);
     collapseMs = std::min(collapseMs, collapsed);
   }
+  double readdirMs = 1e300;
+  for (int round = 0; round < kRounds; ++round) readdirMs = std::min(readdirMs, readdirOnlyMilliseconds(folder));
+  std::printf("N=%d readdir-only %.1f ms: expand %.1fx of it\n", count, readdirMs, expandMs / readdirMs);
   std::printf("N=%d floor_ms=%.1f expand_ms=%.1f collapse_ms=%.1f rss_kib_per_entry=%.2f\n", count, floorMs, expandMs,
               collapseMs, rssPerEntry);
   std::filesystem::remove_all(scratch);
