@@ -5,8 +5,9 @@ Usage: boxesOverTheirOwner.py VELMORA
 
 Under openbox, and then with no window manager, the script loads a read-only file and presses Save
 Tag ("File is read only") and About, also after moving the main window. Each box must be a
-transient dialog of the main window that cannot be maximised, centred on the main window to the
-pixel; once it closes, the keyboard focus is the main window's again.
+transient dialog of the main window that cannot be maximised, nor stay minimised (openbox offers
+it, and hides the main window too), centred on the main window to the pixel; once it closes, the
+keyboard focus is the main window's again.
 """
 
 import os
@@ -33,7 +34,18 @@ def prop(session, window, name):
     return subprocess.run(["xprop", "-id", window, name], env=session.env, capture_output=True, text=True).stdout
 
 
-def checkBox(session, main, key, title, where, problems):
+def checkNotMinimised(session, box, title, where, problems):
+    """Openbox offers to minimise every dialog, and takes the main window with it: both come back."""
+    session.xdotool("windowminimize", box)
+    try:
+        waitFor("the box and the main window back", lambda: session.visibleWindows(title)
+                and session.visibleWindows("Velmora"))
+    except AssertionError:
+        problems.append("%s %s stays minimised, the main window with it" % (title, where))
+        session.xdotool("windowactivate", box)
+
+
+def checkBox(session, main, key, title, where, problems, underManager):
     session.xdotool("key", key)
     box = session.windowNamed(title)
     time.sleep(0.5)
@@ -44,6 +56,8 @@ def checkBox(session, main, key, title, where, problems):
         problems.append("%s %s is not transient for the main window" % (title, where))
     if "MAXIMIZE" in prop(session, box, "_NET_WM_ALLOWED_ACTIONS"):
         problems.append("%s %s can be maximised" % (title, where))
+    if underManager:
+        checkNotMinimised(session, box, title, where, problems)
     session.xdotool("key", "Escape")
     waitFor(title + " to close", lambda: not session.visibleWindows(title))
     try:
@@ -70,7 +84,7 @@ def run(velmora, withOpenbox, problems):
                         session.xdotool("windowmove", "--sync", main, "200", "150")
                         time.sleep(0.5)
                     for key, title in (("alt+s", "Error"), ("alt+a", "About Velmora")):
-                        checkBox(session, main, key, title, (manager + " " + where).strip(), problems)
+                        checkBox(session, main, key, title, (manager + " " + where).strip(), problems, wm is not None)
             except AssertionError as failure:  # a box that never came: what went before says why
                 problems.append(manager + ": " + str(failure))
             finally:

@@ -1,7 +1,7 @@
 #include "user32/DialogWidget.h"
 
 #include "user32/DialogWindow.h"
-#include "user32/OwnerCentring.h"
+#include "user32/OwnedWindow.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -14,6 +14,13 @@ namespace winapi {
 void DialogWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!event->spontaneous()) centreOnOwner(*this);
+}
+
+// An owned dialog without a minimise box cannot be minimised, whatever the window manager offers.
+void DialogWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && parentWidget() && !(windowFlags() & Qt::WindowMinimizeButtonHint))
+    undoMinimise(*this);
 }
 
 void DialogWidget::paintEvent(QPaintEvent* event) {

@@ -3,7 +3,7 @@
 
 #include "qt/Application.h"
 #include "qt/QtText.h"
-#include "user32/OwnerCentring.h"
+#include "user32/OwnedWindow.h"
 #include "user32/Window.h"
 
 #include <QApplication>
@@ -67,7 +67,8 @@ void fitCaption(QMessageBox& box) {
 constexpr Qt::WindowFlags kBoxFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// Qt centres a box by its size before the text is laid out and without its title bar.
+// Qt centres a box by its size before the text is laid out and without its title bar; a box
+// cannot be minimised.
 class OwnerCentredBox : public QMessageBox {
 public:
   using QMessageBox::QMessageBox;
@@ -76,6 +77,10 @@ protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     if (!event->spontaneous()) winapi::centreOnOwner(*this);
+  }
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) winapi::undoMinimise(*this);
   }
 };
 

@@ -1,5 +1,7 @@
-#include "user32/OwnerCentring.h"
+#include "user32/OwnedWindow.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace winapi {
@@ -13,6 +15,22 @@ void centreOnOwner(QWidget& window) {
   const QSize room = owner->size() - window.size();
   const QPoint client = ownerClient + QPoint(room.width() / 2, room.height() / 2);
   window.move(client);
+}
+
+}  // namespace winapi
+
+namespace winapi {
+
+void undoMinimise(QWidget& window) {
+  if (!window.isMinimized()) return;
+  QPointer<QWidget> shown(&window);
+  // After the state change is through: restoring inside it is undone by the manager.
+  QTimer::singleShot(0, &window, [shown] {
+    if (!shown) return;
+    if (QWidget* owner = shown->parentWidget(); owner && owner->isMinimized()) owner->showNormal();
+    shown->showNormal();
+    shown->activateWindow();
+  });
 }
 
 }  // namespace winapi
