@@ -10,7 +10,9 @@ through Qt's bridge. What a screen reader should say:
 - every edit box and list is named by its caption, and that caption is a label for it (and it
   is labelled by the caption); a list's value is its text ("Action", "Unrated");
 - the tree is "Files" and has no column header to read ("1");
-- buttons carry their text without the mnemonic mark; nothing is an unnamed "filler".
+- buttons carry their text without the mnemonic mark; nothing is an unnamed "filler";
+- only what has the keyboard focus is "focused": the tree's selected cell while the tree has it,
+  the Movie box once Tab moved there, and then no cell of the tree.
 """
 
 import os
@@ -33,6 +35,7 @@ class Node:
     def __init__(self, pyatspi, accessible):
         self.role = accessible.getRoleName()
         self.name = accessible.name
+        self.focused = accessible.getState().contains(pyatspi.STATE_FOCUSED)
         self.relations = {}
         for relation in accessible.getRelationSet():
             kind = relation.getRelationType()
@@ -95,6 +98,23 @@ def checkMainWindow(pyatspi, app, problems):
         problems.append("the tree has column headers to read: %r" % headers)
 
 
+def focusedNodes(pyatspi):
+    app = editorApplication(pyatspi, 1)
+    return [(node.role, node.name) for node in app.walk() if node.focused] if app else None
+
+
+def checkFocusStates(pyatspi, session, problems):
+    tree = [("tree", "Files"), ("table cell", "Desktop")]
+    for keys, expected in ((["End"], tree), (["Tab"], [("text", "Movie")]), (["shift+Tab"], tree)):
+        session.keys(*keys)
+        try:
+            waitFor("the focus states after " + " ".join(keys),
+                    lambda: [pair for pair in focusedNodes(pyatspi) or [] if pair[0] != "frame"] == expected)
+        except AssertionError:
+            problems.append("after %s the focused objects are %r, not %r" % (" ".join(keys), focusedNodes(pyatspi),
+                                                                               expected))
+
+
 def main():
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ or os.environ.get("VELMORA_OWN_BUS") != "1":
         # A session bus of our own: CI machines have none, and a user's must not see the test.
@@ -117,6 +137,7 @@ def main():
                 time.sleep(0.5)
                 checkMainWindow(pyatspi, waitFor("the main window", lambda: editorApplication(pyatspi, 1)), problems)
                 session.xdotool("windowfocus", "--sync", main)
+                checkFocusStates(pyatspi, session, problems)
                 session.keys("alt+a")
                 session.windowNamed("About Velmora")
                 app = waitFor("the About box on the bus", lambda: editorApplication(pyatspi, 2))
