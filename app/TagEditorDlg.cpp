@@ -7,6 +7,10 @@
 #include "FieldWidths.h"
 #include "Resource.h"
 #include "TagLists.h"
+#include "TagUpdate.h"
+
+// Posted by OnInitDialog: the start path opens once the window is up, so a message shows over it.
+constexpr UINT kOpenStartPath = WM_APP + 1;
 
 // System commands use the low four bits themselves.
 static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
@@ -19,6 +23,8 @@ void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && in
 
 // Each text box holds no more bytes than its trailer field.
 constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
+
+CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(kPathSeparator) + 1); }
 
 }  // namespace
 
@@ -44,6 +50,7 @@ BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_BN_CLICKED(IDC_SAVETAG, OnSaveTag)
   ON_BN_CLICKED(IDC_CLEARFIELDS, OnClearFields)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+  ON_MESSAGE(kOpenStartPath, OnOpenStartPath)
 END_MESSAGE_MAP()
 
 void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
@@ -69,12 +76,20 @@ BOOL CTagEditorDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_tree.InitTree(true);
   fillLists();
-  if (!m_strStartPath.IsEmpty()) openStartPath();
+  rememberForm(false);
+  if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPath);
   // TRUE: the focus goes to the first tab stop, the tree.
   return TRUE;
 }
 
-void CTagEditorDlg::OnCancel() { CDialog::OnCancel(); }
+void CTagEditorDlg::OnCancel() {
+  if (mayDropForm()) CDialog::OnCancel();
+}
+
+LRESULT CTagEditorDlg::OnOpenStartPath(WPARAM, LPARAM) {
+  openStartPath();
+  return 0;
+}
 
 // Selecting the item sends the same notification as a click, which loads the file's tag.
 void CTagEditorDlg::openStartPath() {
@@ -83,9 +98,11 @@ void CTagEditorDlg::openStartPath() {
     m_tree.SelectItem(item);
     return;
   }
+  const char* why = ::GetFileAttributes(m_strStartPath) == INVALID_FILE_ATTRIBUTES
+                        ? "it does not exist"
+                        : "it is not a file or folder on a drive or in the desktop folder";
   CString message;
-  message.Format("Cannot show %s: it is not a file or folder on a drive or in the desktop folder.",
-                 static_cast<const char*>(m_strStartPath));
+  message.Format("Cannot show %s: %s.", static_cast<const char*>(m_strStartPath), why);
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 
@@ -136,20 +153,71 @@ HCURSOR CTagEditorDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon);
 // Enter must not end the editor.
 void CTagEditorDlg::OnIgnoreOK() {}
 
-void CTagEditorDlg::OnSelchangedTree(NMHDR*, LRESULT* pResult) {
+// Cancel in the question about unsaved edits takes the selection back with the form.
+void CTagEditorDlg::OnSelchangedTree(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
-  LoadSelectedTag();
+  if (m_bRestoringSelection) return;
+  if (!LoadSelectedTag()) keepSelection(reinterpret_cast<const NMTREEVIEW*>(pNMHDR)->itemOld.hItem);
 }
 
 void CTagEditorDlg::OnLoadTag() { LoadSelectedTag(); }
 
-// Only a path with a period is taken for a file; anything else leaves record and form alone.
-void CTagEditorDlg::LoadSelectedTag() {
-  const CString path = m_tree.GetSelectedPath(m_tree.GetSelectedItem());
-  if (path.Find('.') == -1) return;
+void CTagEditorDlg::keepSelection(HTREEITEM item) {
+  m_bRestoringSelection = true;
+  m_tree.SelectItem(item);
+  m_bRestoringSelection = false;
+}
+
+// False when the user chose to keep the form; anything that is not a file leaves it alone.
+bool CTagEditorDlg::LoadSelectedTag() {
+  CString path;
+  if (!selectedFile(m_tree.GetSelectedItem(), path)) return true;
+  if (!mayDropForm()) return false;
   m_tag.Load(path);
   m_bHaveTag = m_tag.HasTag();
   ShowTag();
+  rememberForm(false);
+  return true;
+}
+
+// The tree ends the path of a folder or drive with the separator; a file's own name needs a period.
+bool CTagEditorDlg::selectedFile(HTREEITEM item, CString& path) {
+  path = m_tree.GetSelectedPath(item);
+  if (path.IsEmpty() || path[path.GetLength() - 1] == kPathSeparator) return false;
+  return fileNameOf(path).Find('.') != -1;
+}
+
+void CTagEditorDlg::rememberForm(bool cleared) {
+  m_shown = FormFields::read(*this);
+  m_bCleared = cleared;
+}
+
+// With no file loaded there is nowhere to save to, so nothing to ask.
+bool CTagEditorDlg::hasUnsavedEdits() const {
+  return m_tag.GetPath() != nullptr && !(FormFields::read(*this) == m_shown);
+}
+
+// True when the caller may go on: nothing unsaved, the user dropped it, or it was saved.
+bool CTagEditorDlg::mayDropForm() {
+  if (!hasUnsavedEdits()) return true;
+  CString question;
+  question.Format("Save changes to %s?", static_cast<const char*>(fileNameOf(m_tag.GetPath())));
+  switch (MessageBox(question, "Velmora", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return saveBeforeLeaving();
+    case IDNO: return true;
+    default: return false;
+  }
+}
+
+// A failed open is reported here as the library would, so the caller knows not to go on.
+bool CTagEditorDlg::saveBeforeLeaving() {
+  try {
+    return saveForm();
+  } catch (CException* failure) {
+    failure->ReportError();
+    failure->Delete();
+    return false;
+  }
 }
 
 void CTagEditorDlg::ShowTag() {
@@ -162,39 +230,54 @@ void CTagEditorDlg::ShowTag() {
   UpdateData(FALSE);
 }
 
-// Saving targets the file last loaded, which need not be the item now selected.
-void CTagEditorDlg::OnSaveTag() {
-  if (isReadOnly()) {
-    MessageBox("File is read only", "Error", MB_OK);
-    return;
-  }
+void CTagEditorDlg::OnSaveTag() { saveForm(); }
+
+// Saving targets the file last loaded, which need not be the item now selected. Afterwards the
+// form shows what the file holds.
+bool CTagEditorDlg::saveForm() {
+  if (refusesSaving()) return false;
   // A refused field has been reported and has the focus: nothing is written until it is mended.
-  if (!UpdateData(TRUE)) return;
-  copyFormToTag();
-  if (!m_tag.Save(nullptr)) reportFailedSave();
+  if (!UpdateData(TRUE)) return false;
+  if (const int error = writeMerged()) {
+    reportFailedSave(error);
+    return false;
+  }
+  m_bHaveTag = TRUE;
+  ShowTag();
+  rememberForm(false);
+  return true;
 }
 
 // Opening throws CFileException when there is no file to open (none loaded yet, or it is gone);
-// the library reports that to the user.
-BOOL CTagEditorDlg::isReadOnly() {
+// the library reports that to the user. Opening never waits for a pipe's writer.
+bool CTagEditorDlg::refusesSaving() {
   CFile file(m_tag.GetPath(), CFile::modeRead | CFile::shareCompat);
+  if (::GetFileType(file.m_hFile) != FILE_TYPE_DISK) {
+    CString message;
+    message.Format("%s is not a regular file.", static_cast<const char*>(fileNameOf(m_tag.GetPath())));
+    MessageBox(message, "Error", MB_OK | MB_ICONERROR);
+    return true;
+  }
   CFileStatus status;
   file.GetStatus(status);
-  return (status.m_attribute & CFile::readOnly) != 0;
+  if ((status.m_attribute & CFile::readOnly) == 0) return false;
+  MessageBox("File is read only", "Error", MB_OK);
+  return true;
 }
 
-// Only the list positions are stored: text typed into a list's edit part is not.
-void CTagEditorDlg::copyFormToTag() {
-  m_tag.SetGenre(velmora::formatGenreIndex(m_genreCombo.GetCurSel()).c_str());
-  m_tag.SetRating(m_ratingCombo.GetCurSel());
-  m_tag.SetAuthor(m_strAuthor);
-  m_tag.SetMovie(m_strMovie);
-  m_tag.SetComment(m_strComment);
-  m_tag.SetYear(m_strYear);
+// Under the save's lock the file is read again: a field the user left alone keeps what another
+// program may have written there since the load. 0, or the system's error.
+int CTagEditorDlg::writeMerged() {
+  const FormFields form = FormFields::read(*this);
+  velmora::TagUpdate update(m_tag.GetPath());
+  if (!update.reading().isKnown()) return update.reading().error();
+  m_tag.takeReading(update.reading());
+  // A file with no tag has nothing to keep: the whole form goes in.
+  form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
+  return update.write(m_tag.trailerBytes()) == velmora::WriteResult::Done ? 0 : errno;
 }
 
-void CTagEditorDlg::reportFailedSave() {
-  const int error = errno;
+void CTagEditorDlg::reportFailedSave(int error) {
   CString message;
   message.Format("Could not save the tag to %s: %s.", m_tag.GetPath(), std::strerror(error));
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
@@ -208,6 +291,7 @@ void CTagEditorDlg::OnClearFields() {
   m_strComment = "";
   m_strYear = "";
   UpdateData(FALSE);
+  rememberForm(true);
 }
 
 void CTagEditorDlg::OnAbout() { showAboutBox(); }

@@ -6,6 +6,7 @@
 #include <afxwin.h>
 
 #include "FolderTreeCtrl.h"
+#include "FormFields.h"
 #include "MovieTag.h"
 
 class CTagEditorDlg : public CDialog {
@@ -32,16 +33,24 @@ protected:
   void OnSaveTag();
   void OnClearFields();
   void OnAbout();
+  LRESULT OnOpenStartPath(WPARAM, LPARAM);
 
-  void LoadSelectedTag();
+  bool LoadSelectedTag();
   void ShowTag();
 
 private:
   void appendAboutEntry();
   void fillLists();
-  BOOL isReadOnly();
-  void copyFormToTag();
-  void reportFailedSave();
+  void rememberForm(bool cleared);
+  bool hasUnsavedEdits() const;
+  bool mayDropForm();
+  bool saveBeforeLeaving();
+  bool selectedFile(HTREEITEM item, CString& path);
+  void keepSelection(HTREEITEM item);
+  bool saveForm();
+  bool refusesSaving();
+  int writeMerged();
+  void reportFailedSave(int error);
   void showAboutBox();
   void openStartPath();
 
@@ -56,4 +65,9 @@ private:
   HICON m_hIcon;
   CMovieTag m_tag;
   CString m_strStartPath;
+  // The form as last loaded, cleared or saved, and whether Clear Fields came since the load:
+  // a save then writes every field, else only those the user changed.
+  FormFields m_shown;
+  bool m_bCleared = false;
+  bool m_bRestoringSelection = false;
 };

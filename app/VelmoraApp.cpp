@@ -3,7 +3,9 @@
 #include "FileSizeSignal.h"
 #include "TagEditorDlg.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 CVelmoraApp theApp;
 
@@ -15,6 +17,27 @@ CString startPathFromCommandLine() {
   char full[MAX_PATH] = {};
   const DWORD length = ::GetFullPathName(__argv[1], sizeof full, full, nullptr);
   return length > 0 && length < sizeof full ? CString(full) : CString(__argv[1]);
+}
+
+constexpr char kUsage[] =
+    "Usage: velmora [FILE | FOLDER]\n"
+    "Edit the tags of movie files. With a path, the folder tree opens at it and a file's tag is loaded.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// --help and --version are answered on standard output instead of being taken for paths.
+bool answeredOption() {
+  if (__argc < 2 || __argv[1] == nullptr) return false;
+  if (std::strcmp(__argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+  } else if (std::strcmp(__argv[1], "--version") == 0) {
+    std::printf("velmora %s\n", VELMORA_VERSION);
+  } else {
+    return false;
+  }
+  std::fflush(stdout);
+  return true;
 }
 
 }  // namespace
@@ -30,6 +53,7 @@ END_MESSAGE_MAP()
 // The main window's modal loop is the program's only one: returning FALSE ends the program
 // instead of entering the application's own loop.
 BOOL CVelmoraApp::InitInstance() {
+  if (answeredOption()) return FALSE;
   velmora::ignoreFileSizeSignal();  // a save past a size limit fails and is undone, not killed half-way
   Enable3dControls();
   CTagEditorDlg dlg(nullptr);

@@ -309,6 +309,14 @@ CString CFolderTreeCtrl::GetItemPath(CString suffix, HTREEITEM item) {
 }
 
 HTREEITEM CFolderTreeCtrl::ExpandToPath(const CString& path) {
+  const bool drivesWereExpanded = (GetItemState(m_hDrivesItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  HTREEITEM item = expandTowards(path);
+  // A path that is not there leaves the tree as the user had it.
+  if (item == nullptr && !drivesWereExpanded) Expand(m_hDrivesItem, TVE_COLLAPSE);
+  return item;
+}
+
+HTREEITEM CFolderTreeCtrl::expandTowards(const CString& path) {
   CString rest;
   HTREEITEM item = rootHolding(path, rest);
   while (item != nullptr && !rest.IsEmpty()) {

@@ -67,6 +67,7 @@ private:
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();
+  HTREEITEM expandTowards(const CString& path);
   void expandAsUser(HTREEITEM item);
   HTREEITEM rootHolding(const CString& path, CString& rest);
   HTREEITEM driveHolding(const CString& path, CString& rest);

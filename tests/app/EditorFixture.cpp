@@ -47,8 +47,8 @@ void EditorFixture::TearDown() {
   settle();
 }
 
-std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id) {
-  return answeringMessages([this, id] { click(id); });
+std::unique_ptr<MessageBoxSeen> EditorFixture::clickExpectingMessage(int id, int answer) {
+  return answeringMessages([this, id] { click(id); }, answer);
 }
 
 HWND EditorFixture::dialog() const { return m_dlg->GetSafeHwnd(); }
@@ -100,12 +100,20 @@ HTREEITEM EditorFixture::expandedDesktop() {
   return folder;
 }
 
+HTREEITEM EditorFixture::desktopEntry(const std::vector<std::string>& labels) {
+  HTREEITEM entry = expandedDesktop();
+  for (std::size_t level = 0; entry && level < labels.size(); ++level) {
+    if (level > 0) expand(entry);
+    entry = nextItem(TVGN_CHILD, entry);
+    while (entry && labelOf(entry) != labels[level]) entry = nextItem(TVGN_NEXT, entry);
+    if (!entry) ADD_FAILURE() << labels[level] << " is not listed";
+  }
+  return entry;
+}
+
 void EditorFixture::selectDesktopEntry(const std::string& name) {
-  const HTREEITEM folder = expandedDesktop();
-  ASSERT_NE(folder, nullptr);
-  HTREEITEM entry = nextItem(TVGN_CHILD, folder);
-  while (entry && labelOf(entry) != name) entry = nextItem(TVGN_NEXT, entry);
-  ASSERT_NE(entry, nullptr) << name << " is not listed in the scratch folder";
+  const HTREEITEM entry = desktopEntry({name});
+  ASSERT_NE(entry, nullptr);
   clickItem(entry);
   ASSERT_EQ(selectedLabel(), name);
 }

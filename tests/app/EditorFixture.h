@@ -32,6 +32,7 @@ TrailerFields taggedFields();
 struct MessageBoxSeen {
   std::string text;
   std::string caption;
+  bool ownerVisible = false;  // the box came over its owner, not before it
 };
 
 class EditorFixture : public ::testing::Test {
@@ -51,6 +52,9 @@ protected:
   HTREEITEM expandedDesktop();
   // Selects the scratch folder's entry with this label as a click would.
   void selectDesktopEntry(const std::string& name);
+  // The item below the scratch folder reached through these labels, expanding the folders on the
+  // way; nullptr (and a failure) when one is not listed.
+  HTREEITEM desktopEntry(const std::vector<std::string>& labels);
   void clickItem(HTREEITEM item);
   std::string labelOf(HTREEITEM item) const;
   HTREEITEM nextItem(UINT relation, HTREEITEM item) const;
@@ -65,11 +69,11 @@ protected:
   void choose(int comboId, int index);
   bool haveTagChecked() const;
 
-  // Clicks a button while message boxes are answered at once; returns the last one asked for,
-  // or nothing when none was.
-  std::unique_ptr<MessageBoxSeen> clickExpectingMessage(int id);
+  // Clicks a button while message boxes are answered at once with `answer`; returns the last one
+  // asked for, or nothing when none was.
+  std::unique_ptr<MessageBoxSeen> clickExpectingMessage(int id, int answer = IDOK);
   // The same around any action, the making of a window included.
-  std::unique_ptr<MessageBoxSeen> answeringMessages(const std::function<void()>& action);
+  std::unique_ptr<MessageBoxSeen> answeringMessages(const std::function<void()>& action, int answer = IDOK);
 
   // The last 128 bytes of a file of the scratch folder.
   static std::string trailerOf(const std::string& name);

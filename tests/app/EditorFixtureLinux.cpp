@@ -152,13 +152,14 @@ void EditorFixture::replaceText(int id, const std::string& utf8) {
   typeInto(id, utf8);
 }
 
-std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action) {
+std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action, int answer) {
   const int before = velmoraMessageBoxCount();
-  velmoraAutoAnswerMessageBoxes(IDOK);
+  velmoraAutoAnswerMessageBoxes(answer);
   action();
   velmoraAutoAnswerMessageBoxes(0);
   if (velmoraMessageBoxCount() == before) return nullptr;
-  return std::make_unique<MessageBoxSeen>(MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption()});
+  return std::make_unique<MessageBoxSeen>(
+      MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption(), velmoraLastMessageBoxOwnerVisible()});
 }
 
 }  // namespace velmora::test

@@ -50,6 +50,7 @@ bool hasClass(HWND window, const char* name) {
 // windows are dialogs of that class too, so the window that asked is left out.
 HWND s_asker = nullptr;
 HHOOK s_messageBoxHook = nullptr;
+int s_answer = IDOK;
 std::unique_ptr<MessageBoxSeen> s_lastMessageBox;
 
 LRESULT CALLBACK answerMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
@@ -57,8 +58,9 @@ LRESULT CALLBACK answerMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && window != s_asker && hasClass(window, "#32770") &&
       ::GetDlgItem(window, kMessageTextId)) {
     s_lastMessageBox = std::make_unique<MessageBoxSeen>(
-        MessageBoxSeen{windowText(::GetDlgItem(window, kMessageTextId)), windowText(window)});
-    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+        MessageBoxSeen{windowText(::GetDlgItem(window, kMessageTextId)), windowText(window),
+                       ::IsWindowVisible(::GetWindow(window, GW_OWNER)) != FALSE});
+    ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(s_answer), 0);
   }
   return ::CallNextHookEx(s_messageBoxHook, code, wParam, lParam);
 }
@@ -202,8 +204,9 @@ void EditorFixture::replaceText(int id, const std::string& utf8) {
   typeInto(id, utf8);
 }
 
-std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action) {
+std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::function<void()>& action, int answer) {
   s_asker = m_dlg ? dialog() : nullptr;
+  s_answer = answer;
   s_lastMessageBox.reset();
   s_messageBoxHook = ::SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, ::GetCurrentThreadId());
   action();

@@ -49,12 +49,44 @@ TEST_F(LoadTagTest, SelectingAFolderWithoutAPeriodChangesNothing) {
   EXPECT_TRUE(haveTagChecked());
 }
 
-// The button reads the selected file again, discarding edits of the form.
+// The button reads the selected file again; the user, asked, chose to drop the edits.
 TEST_F(LoadTagTest, LoadTagReadsTheSelectedFileAgain) {
   selectDesktopEntry(kTaggedFile);
   replaceText(IDC_MOVIE, "scratch");
   choose(IDC_GENRE, 3);
-  click(IDC_LOADTAG);
+  EXPECT_NE(clickExpectingMessage(IDC_LOADTAG, IDNO), nullptr);
+  expectTaggedForm();
+}
+
+// Only an item that is a file, with a period in its own name, is loaded: a dotted folder, or one
+// below it (a home such as /home/john.doe), never replaces the file loaded.
+TEST_F(LoadTagTest, FoldersWithPeriodsInTheirPathsAreNotLoaded) {
+  makeFolder(desktopFile("john.doe"));
+  makeFolder(desktopFile("john.doe") + kSeparator + "Movies");
+  writeFile(desktopFile("john.doe") + kSeparator + "Movies" + kSeparator + "inner.avi",
+            movieData(300) + makeTrailer({"Inner", "", "", "", "001", 1}));
+  selectDesktopEntry(kTaggedFile);
+  for (const std::vector<std::string>& labels :
+       {std::vector<std::string>{"john.doe"}, std::vector<std::string>{"john.doe", "Movies"}}) {
+    clickItem(desktopEntry(labels));
+    EXPECT_EQ(selectedLabel(), labels.back());
+    expectTaggedForm();
+  }
+  clickItem(desktopEntry({"john.doe", "Movies", "inner.avi"}));
+  EXPECT_EQ(text(IDC_MOVIE), "Inner");
+  // A save goes to the file, never to a folder.
+  clickItem(desktopEntry({"john.doe", "Movies"}));
+  replaceText(IDC_MOVIE, "Inner cut");
+  EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
+  EXPECT_EQ(trailerOf("john.doe" + std::string(1, kSeparator) + "Movies" + kSeparator + "inner.avi").substr(0, 9),
+            "Inner cut");
+}
+
+// A file without a period in its name is not taken for a movie file.
+TEST_F(LoadTagTest, AFileWithoutAPeriodInItsNameIsNotLoaded) {
+  writeFile(desktopFile("README"), movieData(200) + makeTrailer({"Not a movie", "", "", "", "001", 1}));
+  selectDesktopEntry(kTaggedFile);
+  selectDesktopEntry("README");
   expectTaggedForm();
 }
 

@@ -20,10 +20,12 @@ protected:
     settle();
   }
 
-  bool selectedIsExpanded() const {
+  bool selectedIsExpanded() const { return isExpanded(nextItem(TVGN_CARET, nullptr)); }
+
+  bool isExpanded(HTREEITEM item) const {
     TVITEMA request{};
     request.mask = TVIF_STATE;
-    request.hItem = nextItem(TVGN_CARET, nullptr);
+    request.hItem = item;
     request.stateMask = TVIS_EXPANDED;
     ::SendMessage(control(IDC_TREE), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&request));
     return (request.state & TVIS_EXPANDED) != 0;
@@ -50,16 +52,19 @@ TEST_F(OpenPathTest, AFolderIsSelectedAndExpanded) {
   EXPECT_FALSE(haveTagChecked());
 }
 
-// Nothing is selected and the form stays empty; the message names the path.
-TEST_F(OpenPathTest, APathNoRootHoldsOrThatIsMissingIsNamedInAMessage) {
+// Nothing is selected, the form stays empty and the tree as it was; the message, over the
+// window, says the path does not exist.
+TEST_F(OpenPathTest, AMissingPathIsNamedInAMessageOverTheWindow) {
   for (const std::string& path : {std::string("nowhere-relative.avi"), desktopFile("missing.avi")}) {
     std::unique_ptr<MessageBoxSeen> message;
     message = answeringMessages([&] { openWith(path); });
     ASSERT_NE(message, nullptr) << path;
-    EXPECT_NE(message->text.find(path), std::string::npos) << message->text;
+    EXPECT_EQ(message->text, "Cannot show " + path + ": it does not exist.");
     EXPECT_EQ(message->caption, "Velmora");
+    EXPECT_TRUE(message->ownerVisible);
     EXPECT_EQ(text(IDC_MOVIE), "");
     EXPECT_FALSE(haveTagChecked());
+    EXPECT_FALSE(isExpanded(nextItem(TVGN_ROOT, nullptr))) << "Drives";
   }
 }
 

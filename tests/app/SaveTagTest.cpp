@@ -29,8 +29,8 @@ TEST_F(SaveTagTest, ListPositionsReachTheFileAsGenreDigitsAndRatingByte) {
       {3, 0, "003", 0x00},
       {10, 5, "010", 0x05},
       {21, 1, "021", 0x01},
-      {0, -1, "000", 0xFF},  // no rating selected
-      {-1, 2, "00-", 0x02},  // no genre selected: "00-1" cut to the field's three bytes
+      {0, -1, "000", 0x01},  // no rating selected: the file's rating stays
+      {-1, 2, "000", 0x02},  // no genre selected: the file's digits stay
   };
   selectDesktopEntry(kTaggedFile);
   for (const Case& c : cases) {
@@ -127,16 +127,17 @@ TEST_F(SaveTagTest, ASaveAfterSelectingAFolderGoesToTheFileLastLoaded) {
   EXPECT_TRUE(std::filesystem::is_empty(desktopFile(kFolderName)));
 }
 
-TEST_F(SaveTagTest, HaveTagStaysClearAfterTaggingAFileUntilItIsLoadedAgain) {
+// After a save the form shows what the file holds, "Have Tag" included.
+TEST_F(SaveTagTest, TaggingAFileShowsItsNewTag) {
   selectDesktopEntry(kPlainFile);
   replaceText(IDC_MOVIE, "Fresh");
-  click(IDC_SAVETAG);
+  EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
   EXPECT_EQ(readFile(desktopFile(kPlainFile)).size(), 2000u + 128u);
   EXPECT_EQ(movieOf(trailerOf(kPlainFile)), padded("Fresh", 32));
-  EXPECT_FALSE(haveTagChecked());
-  click(IDC_LOADTAG);
+  EXPECT_EQ(genreOf(trailerOf(kPlainFile)), "000");
   EXPECT_TRUE(haveTagChecked());
   EXPECT_EQ(text(IDC_MOVIE), "Fresh");
+  EXPECT_EQ(text(IDC_GENRE), "Action");
 }
 
 // The record refuses a file whose trailer would start before the file; the user hears of it.

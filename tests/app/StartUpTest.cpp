@@ -168,6 +168,31 @@ TEST_F(StartUpTest, EnterKeepsTheModalWindowAndEscEndsIt) {
   EXPECT_EQ(endedByEnter, std::vector<int>{});
 }
 
+// --help and --version are answers on standard output, not paths; no window opens.
+TEST_F(StartUpTest, HelpAndVersionAreAnsweredOnStandardOutput) {
+  m_dlg->DestroyWindow();
+  struct Case {
+    const char* option;
+    const char* starts;
+  };
+  for (const Case& c : {Case{"--help", "Usage: velmora [FILE | FOLDER]\n"}, Case{"--version", "velmora 1."}}) {
+    char program[] = "velmora";
+    std::string option = c.option;
+    char* arguments[] = {program, option.data(), nullptr};
+    const int argc = __argc;
+    char** argv = __argv;
+    __argc = 2;
+    __argv = arguments;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(theApp.InitInstance());
+    const std::string out = testing::internal::GetCapturedStdout();
+    __argc = argc;
+    __argv = argv;
+    EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  }
+}
+
 // The application object runs the window and then asks for the program to end.
 TEST_F(StartUpTest, InitInstanceRunsTheEditorAndReturnsFalse) {
   m_dlg->DestroyWindow();

@@ -5,8 +5,8 @@ Usage: saveUnderSizeLimit.py VELMORA SCREENSHOT_DIR
 
 The editor opens an untagged 4,000-byte file (velmora FILE) under `ulimit -f 4`, so appending the
 128-byte trailer would pass the 4,096-byte limit. The save must fail as a whole: the editor stays
-up and says "File too large", the file keeps its 4,000 bytes, and Escape then ends the program
-with status 0. Killed by SIGXFSZ instead, it would leave a torn trailer behind.
+up and says "File too large", the file keeps its 4,000 bytes, and Escape, once the question about
+the unsaved edit is answered No, then ends the program with status 0. Killed by SIGXFSZ instead, it would leave a torn trailer behind.
 """
 
 import os
@@ -27,6 +27,9 @@ def closeBoxThenEditor(session, editorWindow, editor, shots, problems):
     waitFor("the message box to close", lambda: not session.visibleWindows("Error"))
     session.xdotool("windowfocus", "--sync", editorWindow)
     session.keys("Escape")
+    # The edit was never saved: the editor asks about it first, and No lets it go.
+    waitFor("the question about the unsaved edit", lambda: len(session.visibleWindows("Velmora")) == 2)
+    session.keys("alt+n")
     status = editor.wait(timeout=WAIT_SECONDS)
     if status != 0:
         problems.append("exit status %d after Escape" % status)

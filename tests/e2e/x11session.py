@@ -192,6 +192,27 @@ class Session:
         subprocess.run(["import", "-window", window, path], env=self.env, check=True)
 
 
+def startOpenbox(session):
+    """Openbox on the session's display, once it manages the screen; the caller terminates it."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    waitFor("openbox to manage the screen", lambda: "window id" in subprocess.run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout)
+    return wm
+
+
+def shownTag(velmoraTag, path):
+    """The file's tag as velmora-tag reads it."""
+    out = subprocess.run([velmoraTag, "show", "--json", path], check=True, capture_output=True, text=True)
+    return json.loads(out.stdout)
+
+
+def windowGeometry(session, window):
+    """X, Y, width and height of a window as the X server has it."""
+    values = dict(line.split("=") for line in session.xdotool("getwindowgeometry", "--shell", window))
+    return [int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")]
+
+
 def runOnPrivateDisplay(command):
     with Display() as display:
         status = subprocess.run(command, env=dict(os.environ, DISPLAY=display.name)).returncode

@@ -3,6 +3,7 @@
 #include "ServicesTestSupport.h"
 #include "user32/Icon.h"
 #include "user32/Window.h"
+#include "winapi_testing.h"
 
 #include <windows.h>
 
@@ -52,27 +53,37 @@ protected:
 
 }  // namespace
 
-TEST_F(ControlsOnScreen, TypedMultibyteTextStopsAtTheByteLimitOnACharacter) {
+// A character refused at the limit sounds the system's beep; one that fits does not.
+TEST_F(ControlsOnScreen, TypedMultibyteTextStopsAtTheByteLimitOnACharacterWithABeep) {
   SendMessageA(item(kEdit), EM_LIMITTEXT, 5, 0);
   SetFocus(item(kEdit));
-  typeCharacters(edit(), QString::fromUtf8("ééé"));
+  const int beeps = velmoraBeepCount();
+  typeCharacters(edit(), QString::fromUtf8("éé"));
+  EXPECT_EQ(velmoraBeepCount(), beeps);
+  typeCharacters(edit(), QString::fromUtf8("é"));
   EXPECT_EQ(windowText(item(kEdit)), "éé");
+  EXPECT_EQ(velmoraBeepCount(), beeps + 1);
   QTest::keyClicks(edit(), "ab");
   EXPECT_EQ(windowText(item(kEdit)), "ééa");
+  EXPECT_EQ(velmoraBeepCount(), beeps + 2);
 }
 
+// A single-line field takes pasted tabs and line breaks as spaces; what does not fit beeps.
 TEST_F(ControlsOnScreen, PasteKeepsWhatFitsInWholeCharacters) {
   struct Case {
     const char* before;
     int limit;
     const char* pasted;
     const char* after;
+    bool beeps;
   } cases[] = {
-      {"a", 7, "日本語", "a日本"},
-      {"abcde", 7, "日本語", "abcde"},
-      {"", 4, "ab😀", "ab"},
-      {"", 6, "ab😀c", "ab😀"},
-      {"x", 30, "short", "xshort"},
+      {"a", 7, "日本語", "a日本", true},
+      {"abcde", 7, "日本語", "abcde", true},
+      {"", 4, "ab😀", "ab", true},
+      {"", 6, "ab😀c", "ab😀", true},
+      {"x", 30, "short", "xshort", false},
+      {"", 30, "A\tB\nC\r\nD", "A B C  D", false},
+      {"", 3, "A\nBC", "A B", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pasted);
@@ -81,8 +92,10 @@ TEST_F(ControlsOnScreen, PasteKeepsWhatFitsInWholeCharacters) {
     SetFocus(item(kEdit));
     pressKey(VK_END);
     QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    const int beeps = velmoraBeepCount();
     pressWith(VK_CONTROL, 'V');
     EXPECT_EQ(windowText(item(kEdit)), c.after);
+    EXPECT_EQ(velmoraBeepCount() - beeps, c.beeps ? 1 : 0);
   }
 }
 
@@ -98,6 +111,25 @@ TEST_F(ControlsOnScreen, ClicksReachButtonsThroughTheirGroupBox) {
   SetFocus(item(kSave));
   QTest::mouseClick(edit(), Qt::LeftButton);  // inside the "Fields" group box
   EXPECT_EQ(GetFocus(), item(kEdit));
+}
+
+// A disabled dialog, as an owner behind its modal box, takes no clicks or keys but is drawn as
+// before: its controls are not greyed.
+TEST_F(ControlsOnScreen, ADisabledWindowKeepsItsLookAndTakesNoInput) {
+  SetFocus(item(kEdit));
+  EXPECT_FALSE(EnableWindow(m_dialog.handle(), FALSE));
+  EXPECT_FALSE(IsWindowEnabled(m_dialog.handle()));
+  EXPECT_TRUE(widgetOf<QPushButton>(item(kSave))->isEnabled());
+  EXPECT_TRUE(edit()->isEnabled());
+  QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
+  QTest::keyClicks(edit(), "typed");
+  EXPECT_TRUE(m_recording.commands.empty());
+  EXPECT_EQ(windowText(item(kEdit)), "");
+
+  EXPECT_TRUE(EnableWindow(m_dialog.handle(), TRUE));
+  QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
+  ASSERT_EQ(m_recording.commands.size(), 1u);
+  EXPECT_EQ(m_recording.commands[0].id, kSave);
 }
 
 TEST_F(ControlsOnScreen, StaticsShowMnemonicsAsWindowsDrawsThem) {

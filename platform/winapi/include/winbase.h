@@ -75,6 +75,7 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY
                           DWORD creation, DWORD flags, HANDLE templateFile);
 BOOL WINAPI CloseHandle(HANDLE handle);
 BOOL WINAPI GetFileSizeEx(HANDLE file, PLARGE_INTEGER size);
+DWORD WINAPI GetFileType(HANDLE file);
 HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
 BOOL WINAPI FindClose(HANDLE find);
@@ -91,5 +92,10 @@ void WINAPI Sleep(DWORD milliseconds);
 #define FindNextFile FindNextFileA
 #define FindResource FindResourceA
 #define FormatMessage FormatMessageA
+
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

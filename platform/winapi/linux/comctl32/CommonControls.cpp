@@ -1,12 +1,9 @@
-// The common controls need no registration here: every control class is built in.
+// The common controls need no registration here: every control class is built in. Nor do they
+// start the application: the first window does, so a program may answer --help without a display.
 #include <commctrl.h>
 
-#include "qt/Application.h"
-
-void WINAPI InitCommonControls() { winapi::ensureApplication(); }
+void WINAPI InitCommonControls() {}
 
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
-  if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  winapi::ensureApplication();
-  return TRUE;
+  return init != nullptr && init->dwSize == sizeof(INITCOMMONCONTROLSEX);
 }

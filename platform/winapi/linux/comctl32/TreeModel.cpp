@@ -82,6 +82,8 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QVariant TreeModel::headerData(int, Qt::Orientation, int) const { return {}; }
+
 QVariant TreeModel::decoration(const TreeItem* item) const {
   const ImageList* list = ImageList::fromHandle(m_imageList);
   if (!list) return {};

@@ -43,6 +43,8 @@ public:
   int columnCount(const QModelIndex& parent) const override;
   bool hasChildren(const QModelIndex& parent) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // None: the tree shows no header, and a screen reader must hear none ("1" by default).
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
   // Before the reset begins: the view still shows the old items.

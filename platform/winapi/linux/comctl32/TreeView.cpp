@@ -74,8 +74,32 @@ void TreeView::setCaret(const TreeItem* caret) {
   if (m_model->isResetting()) return;
   ValueScope syncing(m_syncing, true);
   const QModelIndex index = m_model->indexOf(caret);
+  if (!hasFocus()) return parkCaret(index);
   if (index.isValid()) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   else selectionModel()->clear();
+}
+
+void TreeView::parkCaret(const QModelIndex& caret) {
+  ValueScope syncing(m_syncing, true);
+  m_parkedCaret = caret;
+  if (caret.isValid()) selectionModel()->select(caret, QItemSelectionModel::ClearAndSelect);
+  else selectionModel()->clearSelection();
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+// Back before Qt's own handling, which would otherwise make the first row current.
+void TreeView::focusInEvent(QFocusEvent* event) {
+  if (m_parkedCaret.isValid()) {
+    ValueScope syncing(m_syncing, true);
+    selectionModel()->setCurrentIndex(m_parkedCaret, QItemSelectionModel::NoUpdate);
+  }
+  m_parkedCaret = QPersistentModelIndex();
+  QTreeView::focusInEvent(event);
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event) {
+  QTreeView::focusOutEvent(event);
+  if (!hasFocus()) parkCaret(currentIndex());
 }
 
 void TreeView::reveal(const TreeItem* item) {

@@ -5,6 +5,7 @@
 
 #include "comctl32/TreeModel.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 namespace winapi {
@@ -36,6 +37,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   template <typename Handler>
@@ -47,12 +50,16 @@ private:
   void stepLeft();
   void rememberScrollPosition();
   void restoreFromStore();
+  void parkCaret(const QModelIndex& caret);
 
   TreeModel* m_model = nullptr;
   UINT m_inputAction = 0;  // TVC_ value while an input event is being handled, else 0
   bool m_syncing = false;
   int m_savedVertical = 0;
   int m_savedHorizontal = 0;
+  // Without the focus the view has no current index, only a selection: screen readers take the
+  // current cell for the focused one. The caret waits here for the focus to come back.
+  QPersistentModelIndex m_parkedCaret;
 };
 
 }  // namespace winapi

@@ -71,7 +71,8 @@ FileHandle* FileHandle::open(const char* path, DWORD access, DWORD creation) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  const int fd = ::open(path, accessFlags(access) | creationFlags(creation) | O_CLOEXEC, 0666);
+  // O_NONBLOCK: Windows never waits for a pipe's other end to open; on a file it changes nothing.
+  const int fd = ::open(path, accessFlags(access) | creationFlags(creation) | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     SetLastError(errno == ENOENT ? missingPathError(path) : errorFromErrno(errno));
     return nullptr;
@@ -112,4 +113,23 @@ BOOL WINAPI GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
   }
   size->QuadPart = status.st_size;
   return TRUE;
+}
+
+// Files and folders are disks' files; a terminal or other device is a character one; FIFOs and
+// sockets are pipes.
+DWORD WINAPI GetFileType(HANDLE handle) {
+  const FileHandle* file = FileHandle::fromHandle(handle);
+  struct stat status {};
+  if (!file) {
+    winapi::refuseInvalidHandle();
+    return FILE_TYPE_UNKNOWN;
+  }
+  if (fstat(file->fd(), &status) != 0) {
+    winapi::setLastErrorFromErrno();
+    return FILE_TYPE_UNKNOWN;
+  }
+  SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return FILE_TYPE_PIPE;
+  return S_ISCHR(status.st_mode) ? FILE_TYPE_CHAR : FILE_TYPE_UNKNOWN;
 }

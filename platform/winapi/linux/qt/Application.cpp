@@ -1,5 +1,7 @@
 #include "qt/Application.h"
 
+#include "qt/AccessibleWindows.h"
+
 #include <QApplication>
 
 #include <string>
@@ -44,6 +46,7 @@ void ensureApplication() {
   // Never destroyed: Qt's own globals, made later by its first events, would go before it at exit.
   static QApplication* application = new QApplication(line.argc, line.argv.data());
   (void)application;
+  installAccessibleWindows();
 }
 
 }  // namespace winapi

@@ -10,3 +10,7 @@ void velmoraAutoAnswerMessageBoxes(int answer);
 std::string velmoraLastMessageBoxText();
 std::string velmoraLastMessageBoxCaption();
 int velmoraMessageBoxCount();
+// Whether the last box's owner was on screen when the box was asked for.
+bool velmoraLastMessageBoxOwnerVisible();
+// How many times MessageBeep sounded.
+int velmoraBeepCount();

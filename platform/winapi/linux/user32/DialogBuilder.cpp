@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
@@ -78,18 +79,21 @@ QString captionOf(const ControlSpec& entry) {
 }
 
 // Screen readers name a control that has no text of its own after the caption before it in the
-// template, as the system's accessibility does: "Movie" for the edit box in the Movie group. On
-// Linux Qt names a combo box after its value, so its edit part carries the caption as well.
-void nameAfterCaption(QWidget* widget, const ControlSpec& entry, const QString& caption) {
+// template, as the system's accessibility does: "Movie" for the edit box in the Movie group. The
+// caption is the label of that control, too.
+void nameAfterCaption(QWidget* widget, const ControlSpec& entry, QWidget* captionWidget) {
+  auto* label = qobject_cast<QLabel*>(captionWidget);
   bool untitled = isClass(entry, "EDIT") || isClass(entry, "COMBOBOX") || isClass(entry, "SysTreeView32");
-  if (!untitled || caption.isEmpty()) return;
-  widget->setAccessibleName(caption);
-  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(caption);
+  if (!untitled || !label || label->text().isEmpty()) return;
+  widget->setAccessibleName(label->text());
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+    combo->lineEdit()->setAccessibleName(label->text());
+  label->setBuddy(widget);
 }
 
 bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
   QWidget* previousTabStop = nullptr;
-  QString caption;
+  QWidget* caption = nullptr;
   for (const DialogControl& control : dialogTemplate.controls) {
     ControlMaker maker = findControlMaker(control.className);
     if (!maker) return false;
@@ -99,7 +103,7 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
     place(window->widget(), entry);
     applyStyles(window->widget(), control.style);
     nameAfterCaption(window->widget(), entry, caption);
-    if (QString own = captionOf(entry); !own.isEmpty()) caption = own;
+    if (!captionOf(entry).isEmpty()) caption = window->widget();
     if (control.style & WS_TABSTOP) {
       if (previousTabStop) QWidget::setTabOrder(previousTabStop, window->widget());
       previousTabStop = window->widget();

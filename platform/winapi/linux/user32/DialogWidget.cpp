@@ -1,12 +1,27 @@
 #include "user32/DialogWidget.h"
 
 #include "user32/DialogWindow.h"
+#include "user32/OwnedWindow.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 namespace winapi {
+
+// An owned dialog opens over the middle of its owner, wherever the owner has moved to.
+void DialogWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) centreOnOwner(*this);
+}
+
+// An owned dialog without a minimise box cannot be minimised, whatever the window manager offers.
+void DialogWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && parentWidget() && !(windowFlags() & Qt::WindowMinimizeButtonHint))
+    undoMinimise(*this);
+}
 
 void DialogWidget::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);

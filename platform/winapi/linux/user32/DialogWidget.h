@@ -16,6 +16,8 @@ public:
   void setDialog(DialogWindow* dialog) { m_dialog = dialog; }
 
 protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

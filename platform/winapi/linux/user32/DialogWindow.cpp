@@ -281,15 +281,13 @@ DialogWindow* makeDialog(LPCSTR templateName, HWND parent, DLGPROC dialogProc) {
 // As on Windows, the owner takes no input while its modal dialog runs, and has its focus back after.
 class DisabledOwner {
 public:
-  DisabledOwner(Window* owner, DialogWindow& dialog) : m_owner(owner ? owner->handle() : nullptr) {
+  explicit DisabledOwner(Window* owner) : m_owner(owner ? owner->handle() : nullptr) {
     if (!m_owner || !IsWindowEnabled(m_owner)) {
       m_owner = nullptr;
       return;
     }
     m_focus = GetFocus();
     EnableWindow(m_owner, FALSE);
-    // Qt disables a parent's windows with it: the dialog itself must stay usable.
-    dialog.widget()->setEnabled(true);
   }
   ~DisabledOwner() {
     if (!m_owner || !IsWindow(m_owner)) return;
@@ -312,7 +310,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGP
   dialog->initialize(initParam);
   INT_PTR result = 0;
   {
-    DisabledOwner owner(dialog->parent(), *dialog);
+    DisabledOwner owner(dialog->parent());
     result = dialog->runModal();
   }
   winapi::destroyWindow(dialog);

@@ -3,11 +3,14 @@
 
 #include "qt/Application.h"
 #include "qt/QtText.h"
+#include "user32/OwnedWindow.h"
 #include "user32/Window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <string>
@@ -20,10 +23,13 @@ constexpr UINT kButtonsMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
 
 winapi::MessageBoxHandler g_handler = nullptr;
+int g_beeps = 0;
 
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(UINT type) {
   switch (type & kButtonsMask) {
     case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     default: return {{QMessageBox::Ok, IDOK}};
   }
@@ -61,6 +67,23 @@ void fitCaption(QMessageBox& box) {
 constexpr Qt::WindowFlags kBoxFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// Qt centres a box by its size before the text is laid out and without its title bar; a box
+// cannot be minimised.
+class OwnerCentredBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!event->spontaneous()) winapi::centreOnOwner(*this);
+  }
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) winapi::undoMinimise(*this);
+  }
+};
+
 }  // namespace
 
 namespace winapi {
@@ -68,7 +91,7 @@ namespace winapi {
 int showMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   ensureApplication();
   Window* ownerWindow = Window::fromHandle(owner);
-  QMessageBox box(iconFor(type), fromBytes(caption), fromBytes(text), QMessageBox::NoButton,
+  OwnerCentredBox box(iconFor(type), fromBytes(caption), fromBytes(text), QMessageBox::NoButton,
                   ownerWindow ? ownerWindow->widget() : nullptr, kBoxFlags);
   box.setTextFormat(Qt::PlainText);
   auto buttons = buttonsFor(type);
@@ -76,7 +99,10 @@ int showMessageBox(HWND owner, const std::string& text, const std::string& capti
   box.setDefaultButton(buttons.front().first);
   box.setEscapeButton(escapeButtonOf(box));
   fitCaption(box);
+  // With no window manager nobody else hands the keyboard back once the box is gone.
+  const HWND focus = GetFocus();
   int chosen = box.exec();
+  if (IsWindow(focus)) SetFocus(focus);
   for (const auto& [button, id] : buttons) {
     if (chosen == button) return id;
   }
@@ -84,6 +110,8 @@ int showMessageBox(HWND owner, const std::string& text, const std::string& capti
 }
 
 void setMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }
+
+int beepCount() { return g_beeps; }
 
 }  // namespace winapi
 
@@ -93,4 +121,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::string shownCaption = caption ? caption : "Error";
   if (g_handler) return g_handler(owner, shownText, shownCaption, type);
   return winapi::showMessageBox(owner, shownText, shownCaption, type);
+}
+
+BOOL WINAPI MessageBeep(UINT) {
+  ++g_beeps;
+  QApplication::beep();
+  return TRUE;
 }

@@ -13,5 +13,7 @@ using MessageBoxHandler = int (*)(HWND owner, const std::string& text, const std
 int showMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 // From now on MessageBoxA hands every box to `handler`; null shows them again.
 void setMessageBoxHandler(MessageBoxHandler handler);
+// How many times MessageBeep sounded.
+int beepCount();
 
 }  // namespace winapi

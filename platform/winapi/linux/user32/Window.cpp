@@ -1,6 +1,7 @@
 // A window and the services every HWND answers: messages, text, state, focus, geometry, destruction.
 #include "user32/Window.h"
 
+#include "qt/InputBlock.h"
 #include "user32/DialogWindow.h"
 #include "user32/Timers.h"
 
@@ -177,18 +178,23 @@ int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int bufferMax) {
 
 int WINAPI GetWindowTextLengthA(HWND window) { return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)); }
 
-// Returns whether the window was disabled before, as Windows does.
+// Returns whether the window was disabled before, as Windows does. A disabled control is drawn
+// greyed; a top-level window only stops taking input.
 BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
   QWidget* widget = widgetOf(window);
   if (!widget) return FALSE;
-  bool wasDisabled = !widget->isEnabled();
-  widget->setEnabled(enable != FALSE);
+  const bool wasDisabled = !IsWindowEnabled(window);
+  if (widget->isWindow()) {
+    winapi::InputBlock::setBlocked(*widget, enable == FALSE);
+  } else {
+    widget->setEnabled(enable != FALSE);
+  }
   return wasDisabled;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
   QWidget* widget = widgetOf(window);
-  return widget && widget->isEnabled();
+  return widget && widget->isEnabled() && !(widget->isWindow() && winapi::InputBlock::isBlocked(*widget));
 }
 
 // Returns whether the window was visible before.

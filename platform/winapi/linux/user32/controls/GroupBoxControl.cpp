@@ -2,6 +2,7 @@
 
 #include "qt/QtText.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
@@ -11,13 +12,14 @@ namespace {
 
 // A group box drawn as Windows draws one: the frame's top line runs through the middle of the
 // title, which leaves the box's whole height to the controls it frames (Qt's styles put the title
-// above the frame).
-class FrameWithTitle : public QWidget {
+// above the frame). A label to screen readers, of the field it frames (its buddy).
+class FrameWithTitle : public QLabel {
 public:
-  using QWidget::QWidget;
+  using QLabel::QLabel;
 
   void setTitle(const QString& title) {
     m_title = title;
+    setText(QString(title).remove(QLatin1Char('&')));
     update();
   }
   const QString& title() const { return m_title; }

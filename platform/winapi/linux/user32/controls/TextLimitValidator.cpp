@@ -2,6 +2,8 @@
 
 #include "qt/QtText.h"
 
+#include <windows.h>
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -24,6 +26,13 @@ int commonSuffix(const QString& a, const QString& b, int prefix) {
   int n = 0;
   while (n < a.size() - prefix && n < b.size() - prefix && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
   return n;
+}
+
+// A single-line field holds no line breaks or tabs: pasted ones become spaces, as the lines would
+// run together anyway.
+void spaceOutControls(QString& text, int from, int to) {
+  for (int i = from; i < to; ++i)
+    if (text[i].category() == QChar::Other_Control) text[i] = QLatin1Char(' ');
 }
 
 }  // namespace
@@ -74,15 +83,19 @@ QString TextLimitValidator::longestFittingInsertion(const QString& before, const
   return kept;
 }
 
+// What does not fit is refused with a beep, as the system's edit control sounds one.
 QValidator::State TextLimitValidator::validate(QString& input, int& cursor) const {
+  const int prefix = commonPrefix(m_accepted, input);
+  const int suffix = commonSuffix(m_accepted, input, prefix);
+  spaceOutControls(input, prefix, static_cast<int>(input.size()) - suffix);
   if (fits(input)) return Acceptable;
   // Shrinking text that is already past a limit (one lowered later) is allowed, growing it is not.
   if (byteLength(input) <= byteLength(m_accepted) && input.size() < m_accepted.size()) return Acceptable;
-  int prefix = commonPrefix(m_accepted, input);
-  int suffix = commonSuffix(m_accepted, input, prefix);
   QString before = input.left(prefix);
   QString after = input.right(suffix);
-  QString kept = longestFittingInsertion(before, input.mid(prefix, input.size() - prefix - suffix), after);
+  const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+  QString kept = longestFittingInsertion(before, inserted, after);
+  if (kept.size() < inserted.size()) MessageBeep(MB_OK);
   if (kept.isEmpty()) return Invalid;
   input = before + kept + after;
   cursor = static_cast<int>(before.size() + kept.size());

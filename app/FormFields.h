@@ -1,0 +1,25 @@
+// The tag form as the user left it: the four texts and the text each list shows. Comparing two
+// readings tells whether the user changed the form, and which fields.
+#pragma once
+
+#include <afxwin.h>
+
+#include <array>
+
+class CMovieTag;
+
+class FormFields {
+public:
+  static FormFields read(const CWnd& dialog);
+
+  bool operator==(const FormFields& other) const;
+
+  // Sets on the record each field that differs from `shown`, or every field when `all`. A list
+  // whose text names no entry sets nothing: the record keeps the bytes it has for that field.
+  void applyChanges(const FormFields& shown, bool all, CMovieTag& tag) const;
+
+private:
+  // The texts, then Genre and Rating.
+  static constexpr std::size_t kFieldCount = 6;
+  std::array<CString, kFieldCount> m_texts;
+};
