@@ -1,6 +1,7 @@
 #include "TagEditorDlg.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "AboutDlg.h"
@@ -8,6 +9,10 @@
 #include "Resource.h"
 #include "TagLists.h"
 #include "TagUpdate.h"
+
+// Another program's lock on the file is waited for this long, under the wait cursor: long enough
+// for a writer's own change, short enough that the window never seems to hang.
+constexpr std::chrono::milliseconds kSaveLockWait{1500};
 
 // Posted by OnInitDialog: the start path opens once the window is up, so a message shows over it.
 constexpr UINT kOpenStartPath = WM_APP + 1;
@@ -238,8 +243,8 @@ bool CTagEditorDlg::saveForm() {
   if (refusesSaving()) return false;
   // A refused field has been reported and has the focus: nothing is written until it is mended.
   if (!UpdateData(TRUE)) return false;
-  if (const int error = writeMerged()) {
-    reportFailedSave(error);
+  if (const velmora::WriteOutcome outcome = writeMerged(); outcome.result != velmora::WriteResult::Done) {
+    reportFailedSave(outcome);
     return false;
   }
   m_bHaveTag = TRUE;
@@ -266,20 +271,36 @@ bool CTagEditorDlg::refusesSaving() {
 }
 
 // Under the save's lock the file is read again: a field the user left alone keeps what another
-// program may have written there since the load. 0, or the system's error.
-int CTagEditorDlg::writeMerged() {
+// program may have written there since the load.
+velmora::WriteOutcome CTagEditorDlg::writeMerged() {
   const FormFields form = FormFields::read(*this);
-  velmora::TagUpdate update(m_tag.GetPath());
-  if (!update.reading().isKnown()) return update.reading().error();
-  m_tag.takeReading(update.reading());
+  CWaitCursor waiting;
+  velmora::TagUpdate update(m_tag.GetPath(), velmora::TagUpdate::Times::Change, {kSaveLockWait, {}});
+  const velmora::TagReading& reading = update.reading();
+  if (reading.status() == velmora::TagReading::Status::Locked) return {velmora::WriteResult::Locked};
+  if (reading.status() == velmora::TagReading::Status::Changed) return {velmora::WriteResult::Changed};
+  if (!reading.isKnown()) return {velmora::WriteResult::Failed, reading.error()};
+  m_tag.takeReading(reading);
   // A file with no tag has nothing to keep: the whole form goes in.
   form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
-  return update.write(m_tag.trailerBytes()) == velmora::WriteResult::Done ? 0 : errno;
+  return update.write(m_tag.trailerBytes());
 }
 
-void CTagEditorDlg::reportFailedSave(int error) {
+void CTagEditorDlg::reportFailedSave(velmora::WriteOutcome outcome) {
   CString message;
-  message.Format("Could not save the tag to %s: %s.", m_tag.GetPath(), std::strerror(error));
+  const char* path = m_tag.GetPath();
+  switch (outcome.result) {
+    case velmora::WriteResult::Locked:
+      message.Format("%s is locked by another program.", static_cast<const char*>(fileNameOf(path)));
+      break;
+    case velmora::WriteResult::Changed:
+      message.Format("Could not save the tag to %s: it changed while being saved.", path);
+      break;
+    case velmora::WriteResult::TooShort:
+      message.Format("Could not save the tag to %s: it ends with the tag's magic but is shorter than a tag.", path);
+      break;
+    default: message.Format("Could not save the tag to %s: %s.", path, std::strerror(outcome.error)); break;
+  }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }
 

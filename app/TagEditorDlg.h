@@ -8,6 +8,7 @@
 #include "FolderTreeCtrl.h"
 #include "FormFields.h"
 #include "MovieTag.h"
+#include "WriteResult.h"
 
 class CTagEditorDlg : public CDialog {
 public:
@@ -49,8 +50,8 @@ private:
   void keepSelection(HTREEITEM item);
   bool saveForm();
   bool refusesSaving();
-  int writeMerged();
-  void reportFailedSave(int error);
+  velmora::WriteOutcome writeMerged();
+  void reportFailedSave(velmora::WriteOutcome outcome);
   void showAboutBox();
   void openStartPath();
 

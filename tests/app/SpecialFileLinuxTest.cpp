@@ -1,5 +1,6 @@
-// A FIFO named like a movie file: loading it and saving to it never wait for another program to
-// open its other end, and the save is refused with a message.
+// Files another program holds: a FIFO named like a movie file, whose loading and saving never wait
+// for another program to open its other end, and a file under another program's lock, which a
+// save waits for only a short while. Each refusal is a message, and the form keeps the edit.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,41 @@ TEST_F(SpecialFileTest, AFifoLoadsAsUntaggedAndItsSaveIsRefusedWithoutWaiting) {
   struct stat status {};
   ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// Another program's lock, taken as file servers and editors take one: on its own open of the file.
+class LockHolder {
+public:
+  explicit LockHolder(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR)) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    m_held = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &whole) == 0;
+  }
+  ~LockHolder() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool held() const { return m_held; }
+
+private:
+  int m_fd;
+  bool m_held = false;
+};
+
+TEST_F(SpecialFileTest, ASaveGivesUpOnALockNeverReleasedAndSaysSo) {
+  selectDesktopEntry(kTaggedFile);
+  const std::string before = trailerOf(kTaggedFile);
+  LockHolder lock(desktopFile(kTaggedFile));
+  ASSERT_TRUE(lock.held());
+  replaceText(IDC_MOVIE, "Locked Out");
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text, std::string(kTaggedFile) + " is locked by another program.");
+  EXPECT_EQ(message->caption, "Error");
+  EXPECT_EQ(text(IDC_MOVIE), "Locked Out");
+  EXPECT_EQ(trailerOf(kTaggedFile), before);
 }
 
 }  // namespace
