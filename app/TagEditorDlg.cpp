@@ -1,6 +1,5 @@
 #include "TagEditorDlg.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 
