@@ -22,17 +22,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x11session import (MOVIE_BYTES, NEW_COMMENT, TAGGED_FIELDS, Session, trailer, verdict,  # noqa: E402
                         waitFor, writeTaggedMovie)
 
-COMMENT_OFFSET = 64
+COMMENT_OFFSET, COMMENT_WIDTH = 64, 48
 # Tree keys from the start: the last root is the desktop; expand it; its files come in name order.
 TAGGED_KEYS = ["End", "Right", "End"]
 LOCKED_KEYS = TAGGED_KEYS + ["Up", "Up"]
 
 
 def expectedTrailer():
-    """The comment's new bytes and terminator over the old ones; the rest of the field stays."""
+    """The comment's new bytes, zeros after them to the field's end (nothing of the old text is
+    left); the other fields as they were."""
     old = trailer(**TAGGED_FIELDS)
-    end = COMMENT_OFFSET + len(NEW_COMMENT) + 1
-    return old[:COMMENT_OFFSET] + NEW_COMMENT.encode() + b"\0" + old[end:]
+    end = COMMENT_OFFSET + COMMENT_WIDTH
+    return old[:COMMENT_OFFSET] + NEW_COMMENT.encode().ljust(COMMENT_WIDTH, b"\0") + old[end:]
 
 
 def contents(path):
