@@ -1,9 +1,9 @@
 #include "TagEditorDlg.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "AboutDlg.h"
+#include "ErrorText.h"
 #include "FieldWidths.h"
 #include "Resource.h"
 #include "TagLists.h"
@@ -196,7 +196,7 @@ void CTagEditorDlg::copyFormToTag() {
 void CTagEditorDlg::reportFailedSave() {
   const int error = errno;
   CString message;
-  message.Format("Could not save the tag to %s: %s.", m_tag.GetPath(), std::strerror(error));
+  message.Format("Could not save the tag to %s: %s.", m_tag.GetPath(), velmora::errorText(error).c_str());
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }
 

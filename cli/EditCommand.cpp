@@ -1,11 +1,13 @@
 #include "EditCommand.h"
 
+#include "ErrorText.h"
 #include "FieldEdits.h"
 #include "FileFacts.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
+#include "ShownName.h"
 #include "TagLists.h"
 #include "TagUpdate.h"
 #include "TerminalText.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr const char* kTooShort = "ends with the tag's magic but is shorter than a tag";
 
-std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+std::string failure(const char* what, int error) { return std::string(what) + ": " + errorText(error); }
 
 TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change; }
 
@@ -87,7 +89,7 @@ void EditCommand::reportTimes(const char* path, const TagUpdate& update) {
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
-  m_out.append(TerminalText::quotedName(path));
+  m_out.append(ShownName::of(path));
   m_out.append(": would ");
   m_out.append(change);
   m_out.append('\n');

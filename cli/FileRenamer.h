@@ -5,10 +5,15 @@ namespace velmora {
 // Renames that never replace a file. One implementation per system (posix/, windows/).
 class FileRenamer {
 public:
-  // False with errno EEXIST when `to` exists, as one atomic step (renameat2 with
-  // RENAME_NOREPLACE on Linux, MoveFileExA without replacing on Windows).
+  // False with errno EEXIST when `to` is another file, as one atomic step (renameat2 with
+  // RENAME_NOREPLACE on Linux, MoveFileEx without replacing on Windows). A change of case only
+  // renames on a file system that ignores case.
   static bool renameWithoutReplacing(const char* from, const char* to);
-  static bool exists(const char* path);
+  // Whether `to` names a file other than `from` (not `from` itself under another case).
+  static bool takenByAnother(const char* from, const char* to);
+  // A name the system keeps for a device whatever its folder and extension (Windows: CON, NUL,
+  // COM1 and the like), which no file can take.
+  static bool isReservedName(const char* path);
 };
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "FileWalker.h"
 
+#include "ErrorText.h"
 #include "Reporter.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(const FolderReader* parent
                                                       std::vector<Entry>& entries, std::string& names) {
   auto folder = std::make_shared<FolderReader>();
   if (!folder->open(parent, m_path.c_str() + nameStart, m_path.c_str())) {
-    m_reporter.error(m_path.c_str(), std::strerror(errno));
+    m_reporter.error(m_path.c_str(), errorText(errno).c_str());
     return nullptr;
   }
   if (!enterFolder(*folder)) {

@@ -1,16 +1,16 @@
 #include "RenameCommand.h"
 
+#include "ErrorText.h"
 #include "FileRenamer.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
+#include "ShownName.h"
 #include "TagReading.h"
-#include "TerminalText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace velmora {
 
@@ -85,7 +85,7 @@ void RenameCommand::refuseShared(std::vector<Move>& moves) {
       if (moves[i].to == moves[k].to) shared.push_back(moves[i].to);
   const auto isShared = [&](const Move& move) {
     if (std::find(shared.begin(), shared.end(), move.to) == shared.end()) return false;
-    m_reporter.error(move.from, ("another file would also be named " + TerminalText::quotedName(move.to) +
+    m_reporter.error(move.from, ("another file would also be named " + ShownName::of(move.to) +
                                  "; not renamed").c_str());
     m_reporter.fileDone();
     return true;
@@ -94,18 +94,20 @@ void RenameCommand::refuseShared(std::vector<Move>& moves) {
 }
 
 void RenameCommand::apply(const Move& move) {
+  if (FileRenamer::isReservedName(move.to.c_str()))
+    return m_reporter.error(move.from, (ShownName::of(move.to) + " is a reserved device name; not renamed").c_str());
   if (m_dryRun) {
-    if (FileRenamer::exists(move.to.c_str()))
-      return m_reporter.error(move.from, (TerminalText::quotedName(move.to) + " exists; not renamed").c_str());
-    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) + "\n");
+    if (FileRenamer::takenByAnother(move.from, move.to.c_str()))
+      return m_reporter.error(move.from, (ShownName::of(move.to) + " exists; not renamed").c_str());
+    m_out.append(ShownName::of(move.from) + ": would be renamed to " + ShownName::of(move.to) + "\n");
     return;
   }
   if (FileRenamer::renameWithoutReplacing(move.from, move.to.c_str())) return;
   const int error = errno;
   if (error == EEXIST)
-    return m_reporter.error(move.from, (TerminalText::quotedName(move.to) + " exists; not renamed").c_str());
-  m_reporter.error(move.from, (std::string("cannot rename to ") + TerminalText::quotedName(move.to) + ": " +
-                               std::strerror(error)).c_str());
+    return m_reporter.error(move.from, (ShownName::of(move.to) + " exists; not renamed").c_str());
+  m_reporter.error(move.from, (std::string("cannot rename to ") + ShownName::of(move.to) + ": " +
+                               errorText(error)).c_str());
 }
 
 }  // namespace velmora

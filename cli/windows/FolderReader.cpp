@@ -1,5 +1,6 @@
 #include "FolderReader.h"
 
+#include "WidePath.h"
 #include "WindowsErrno.h"
 
 #include <string>
@@ -8,15 +9,16 @@
 namespace velmora {
 
 struct FolderReader::State {
-  std::string path;
+  std::wstring path;
   HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA found{};
+  WIN32_FIND_DATAW found{};
+  std::string name;  // the last entry's name handed out
   bool pending = false;  // `found` holds an entry not handed out yet
 };
 
 namespace {
 
-bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+bool isDots(const wchar_t* name) { return name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2])); }
 
 }  // namespace
 
@@ -28,10 +30,10 @@ FolderReader::~FolderReader() {
 
 // Windows opens by whole path; the services take long paths only in their wide forms.
 bool FolderReader::open(const FolderReader*, const char*, const char* path) {
-  m_state->path = path;
-  const bool separatorLast = m_state->path.ends_with('\\') || m_state->path.ends_with('/');
-  const std::string pattern = m_state->path + (separatorLast ? "*" : "\\*");
-  m_state->search = FindFirstFileA(pattern.c_str(), &m_state->found);
+  m_state->path = widePath(path);
+  const bool separatorLast = m_state->path.ends_with(L'\\') || m_state->path.ends_with(L'/');
+  const std::wstring pattern = m_state->path + (separatorLast ? L"*" : L"\\*");
+  m_state->search = FindFirstFileW(pattern.c_str(), &m_state->found);
   if (m_state->search == INVALID_HANDLE_VALUE) {
     // An empty folder, rarely: not even "." came back.
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
@@ -45,7 +47,7 @@ FilePlace FolderReader::place(const char* path, const char*) const { return File
 
 // Folders have a volume serial number and a file index, as files do, when opened for that.
 bool FolderReader::identity(Identity& id) const {
-  HANDLE folder = CreateFileA(m_state->path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE folder = CreateFileW(m_state->path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
@@ -58,11 +60,12 @@ bool FolderReader::identity(Identity& id) const {
 
 bool FolderReader::next(const char*& name, bool& isFolder) {
   State& state = *m_state;
-  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileA(state.search, &state.found))) {
+  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileW(state.search, &state.found))) {
     state.pending = false;
     const DWORD attributes = state.found.dwFileAttributes;
     if (isDots(state.found.cFileName) || (attributes & FILE_ATTRIBUTE_DEVICE)) continue;
-    name = state.found.cFileName;
+    state.name = narrowName(state.found.cFileName);
+    name = state.name.c_str();
     isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;
   }
