@@ -2,26 +2,25 @@
 // the floor, a readdir plus lstat of every entry of the same folder. Each N runs in a fresh process
 // of this program, so that resident memory is not blurred by an earlier run; the summary lines come
 // last, one per N:  N=100000 floor_ms=240.5 expand_ms=812.0 collapse_ms=64.2 rss_kib_per_entry=0.25
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
 
+#include "BenchSystem.h"
 #include "TreeHarness.h"
 
 namespace {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr int kRounds = 3;
-constexpr const char* kExtensions[] = {".avi", ".mkv", ".mp4", ".txt", ".jpg", ".png", ".mp3", ".srt", ".nfo", ""};
 constexpr const char* kFolderName = "files";
 // One file of each kind, listed before measuring: the icons and the type tables they load are
 // paid once per process, not per entry.
@@ -39,54 +38,9 @@ void settle() {
   }
 }
 
-long residentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The services read the home and desktop folders on first use: point both at the scratch folder.
-std::string prepareDesktop(const std::string& scratch, int count) {
-  const std::string desktop = scratch + "/Desktop";
-  const std::string folder = desktop + "/" + kFolderName;
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_directories(scratch + "/.config");
-  std::ofstream(scratch + "/.config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
-  setenv("HOME", scratch.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (scratch + "/.config").c_str(), 1);
-  for (int i = 0; i < count; ++i) {
-    const std::string name = "clip" + std::to_string(i) + kExtensions[static_cast<std::size_t>(i) % std::size(kExtensions)];
-    std::ofstream(folder + "/" + name);
-  }
-  const std::string warmUp = desktop + "/" + kWarmUpFolderName;
-  std::filesystem::create_directories(warmUp);
-  for (const char* extension : kExtensions) std::ofstream(warmUp + "/clip" + extension);
-  return folder;
-}
-
-double floorMilliseconds(const std::string& folder) {
-  const auto start = std::chrono::steady_clock::now();
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return 0;
-  struct stat status {};
-  std::string path = folder + "/";
-  const std::size_t prefix = path.size();
-  while (const dirent* entry = readdir(dir)) {
-    path.resize(prefix);
-    path += entry->d_name;
-    lstat(path.c_str(), &status);
-  }
-  closedir(dir);
-  return millisecondsSince(start);
-}
-
 // One N in this process: prints the phases, then the summary line.
 int runOne(int count) {
-  char scratchTemplate[] = "/tmp/bench_tree.XXXXXX";
-  const std::string scratch = mkdtemp(scratchTemplate);
-  const std::string folder = prepareDesktop(scratch, count);
+  const std::string folder = bench::prepareDesktop(kFolderName, kWarmUpFolderName, count);
 
   CFolderTreeCtrl tree;
   TreeHarness harness(tree);
@@ -103,13 +57,13 @@ int runOne(int count) {
   double collapseMs = 1e300;
   double rssPerEntry = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const double floorRound = floorMilliseconds(folder);
-    const long before = residentKiB();
+    const double floorRound = bench::floorMilliseconds(folder);
+    const long before = bench::residentKiB();
     auto start = std::chrono::steady_clock::now();
     harness.expand(item);
     const double expanded = millisecondsSince(start);
     settle();
-    const long after = residentKiB();
+    const long after = bench::residentKiB();
     const int images = harness.imageCount();
     start = std::chrono::steady_clock::now();
     harness.collapse(item);
@@ -123,14 +77,13 @@ int runOne(int count) {
   }
   std::printf("N=%d floor_ms=%.1f expand_ms=%.1f collapse_ms=%.1f rss_kib_per_entry=%.2f\n", count, floorMs, expandMs,
               collapseMs, rssPerEntry);
-  std::filesystem::remove_all(scratch);
+  bench::removeDesktopFolders();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc == 3 && std::string(argv[1]) == "--one") {
     const int result = runOne(std::atoi(argv[2]));
     // The figures are out; skip the services' exit-time teardown, which is not what is measured.
@@ -138,9 +91,14 @@ int main(int argc, char** argv) {
     std::_Exit(result);
   }
 
+  // The sizes to run may be given: under Wine the largest takes long.
+  std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+  if (argc > 1) sizes.clear();
+  for (int arg = 1; arg < argc; ++arg) sizes.push_back(std::atoi(argv[arg]));
   std::vector<std::string> summaries;
-  for (int count : kSizes) {
-    const std::string command = std::string("'") + argv[0] + "' --one " + std::to_string(count);
+  for (int count : sizes) {
+    // Double quotes serve both the POSIX shell and cmd.exe.
+    const std::string command = std::string("\"") + argv[0] + "\" --one " + std::to_string(count);
     FILE* child = popen(command.c_str(), "r");
     if (child == nullptr) return 1;
     char line[512];
