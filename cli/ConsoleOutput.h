@@ -14,7 +14,7 @@ public:
   ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
 private:
-  unsigned m_previousCodePage = 0;  // 0: nothing to restore
+  [[maybe_unused]] unsigned m_previousCodePage = 0;  // Windows: the console's own, 0 for none to restore
 };
 
 }  // namespace velmora

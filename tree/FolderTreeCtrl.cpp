@@ -242,7 +242,7 @@ void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
   for (const ItemImages& images : released) removal.releaseItem(images.first, images.second);
 
   while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
-  for (int entry : removal.entriesToRemove()) m_imageList.Remove(entry);
+  removeImages(removal.entriesToRemove());
   if (removal.removalCount() > 0) {
     const IndexMap renumber = [&removal](int index) { return removal.renumbered(index); };
     renumberBelow(m_hDrivesItem, renumber);
@@ -260,6 +260,20 @@ void CFolderTreeCtrl::collectReleasedImages(HTREEITEM parent, std::vector<ItemIm
     GetItemImage(child, images.first, images.second);
     released.push_back(images);
   }
+}
+
+// The run of entries at the end of the list goes in one call: removing them one at a time costs
+// the native list a copy of the images above each one, minutes for a large folder.
+void CFolderTreeCtrl::removeImages(const std::vector<int>& entriesHighestFirst) {
+  const int count = m_imageList.GetImageCount();
+  int atEnd = 0;
+  for (int entry : entriesHighestFirst) {
+    if (entry != count - 1 - atEnd) break;
+    ++atEnd;
+  }
+  if (atEnd > 0) m_imageList.SetImageCount(static_cast<UINT>(count - atEnd));
+  for (auto entry = entriesHighestFirst.begin() + atEnd; entry != entriesHighestFirst.end(); ++entry)
+    m_imageList.Remove(*entry);
 }
 
 void CFolderTreeCtrl::ShiftImageIndexes(HTREEITEM root, int removed) {

@@ -65,6 +65,7 @@ private:
   void expandFolder(HTREEITEM folder);
   static void listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
+  void removeImages(const std::vector<int>& entriesHighestFirst);
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();
   void expandAsUser(HTREEITEM item);

@@ -35,6 +35,7 @@ COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST list);
 int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor);
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
 BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index);
+BOOL WINAPI ImageList_SetImageCount(HIMAGELIST list, UINT count);
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
 BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 #define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
