@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "IconBatch.h"
 #include "ImageRemoval.h"
 
 namespace {
@@ -134,23 +135,13 @@ void CFolderTreeCtrl::insertPlaceholder(HTREEITEM parent) {
 
 HTREEITEM CFolderTreeCtrl::InsertPathItem(const char* path, HTREEITEM parent, bool withPlaceholder, int image,
                                           int selectedImage) {
-  return insertDescribedItem(path, 0, 0, parent, withPlaceholder, image, selectedImage);
-}
-
-// The listing has read what the entry is: the shell describes it from those attributes instead of
-// reading its status a second time.
-HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent) {
-  return insertDescribedItem(path, attributes, SHGFI_USEFILEATTRIBUTES, parent, false, -1, -1);
-}
-
-HTREEITEM CFolderTreeCtrl::insertDescribedItem(const char* path, DWORD attributes, UINT lookup, HTREEITEM parent,
-                                               bool withPlaceholder, int image, int selectedImage) {
-  // A name the shell cannot describe leaves the records cleared: an empty label and no icons.
-  const UINT flags = lookup | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON;
+  // A name the shell cannot describe gets cleared records: an empty label and no icons (Wine
+  // leaves a stale handle in a record it fails to fill).
+  const UINT flags = SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON;
   SHFILEINFO info{};
-  SHGetFileInfo(path, attributes, &info, sizeof(info), flags);
+  if (!SHGetFileInfo(path, 0, &info, sizeof(info), flags)) info = SHFILEINFO{};
   SHFILEINFO openInfo{};
-  SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON);
+  if (!SHGetFileInfo(path, 0, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON)) openInfo = SHFILEINFO{};
 
   if (image == -1) image = appendIcon(info.hIcon);
   if (selectedImage == -1) selectedImage = appendIcon(openInfo.hIcon);
@@ -159,6 +150,30 @@ HTREEITEM CFolderTreeCtrl::insertDescribedItem(const char* path, DWORD attribute
   destroyIcon(openInfo.hIcon);
   reattachImageList();
   return InsertTextItem(info.szDisplayName, parent, withPlaceholder, image, selectedImage);
+}
+
+// The listing has read what the entry is: the shell describes it from those attributes instead of
+// reading its status a second time, and names its icons by their place in the system's list.
+// A name the shell cannot describe gets an empty label and no icons, as in InsertPathItem.
+HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent,
+                                            IconBatch& icons) {
+  const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
+  SHFILEINFO info{};
+  const bool described = SHGetFileInfo(path, attributes, &info, sizeof(info), flags | SHGFI_DISPLAYNAME) != 0;
+  SHFILEINFO openInfo{};
+  const bool openDescribed = SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON) != 0;
+  const int image = described ? listedIcon(icons, info.iIcon, path, attributes, 0) : 0;
+  const int selectedImage = openDescribed ? listedIcon(icons, openInfo.iIcon, path, attributes, SHGFI_OPENICON) : 0;
+  return InsertTextItem(info.szDisplayName, parent, false, image, selectedImage);
+}
+
+int CFolderTreeCtrl::listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes,
+                                UINT openFlag) {
+  return icons.add(systemIndex, [&]() -> HICON {
+    SHFILEINFO info{};
+    const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON | openFlag;
+    return SHGetFileInfo(path, attributes, &info, sizeof(info), flags) ? info.hIcon : nullptr;
+  });
 }
 
 bool CFolderTreeCtrl::AcceptFile(CString) { return true; }
@@ -204,16 +219,19 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   std::vector<CString> folders;
   std::vector<CString> files;
   listFolder(path, folders, files);
+  IconBatch icons(m_imageList);
   bool inserted = false;
   for (const CString& name : folders) {
-    insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder));
+    insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder, icons));
     inserted = true;
   }
   for (const CString& name : files) {
     if (!AcceptFile(name)) continue;
-    insertListedItem(path + name, FILE_ATTRIBUTE_NORMAL, folder);
+    insertListedItem(path + name, FILE_ATTRIBUTE_NORMAL, folder, icons);
     inserted = true;
   }
+  icons.commit();
+  reattachImageList();
   // An empty or unreadable folder keeps one blank child, and with it its expand button.
   if (!inserted) insertPlaceholder(folder);
 }

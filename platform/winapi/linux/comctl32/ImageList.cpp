@@ -139,6 +139,20 @@ BOOL WINAPI ImageList_SetImageCount(HIMAGELIST list, UINT count) {
   return TRUE;
 }
 
+BOOL WINAPI ImageList_Copy(HIMAGELIST destination, int destinationIndex, HIMAGELIST source, int sourceIndex,
+                           UINT flags) {
+  ImageList* list = ImageList::fromHandle(destination);
+  // Within one list, as the system requires.
+  if (!list || destination != source) return FALSE;
+  const winapi::IconImage* copied = list->at(sourceIndex);
+  const winapi::IconImage* replaced = list->at(destinationIndex);
+  if (!copied || !replaced) return FALSE;
+  const winapi::IconImage kept = *replaced;
+  list->replace(destinationIndex, *copied);
+  if (flags & ILCF_SWAP) list->replace(sourceIndex, kept);
+  return TRUE;
+}
+
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
   const ImageList* object = ImageList::fromHandle(list);
   const winapi::IconImage* image = object ? object->at(index) : nullptr;
