@@ -93,8 +93,12 @@ void CFolderTreeCtrl::addBlankImages() {
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
+  // In the screen's format, as the memory context is: a bitmap of another (CreateBitmap's 24 bits
+  // on a 32-bit screen) cannot be selected into it, and the fill would never land.
+  HDC screen = GetDC(nullptr);
   CBitmap blank;
-  blank.CreateBitmap(kBlankBitmapSize, kBlankBitmapSize, 1, 24, nullptr);
+  blank.CreateCompatibleBitmap(CDC::FromHandle(screen), kBlankBitmapSize, kBlankBitmapSize);
+  ReleaseDC(nullptr, screen);
   CBitmap* previous = dc.SelectObject(&blank);
   dc.FillSolidRect(0, 0, kBlankBitmapSize - 1, kBlankBitmapSize - 1, window);
   dc.SelectObject(previous);
