@@ -5,6 +5,7 @@
 #include "AboutDlg.h"
 #include "ErrorText.h"
 #include "FieldWidths.h"
+#include "PathLines.h"
 #include "Resource.h"
 #include "TagLists.h"
 
@@ -44,6 +45,7 @@ BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_BN_CLICKED(IDC_SAVETAG, OnSaveTag)
   ON_BN_CLICKED(IDC_CLEARFIELDS, OnClearFields)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+  ON_MESSAGE(kOpenStartPathMessage, OnOpenStartPath)
 END_MESSAGE_MAP()
 
 void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
@@ -69,12 +71,18 @@ BOOL CTagEditorDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_tree.InitTree(true);
   fillLists();
-  if (!m_strStartPath.IsEmpty()) openStartPath();
+  // Once the window is on screen, so that what is said about the path comes over it.
+  if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPathMessage);
   // TRUE: the focus goes to the first tab stop, the tree.
   return TRUE;
 }
 
 void CTagEditorDlg::OnCancel() { CDialog::OnCancel(); }
+
+LRESULT CTagEditorDlg::OnOpenStartPath(WPARAM, LPARAM) {
+  openStartPath();
+  return 0;
+}
 
 // Selecting the item sends the same notification as a click, which loads the file's tag.
 void CTagEditorDlg::openStartPath() {
@@ -85,7 +93,7 @@ void CTagEditorDlg::openStartPath() {
   }
   CString message;
   message.Format("Cannot show %s: it is not a file or folder on a drive or in the desktop folder.",
-                 static_cast<const char*>(m_strStartPath));
+                 static_cast<const char*>(PathLines::Wrapped(m_strStartPath)));
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 

@@ -32,11 +32,14 @@ protected:
   void OnSaveTag();
   void OnClearFields();
   void OnAbout();
+  LRESULT OnOpenStartPath(WPARAM, LPARAM);
 
   void LoadSelectedTag();
   void ShowTag();
 
 private:
+  static constexpr UINT kOpenStartPathMessage = WM_APP + 1;
+
   void appendAboutEntry();
   void fillLists();
   BOOL isReadOnly();

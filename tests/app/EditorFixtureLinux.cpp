@@ -158,7 +158,8 @@ std::unique_ptr<MessageBoxSeen> EditorFixture::answeringMessages(const std::func
   action();
   velmoraAutoAnswerMessageBoxes(0);
   if (velmoraMessageBoxCount() == before) return nullptr;
-  return std::make_unique<MessageBoxSeen>(MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption()});
+  return std::make_unique<MessageBoxSeen>(MessageBoxSeen{velmoraLastMessageBoxText(), velmoraLastMessageBoxCaption(),
+                                                        velmoraLastMessageBoxOwnerVisible()});
 }
 
 }  // namespace velmora::test

@@ -57,7 +57,8 @@ LRESULT CALLBACK answerMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && window != s_asker && hasClass(window, "#32770") &&
       ::GetDlgItem(window, kMessageTextId)) {
     s_lastMessageBox = std::make_unique<MessageBoxSeen>(
-        MessageBoxSeen{windowText(::GetDlgItem(window, kMessageTextId)), windowText(window)});
+        MessageBoxSeen{windowText(::GetDlgItem(window, kMessageTextId)), windowText(window),
+                       ::IsWindowVisible(::GetWindow(window, GW_OWNER)) != FALSE});
     ::PostMessageA(window, WM_COMMAND, IDOK, 0);
   }
   return ::CallNextHookEx(s_messageBoxHook, code, wParam, lParam);

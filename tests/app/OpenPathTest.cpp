@@ -1,5 +1,7 @@
 // Starting with a path (velmora FILE, "Open with"): the tree is expanded down to it and its item
 // selected as a click would, or the user is told why it cannot be shown.
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "EditorFixture.h"
@@ -61,6 +63,26 @@ TEST_F(OpenPathTest, APathNoRootHoldsOrThatIsMissingIsNamedInAMessage) {
     EXPECT_EQ(text(IDC_MOVIE), "");
     EXPECT_FALSE(haveTagChecked());
   }
+}
+
+// A path longer than any screen is wide comes in pieces the box can put on lines of their own
+// (it breaks lines only at spaces and line ends), over the main window.
+TEST_F(OpenPathTest, AMessageAboutALongPathComesWrappedOverTheWindow) {
+  std::string path = desktopFile("");
+  for (char level = 'a'; path.size() < 400; ++level) path += std::string(70, level) + kSeparator;
+  path += "missing.avi";
+  const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->ownerVisible);
+  std::string unwrapped;
+  std::size_t longestWord = 0, word = 0;
+  for (const char c : message->text) {
+    word = c == ' ' || c == '\n' ? 0 : word + 1;
+    longestWord = std::max(longestWord, word);
+    if (c != '\n') unwrapped += c;
+  }
+  EXPECT_NE(unwrapped.find(path), std::string::npos) << message->text;
+  EXPECT_LE(longestWord, 80u) << message->text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ struct MessageBoxRecord {
   int count = 0;
   std::string text;
   std::string caption;
+  bool ownerVisible = false;
 };
 
 MessageBoxRecord& record() {
@@ -20,6 +21,7 @@ int recordBox(HWND owner, const std::string& text, const std::string& caption, U
   MessageBoxRecord& last = record();
   last.text = text;
   last.caption = caption;
+  last.ownerVisible = owner && IsWindowVisible(owner);
   ++last.count;
   return last.autoAnswer ? last.autoAnswer : winapi::showMessageBox(owner, text, caption, type);
 }
@@ -33,3 +35,4 @@ void velmoraAutoAnswerMessageBoxes(int answer) { record().autoAnswer = answer; }
 std::string velmoraLastMessageBoxText() { return record().text; }
 std::string velmoraLastMessageBoxCaption() { return record().caption; }
 int velmoraMessageBoxCount() { return record().count; }
+bool velmoraLastMessageBoxOwnerVisible() { return record().ownerVisible; }
