@@ -10,6 +10,7 @@
 
 #include "IconBatch.h"
 #include "ImageRemoval.h"
+#include "PathLines.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   // One listing serves both passes: folders first, then the files AcceptFile takes.
   std::vector<CString> folders;
   std::vector<CString> files;
-  listFolder(path, folders, files);
+  if (listFolder(path, folders, files) == ERROR_FILENAME_EXCED_RANGE) sayTooLongToList(path);
   IconBatch icons(m_imageList);
   bool inserted = false;
   for (const CString& name : folders) {
@@ -240,11 +241,12 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   if (!inserted) insertPlaceholder(folder);
 }
 
-void CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>& folders,
-                                 std::vector<CString>& files) {
+DWORD CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>& folders,
+                                  std::vector<CString>& files) {
   CFileFind finder;
   // FindNextFile reports FALSE for the last entry, which is still to be handled.
   BOOL more = finder.FindFile(folderPath + "*.*");
+  const DWORD error = more ? ERROR_SUCCESS : GetLastError();
   while (more) {
     more = finder.FindNextFile();
     if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) {
@@ -253,6 +255,19 @@ void CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>
       folders.push_back(finder.GetFileName());
     }
   }
+  return error;
+}
+
+// The tree's paths end where the system's narrow calls end (MAX_PATH on Windows): a deeper folder
+// is said to be out of reach rather than shown empty.
+void CFolderTreeCtrl::sayTooLongToList(const CString& folderPath) {
+  char reason[256] = {};
+  FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILENAME_EXCED_RANGE, 0,
+                reason, sizeof reason, nullptr);
+  CString message;
+  message.Format("Cannot list %s: %s", static_cast<const char*>(PathLines::Wrapped(folderPath)), reason);
+  message.TrimRight();
+  MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 
 void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {

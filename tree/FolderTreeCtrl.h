@@ -64,7 +64,9 @@ private:
   static int listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes, UINT openFlag);
   void expandDrives(HTREEITEM drives);
   void expandFolder(HTREEITEM folder);
-  static void listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
+  // The system's error when the folder cannot be listed, else ERROR_SUCCESS.
+  static DWORD listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
+  void sayTooLongToList(const CString& folderPath);
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
   void removeImages(const std::vector<int>& entriesHighestFirst);
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);

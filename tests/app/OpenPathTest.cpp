@@ -1,8 +1,10 @@
 // Starting with a path (velmora FILE, "Open with"): the tree is expanded down to it and its item
 // selected as a click would, or the user is told why it cannot be shown.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "Resource.h"
@@ -83,6 +85,29 @@ TEST_F(OpenPathTest, AMessageAboutALongPathComesWrappedOverTheWindow) {
   }
   EXPECT_NE(unwrapped.find(path), std::string::npos) << message->text;
   EXPECT_LE(longestWord, 80u) << message->text;
+}
+
+// The tree's paths end at MAX_PATH on Windows: a folder deeper than that is said to be out of
+// reach when it is opened, instead of showing as empty.
+TEST_F(OpenPathTest, AFolderPastTheTreesReachIsSaidToBeSo) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Linux paths reach 4,096 bytes; MAX_PATH is Windows' limit";
+#else
+  std::string path = desktopFile("deep");
+  std::wstring wide = L"\\\\?\\" + std::filesystem::path(path).wstring();
+  std::vector<std::wstring> made{wide};
+  for (char level = 'a'; path.size() < MAX_PATH - 4; ++level) {
+    path += kSeparator + std::string(std::min<std::size_t>(40, MAX_PATH - 4 - path.size()), level);
+    made.push_back(L"\\\\?\\" + std::filesystem::path(path).wstring());
+  }
+  for (const std::wstring& folder : made) ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text.rfind("Cannot list ", 0), 0u) << message->text;
+  EXPECT_NE(message->text.find("too long"), std::string::npos) << message->text;
+  EXPECT_EQ(message->caption, "Velmora");
+#endif
 }
 
 }  // namespace
