@@ -47,6 +47,20 @@ TEST_F(OpenPathTest, AFileIsSelectedWithItsTagLoadedAndSavesGoToIt) {
   EXPECT_EQ(trailerOf(kTaggedFile).substr(year.offset, year.width), "2004");
 }
 
+// Names in any script: on Windows the manifest makes the narrow code page UTF-8.
+TEST_F(OpenPathTest, FilesNamedInAnyScriptAreShownLoadedAndSaved) {
+  for (const std::string name : {"\xd0\xa4\xd0\xb8\xd0\xbb\xd1\x8c\xd0\xbc.avi", "\xe8\xa1\xa8.avi"}) {  // Фильм, 表
+    writeFile(desktopFile(name), movieData(300) + makeTrailer(taggedFields()));
+    openWith(desktopFile(name));
+    EXPECT_EQ(selectedLabel(), name);
+    EXPECT_EQ(text(IDC_MOVIE), taggedFields().movie);
+    replaceText(IDC_YEAR, "1999");
+    EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr) << name;
+    const TrailerField year = kTrailerLayout[kYearField];
+    EXPECT_EQ(trailerOf(name).substr(year.offset, year.width), "1999") << name;
+  }
+}
+
 TEST_F(OpenPathTest, AFolderIsSelectedAndExpanded) {
   openWith(desktopFile(kFolderName));
   EXPECT_EQ(selectedLabel(), kFolderName);
