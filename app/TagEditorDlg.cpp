@@ -1,10 +1,11 @@
 #include "TagEditorDlg.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "AboutDlg.h"
+#include "ErrorText.h"
 #include "FieldWidths.h"
+#include "PathLines.h"
 #include "Resource.h"
 #include "TagLists.h"
 #include "TagUpdate.h"
@@ -81,6 +82,7 @@ BOOL CTagEditorDlg::OnInitDialog() {
   m_tree.InitTree(true);
   fillLists();
   rememberForm(false);
+  // Once the window is on screen, so that what is said about the path comes over it.
   if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPath);
   // TRUE: the focus goes to the first tab stop, the tree.
   return TRUE;
@@ -106,7 +108,7 @@ void CTagEditorDlg::openStartPath() {
                         ? "it does not exist"
                         : "it is not a file or folder on a drive or in the desktop folder";
   CString message;
-  message.Format("Cannot show %s: %s.", static_cast<const char*>(m_strStartPath), why);
+  message.Format("Cannot show %s: %s.", static_cast<const char*>(PathLines::Wrapped(m_strStartPath)), why);
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 
@@ -298,7 +300,7 @@ void CTagEditorDlg::reportFailedSave(velmora::WriteOutcome outcome) {
     case velmora::WriteResult::TooShort:
       message.Format("Could not save the tag to %s: it ends with the tag's magic but is shorter than a tag.", path);
       break;
-    default: message.Format("Could not save the tag to %s: %s.", path, std::strerror(outcome.error)); break;
+    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(outcome.error).c_str()); break;
   }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }

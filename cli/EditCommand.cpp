@@ -1,11 +1,13 @@
 #include "EditCommand.h"
 
+#include "ErrorText.h"
 #include "FieldEdits.h"
 #include "FileFacts.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
+#include "ShownName.h"
 #include "TagLists.h"
 #include "TagUpdate.h"
 #include "TerminalText.h"
@@ -21,7 +23,7 @@ constexpr const char* kNoTag = "has no tag; left as it is";
 
 bool isWriteProblem(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 
-std::string failure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+std::string failure(const char* what, int error) { return std::string(what) + ": " + errorText(error); }
 
 TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change; }
 
@@ -65,7 +67,7 @@ std::string EditCommand::openProblem(const FilePlace& place, const TagReading& r
   if (isPathProblem(reading)) return readingProblem(reading);
   notChanged = true;
   // The tag could be read: it is the writing that is refused.
-  if (isWriteProblem(reading.error())) return std::strerror(reading.error());
+  if (isWriteProblem(reading.error())) return errorText(reading.error());
   return readingProblem(reading);
 }
 
@@ -135,7 +137,7 @@ void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOu
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
-  m_out.append(TerminalText::quotedName(path));
+  m_out.append(ShownName::of(path));
   m_out.append(": would ");
   m_out.append(change);
   m_out.append('\n');

@@ -10,10 +10,15 @@ public:
   // The longest name one folder entry takes, in bytes (POSIX) or characters (Windows).
   static constexpr std::size_t kMaxNameLength = 255;
 
-  // False with errno EEXIST when `to` exists, as one atomic step (renameat2 with
-  // RENAME_NOREPLACE on Linux, MoveFileExA without replacing on Windows).
+  // False with errno EEXIST when `to` is another file, as one atomic step (renameat2 with
+  // RENAME_NOREPLACE on Linux, MoveFileEx without replacing on Windows). A change of case only
+  // renames on a file system that ignores case.
   static bool renameWithoutReplacing(const char* from, const char* to);
-  static bool exists(const char* path);
+  // Whether `to` names a file other than `from` (not `from` itself under another case).
+  static bool takenByAnother(const char* from, const char* to);
+  // A name the system keeps for a device whatever its folder and extension (Windows: CON, NUL,
+  // COM1 and the like), which no file can take.
+  static bool isReservedName(const char* path);
   // What adding or removing an entry in the folder holding `path` would fail with (EACCES,
   // EROFS, ...); 0 when it may. For a dry run, which asks instead of renaming.
   static int folderWriteError(const char* path);

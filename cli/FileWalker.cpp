@@ -1,5 +1,6 @@
 #include "FileWalker.h"
 
+#include "ErrorText.h"
 #include "Reporter.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
     m_path.resize(base);
     m_path.append(names, entry.nameOffset, entry.nameLength);
     if (entry.linkError)
-      m_reporter.error(m_path.c_str(), std::strerror(entry.linkError));
+      m_reporter.error(m_path.c_str(), errorText(entry.linkError).c_str());
     else if (entry.isFolder)
       walkFolder(folder.get(), base);
     else
@@ -59,7 +60,7 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
 
 void FileWalker::reportLost(std::size_t nameStart) {
   // ESTALE from POSIX: it moved while the folders inside it were walked.
-  const std::string problem = std::string(std::strerror(errno)) + "; the rest of it is left out";
+  const std::string problem = errorText(errno) + "; the rest of it is left out";
   m_reporter.error(m_path.substr(0, nameStart).c_str(), problem.c_str());
 }
 
@@ -82,7 +83,7 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(FolderReader* parent, std:
                                                       std::vector<Entry>& entries, std::string& names) {
   auto folder = std::make_shared<FolderReader>();
   if (!folder->open(parent, m_path.c_str() + nameStart, m_path.c_str())) {
-    m_reporter.error(m_path.c_str(), std::strerror(errno));
+    m_reporter.error(m_path.c_str(), errorText(errno).c_str());
     return nullptr;
   }
   if (!enterFolder(*folder)) {

@@ -1,9 +1,10 @@
 #include "ImportCommand.h"
 
 #include "EditCommand.h"
+#include "ErrorText.h"
 #include "ImportReader.h"
 #include "Reporter.h"
-#include "TerminalText.h"
+#include "ShownName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,8 +34,8 @@ bool ImportCommand::readAll(const char* source, std::string& text) {
 void ImportCommand::run(const char* source) {
   std::string text;
   const bool standardInput = std::strcmp(source, "-") == 0;
-  const std::string name = standardInput ? "standard input" : TerminalText::quotedName(source);
-  if (!readAll(source, text)) return m_reporter.error(source, std::strerror(errno));
+  const std::string name = standardInput ? "standard input" : ShownName::of(source);
+  if (!readAll(source, text)) return m_reporter.error(source, errorText(errno).c_str());
   m_reporter.setTotal(countLines(text));
   ImportReader reader(text);
   ImportRecord record;

@@ -1,9 +1,9 @@
 #include "ReadingProblem.h"
 
+#include "ErrorText.h"
 #include "TagReading.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace velmora {
 
@@ -15,9 +15,9 @@ bool isPathProblem(const TagReading& reading) {
 std::string readingProblem(const TagReading& reading) {
   if (reading.status() == TagReading::Status::Changed) return "changed while being read";
   if (reading.status() == TagReading::Status::Locked) return "locked by another program";
-  if (isPathProblem(reading)) return std::strerror(reading.error());
+  if (isPathProblem(reading)) return errorText(reading.error());
   if (reading.error() == EINVAL) return "not a regular file";
-  return std::string("cannot read the tag: ") + std::strerror(reading.error());
+  return std::string("cannot read the tag: ") + errorText(reading.error());
 }
 
 }  // namespace velmora

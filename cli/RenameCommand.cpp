@@ -1,16 +1,16 @@
 #include "RenameCommand.h"
 
+#include "ErrorText.h"
 #include "FileRenamer.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
+#include "ShownName.h"
 #include "TagReading.h"
-#include "TerminalText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace velmora {
 
@@ -95,7 +95,7 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
   const std::size_t start = nameStart(whole);
   target = std::string(whole.substr(0, start)) + name + std::string(extensionOf(whole.substr(start)));
   if (target.size() - start > FileRenamer::kMaxNameLength)
-    problem = "cannot rename to " + TerminalText::quotedName(target) + ": " + std::strerror(ENAMETOOLONG);
+    problem = "cannot rename to " + ShownName::of(target) + ": " + errorText(ENAMETOOLONG);
   return problem.empty() && target != whole;
 }
 
@@ -107,7 +107,7 @@ void RenameCommand::refuseShared(std::vector<Move>& moves) {
       if (moves[i].to == moves[k].to) shared.push_back(moves[i].to);
   const auto isShared = [&](const Move& move) {
     if (std::find(shared.begin(), shared.end(), move.to) == shared.end()) return false;
-    m_reporter.error(move.from, ("another file would also be named " + TerminalText::quotedName(move.to) +
+    m_reporter.error(move.from, ("another file would also be named " + ShownName::of(move.to) +
                                  "; not renamed").c_str());
     m_reporter.fileDone();
     return true;
@@ -116,18 +116,21 @@ void RenameCommand::refuseShared(std::vector<Move>& moves) {
 }
 
 void RenameCommand::refuse(const Move& move, int error, const char* prefix) {
-  const std::string target = TerminalText::quotedName(move.to);
+  const std::string target = ShownName::of(move.to);
   if (error == EEXIST) return m_reporter.error(move.from, (target + " exists; not renamed").c_str());
-  m_reporter.error(move.from, (prefix + ("cannot rename to " + target + ": ") + std::strerror(error)).c_str());
+  m_reporter.error(move.from, (prefix + ("cannot rename to " + target + ": ") + errorText(error)).c_str());
 }
 
-bool RenameCommand::existsByNow(const std::string& path) const {
-  return m_taken.contains(path) || (!m_freed.contains(path) && FileRenamer::exists(path.c_str()));
+// Whether another file holds the name by now; the file itself under another case does not.
+bool RenameCommand::takenByNow(const Move& move) const {
+  const std::string& path = move.to;
+  return m_taken.contains(path) ||
+         (!m_freed.contains(path) && FileRenamer::takenByAnother(move.from, path.c_str()));
 }
 
 // What the rename would meet, the renames before it done.
 bool RenameCommand::foresee(const Move& move) {
-  if (existsByNow(move.to)) {
+  if (takenByNow(move)) {
     refuse(move, EEXIST, "");
     return false;
   }
@@ -143,13 +146,14 @@ bool RenameCommand::foresee(const Move& move) {
 }
 
 void RenameCommand::apply(const Move& move) {
+  if (FileRenamer::isReservedName(move.to.c_str()))
+    return m_reporter.error(move.from, (ShownName::of(move.to) + " is a reserved device name; not renamed").c_str());
   if (!m_dryRun) {
     if (!FileRenamer::renameWithoutReplacing(move.from, move.to.c_str())) refuse(move, errno, "");
     return;
   }
   if (foresee(move))
-    m_out.append(TerminalText::quotedName(move.from) + ": would be renamed to " + TerminalText::quotedName(move.to) +
-                 "\n");
+    m_out.append(ShownName::of(move.from) + ": would be renamed to " + ShownName::of(move.to) + "\n");
 }
 
 }  // namespace velmora

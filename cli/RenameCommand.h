@@ -34,7 +34,7 @@ private:
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
   bool foresee(const Move& move);
-  bool existsByNow(const std::string& path) const;
+  bool takenByNow(const Move& move) const;
   void refuse(const Move& move, int error, const char* prefix);
 
   Reporter& m_reporter;

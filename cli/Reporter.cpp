@@ -1,6 +1,6 @@
 #include "Reporter.h"
 
-#include "TerminalText.h"
+#include "ShownName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +26,7 @@ void Reporter::print(const char* path, const char* message) {
   clearProgress();
   const char* separator = m_context.empty() ? "" : ": ";
   std::fprintf(stderr, "velmora-tag: %s%s%s: %s\n", m_context.c_str(), separator,
-               TerminalText::quotedName(path).c_str(), message);
+               ShownName::of(path).c_str(), message);
 }
 
 void Reporter::fileDone() {

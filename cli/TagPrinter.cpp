@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "MovieTag.h"
+#include "ShownName.h"
 #include "TagLists.h"
 #include "TerminalText.h"
 #include "Windows1252.h"
@@ -89,7 +90,7 @@ void TagPrinter::textNumbered(const char* label, int number, const char* name) {
 }
 
 void TagPrinter::printText(const char* path, const CMovieTag& tag) {
-  m_out.append(TerminalText::quotedName(path));
+  m_out.append(ShownName::of(path));
   if (!tag.HasTag()) {
     m_out.append(": no tag\n");
     return;

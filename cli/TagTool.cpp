@@ -1,6 +1,7 @@
 #include "TagTool.h"
 
 #include "CommandLine.h"
+#include "ConsoleOutput.h"
 #include "EditCommand.h"
 #include "FileSizeSignal.h"
 #include "ImportCommand.h"
@@ -15,10 +16,6 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace velmora {
 
@@ -99,11 +96,7 @@ constexpr const char* kHelp =
 
 int TagTool::run() {
   ignoreFileSizeSignal();
-#ifdef _WIN32
-  // The bytes go out as built, as on POSIX: no newline translation.
-  ::_setmode(::_fileno(stdout), _O_BINARY);
-  ::_setmode(::_fileno(stderr), _O_BINARY);
-#endif
+  const ConsoleOutput console;
   Invocation invocation;
   std::string error;
   if (!CommandLine::parse(m_argc, m_argv, invocation, error)) return usageError(error);

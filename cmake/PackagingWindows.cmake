@@ -8,10 +8,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the descriptive tag at the end
 set(CPACK_PACKAGE_FILE_NAME velmora-${VELMORA_VERSION}-win32)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
-# The Start-menu shortcut: bin\velmora.exe, named Velmora.
+# The Start-menu shortcut: bin\velmora.exe, named Velmora; on the desktop too when asked for.
 set(CPACK_PACKAGE_EXECUTABLES velmora Velmora)
-set(CPACK_NSIS_PACKAGE_NAME "Velmora ${VELMORA_VERSION}")
-set(CPACK_NSIS_DISPLAY_NAME "Velmora ${VELMORA_VERSION}")
+set(CPACK_CREATE_DESKTOP_LINKS velmora)
+# The name names the Start-menu folder; Apps and Features shows the version apart.
+set(CPACK_NSIS_PACKAGE_NAME "Velmora")
+set(CPACK_NSIS_DISPLAY_NAME "Velmora")
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\velmora.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
@@ -19,9 +21,16 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # An option page that may put bin\ (velmora-tag.exe) on the PATH; off unless the user asks.
 set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_CONTACT "${VELMORA_MAINTAINER}")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The version block, the rest of Apps and Features, "Open with", and a clean uninstall.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.nsh.in ${PROJECT_BINARY_DIR}/packaging/velmora.nsh @ONLY)
+# NSIS's single quotes: CPack mangles double ones in this variable.
+set(CPACK_NSIS_DEFINES "!include '${PROJECT_BINARY_DIR}/packaging/velmora.nsh'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro VelmoraInstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro VelmoraUninstall")
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt.in ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY
                NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackWindowsOptions.cmake)

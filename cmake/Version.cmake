@@ -24,6 +24,7 @@ function(velmora_version_resource output description file_name file_type)
   cmake_parse_arguments(PARSE_ARGV 4 arg "" "ICON" "")
   set(VELMORA_RC_DESCRIPTION "${description}")
   set(VELMORA_RC_FILENAME "${file_name}")
+  get_filename_component(VELMORA_RC_INTERNAL_NAME "${file_name}" NAME_WE)
   set(VELMORA_RC_FILETYPE "${file_type}")
   set(VELMORA_RC_ICON "")
   if(arg_ICON)
@@ -36,9 +37,34 @@ endfunction()
 velmora_version_resource(${VELMORA_GENERATED_RES}/version.rc "Velmora movie tag editor" velmora.exe 0x1L)
 velmora_version_resource(${VELMORA_GENERATED_RES}/velmora-tag.rc "Velmora movie tag command" velmora-tag.exe 0x1L
                          ICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
-configure_file(${PROJECT_SOURCE_DIR}/res/windows/velmora.manifest.in ${VELMORA_GENERATED_RES}/windows/velmora.manifest
-               @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/res/windows/manifest.rc ${VELMORA_GENERATED_RES}/windows/manifest.rc COPYONLY)
+
+# velmora_manifest(<program> <description> <long paths: true|false> [COMMON_CONTROLS]): the Windows
+# manifest of one program, res/windows/<program>.manifest, and the resource script that holds it.
+function(velmora_manifest program description long_paths)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "COMMON_CONTROLS" "" "")
+  set(VELMORA_MANIFEST_NAME "Velmora.${program}")
+  set(VELMORA_MANIFEST_DESCRIPTION "${description}")
+  set(VELMORA_MANIFEST_LONG_PATHS ${long_paths})
+  set(VELMORA_MANIFEST_FILE ${program}.manifest)
+  set(VELMORA_MANIFEST_DEPENDENCY "")
+  if(arg_COMMON_CONTROLS)
+    set(VELMORA_MANIFEST_DEPENDENCY [[
+  <dependency>
+    <dependentAssembly>
+      <assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0"
+                        processorArchitecture="x86" publicKeyToken="6595b64144ccf1df" language="*"/>
+    </dependentAssembly>
+  </dependency>]])
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/res/windows/program.manifest.in
+                 ${VELMORA_GENERATED_RES}/windows/${program}.manifest @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/res/windows/manifest.rc.in
+                 ${VELMORA_GENERATED_RES}/windows/${program}-manifest.rc @ONLY)
+endfunction()
+
+# The editor's tree keeps the MAX_PATH limits of its buffers; the companion takes any length.
+velmora_manifest(velmora "Velmora movie tag editor" false COMMON_CONTROLS)
+velmora_manifest(velmora-tag "Velmora movie tag command" true)
 # The metainfo's screenshot: res/screenshots/main-window.png as the published sources serve it.
 set(VELMORA_SCREENSHOT_URL https://raw.githubusercontent.com/velmora/velmora/main/res/screenshots/main-window.png)
 configure_file(${PROJECT_SOURCE_DIR}/res/org.velmora.Velmora.metainfo.xml.in

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "IconBatch.h"
 #include "ImageRemoval.h"
+#include "PathLines.h"
 
 namespace {
 
@@ -92,8 +94,12 @@ void CFolderTreeCtrl::addBlankImages() {
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
+  // In the screen's format, as the memory context is: a bitmap of another (CreateBitmap's 24 bits
+  // on a 32-bit screen) cannot be selected into it, and the fill would never land.
+  HDC screen = GetDC(nullptr);
   CBitmap blank;
-  blank.CreateBitmap(kBlankBitmapSize, kBlankBitmapSize, 1, 24, nullptr);
+  blank.CreateCompatibleBitmap(CDC::FromHandle(screen), kBlankBitmapSize, kBlankBitmapSize);
+  ReleaseDC(nullptr, screen);
   CBitmap* previous = dc.SelectObject(&blank);
   dc.FillSolidRect(0, 0, kBlankBitmapSize - 1, kBlankBitmapSize - 1, window);
   dc.SelectObject(previous);
@@ -134,23 +140,13 @@ void CFolderTreeCtrl::insertPlaceholder(HTREEITEM parent) {
 
 HTREEITEM CFolderTreeCtrl::InsertPathItem(const char* path, HTREEITEM parent, bool withPlaceholder, int image,
                                           int selectedImage) {
-  return insertDescribedItem(path, 0, 0, parent, withPlaceholder, image, selectedImage);
-}
-
-// The listing has read what the entry is: the shell describes it from those attributes instead of
-// reading its status a second time.
-HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent) {
-  return insertDescribedItem(path, attributes, SHGFI_USEFILEATTRIBUTES, parent, false, -1, -1);
-}
-
-HTREEITEM CFolderTreeCtrl::insertDescribedItem(const char* path, DWORD attributes, UINT lookup, HTREEITEM parent,
-                                               bool withPlaceholder, int image, int selectedImage) {
-  // A name the shell cannot describe leaves the records cleared: an empty label and no icons.
-  const UINT flags = lookup | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON;
+  // A name the shell cannot describe gets cleared records: an empty label and no icons (Wine
+  // leaves a stale handle in a record it fails to fill).
+  const UINT flags = SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON;
   SHFILEINFO info{};
-  SHGetFileInfo(path, attributes, &info, sizeof(info), flags);
+  if (!SHGetFileInfo(path, 0, &info, sizeof(info), flags)) info = SHFILEINFO{};
   SHFILEINFO openInfo{};
-  SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON);
+  if (!SHGetFileInfo(path, 0, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON)) openInfo = SHFILEINFO{};
 
   if (image == -1) image = appendIcon(info.hIcon);
   if (selectedImage == -1) selectedImage = appendIcon(openInfo.hIcon);
@@ -159,6 +155,30 @@ HTREEITEM CFolderTreeCtrl::insertDescribedItem(const char* path, DWORD attribute
   destroyIcon(openInfo.hIcon);
   reattachImageList();
   return InsertTextItem(info.szDisplayName, parent, withPlaceholder, image, selectedImage);
+}
+
+// The listing has read what the entry is: the shell describes it from those attributes instead of
+// reading its status a second time, and names its icons by their place in the system's list.
+// A name the shell cannot describe gets an empty label and no icons, as in InsertPathItem.
+HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent,
+                                            IconBatch& icons) {
+  const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
+  SHFILEINFO info{};
+  const bool described = SHGetFileInfo(path, attributes, &info, sizeof(info), flags | SHGFI_DISPLAYNAME) != 0;
+  SHFILEINFO openInfo{};
+  const bool openDescribed = SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON) != 0;
+  const int image = described ? listedIcon(icons, info.iIcon, path, attributes, 0) : 0;
+  const int selectedImage = openDescribed ? listedIcon(icons, openInfo.iIcon, path, attributes, SHGFI_OPENICON) : 0;
+  return InsertTextItem(info.szDisplayName, parent, false, image, selectedImage);
+}
+
+int CFolderTreeCtrl::listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes,
+                                UINT openFlag) {
+  return icons.add(systemIndex, [&]() -> HICON {
+    SHFILEINFO info{};
+    const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON | openFlag;
+    return SHGetFileInfo(path, attributes, &info, sizeof(info), flags) ? info.hIcon : nullptr;
+  });
 }
 
 bool CFolderTreeCtrl::AcceptFile(CString) { return true; }
@@ -203,26 +223,30 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   // One listing serves both passes: folders first, then the files AcceptFile takes.
   std::vector<CString> folders;
   std::vector<CString> files;
-  listFolder(path, folders, files);
+  if (listFolder(path, folders, files) == ERROR_FILENAME_EXCED_RANGE) sayTooLongToList(path);
+  IconBatch icons(m_imageList);
   bool inserted = false;
   for (const CString& name : folders) {
-    insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder));
+    insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder, icons));
     inserted = true;
   }
   for (const CString& name : files) {
     if (!AcceptFile(name)) continue;
-    insertListedItem(path + name, FILE_ATTRIBUTE_NORMAL, folder);
+    insertListedItem(path + name, FILE_ATTRIBUTE_NORMAL, folder, icons);
     inserted = true;
   }
+  icons.commit();
+  reattachImageList();
   // An empty or unreadable folder keeps one blank child, and with it its expand button.
   if (!inserted) insertPlaceholder(folder);
 }
 
-void CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>& folders,
-                                 std::vector<CString>& files) {
+DWORD CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>& folders,
+                                  std::vector<CString>& files) {
   CFileFind finder;
   // FindNextFile reports FALSE for the last entry, which is still to be handled.
   BOOL more = finder.FindFile(folderPath + "*.*");
+  const DWORD error = more ? ERROR_SUCCESS : GetLastError();
   while (more) {
     more = finder.FindNextFile();
     if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) {
@@ -231,6 +255,19 @@ void CFolderTreeCtrl::listFolder(const CString& folderPath, std::vector<CString>
       folders.push_back(finder.GetFileName());
     }
   }
+  return error;
+}
+
+// The tree's paths end where the system's narrow calls end (MAX_PATH on Windows): a deeper folder
+// is said to be out of reach rather than shown empty.
+void CFolderTreeCtrl::sayTooLongToList(const CString& folderPath) {
+  char reason[256] = {};
+  FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILENAME_EXCED_RANGE, 0,
+                reason, sizeof reason, nullptr);
+  CString message;
+  message.Format("Cannot list %s: %s", static_cast<const char*>(PathLines::Wrapped(folderPath)), reason);
+  message.TrimRight();
+  MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
 }
 
 void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
@@ -242,7 +279,7 @@ void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
   for (const ItemImages& images : released) removal.releaseItem(images.first, images.second);
 
   while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
-  for (int entry : removal.entriesToRemove()) m_imageList.Remove(entry);
+  removeImages(removal.entriesToRemove());
   if (removal.removalCount() > 0) {
     const IndexMap renumber = [&removal](int index) { return removal.renumbered(index); };
     renumberBelow(m_hDrivesItem, renumber);
@@ -260,6 +297,20 @@ void CFolderTreeCtrl::collectReleasedImages(HTREEITEM parent, std::vector<ItemIm
     GetItemImage(child, images.first, images.second);
     released.push_back(images);
   }
+}
+
+// The run of entries at the end of the list goes in one call: removing them one at a time costs
+// the native list a copy of the images above each one, minutes for a large folder.
+void CFolderTreeCtrl::removeImages(const std::vector<int>& entriesHighestFirst) {
+  const int count = m_imageList.GetImageCount();
+  int atEnd = 0;
+  for (int entry : entriesHighestFirst) {
+    if (entry != count - 1 - atEnd) break;
+    ++atEnd;
+  }
+  if (atEnd > 0) m_imageList.SetImageCount(static_cast<UINT>(count - atEnd));
+  for (auto entry = entriesHighestFirst.begin() + atEnd; entry != entriesHighestFirst.end(); ++entry)
+    m_imageList.Remove(*entry);
 }
 
 void CFolderTreeCtrl::ShiftImageIndexes(HTREEITEM root, int removed) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class IconBatch;
+
 class CFolderTreeCtrl : public CTreeCtrl {
 public:
   CFolderTreeCtrl();
@@ -58,13 +60,15 @@ private:
   int appendShellLibraryIcon(UINT iconIndex);
   int appendIcon(HICON icon);
   void insertPlaceholder(HTREEITEM parent);
-  HTREEITEM insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent);
-  HTREEITEM insertDescribedItem(const char* path, DWORD attributes, UINT lookup, HTREEITEM parent,
-                                bool withPlaceholder, int image, int selectedImage);
+  HTREEITEM insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent, IconBatch& icons);
+  static int listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes, UINT openFlag);
   void expandDrives(HTREEITEM drives);
   void expandFolder(HTREEITEM folder);
-  static void listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
+  // The system's error when the folder cannot be listed, else ERROR_SUCCESS.
+  static DWORD listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
+  void sayTooLongToList(const CString& folderPath);
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
+  void removeImages(const std::vector<int>& entriesHighestFirst);
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();
   HTREEITEM expandTowards(const CString& path);

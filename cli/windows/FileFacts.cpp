@@ -1,5 +1,6 @@
 #include "FileFacts.h"
 
+#include "WidePath.h"
 #include "WindowsErrno.h"
 
 #include <cerrno>
@@ -26,7 +27,7 @@ void readIdentity(const char* path, std::uint64_t& volume, std::uint64_t& node) 
 
 bool FileFacts::read(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return failWithLastError();
+  if (!GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) return failWithLastError();
   const DWORD attributes = data.dwFileAttributes;
   m_kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::Folder
            : attributes & FILE_ATTRIBUTE_DEVICE  ? Kind::Other

@@ -1,6 +1,6 @@
 #include "FolderReader.h"
 
-#include "FileFacts.h"
+#include "WidePath.h"
 #include "WindowsErrno.h"
 
 #include <string>
@@ -9,15 +9,16 @@
 namespace velmora {
 
 struct FolderReader::State {
-  std::string path;
+  std::wstring path;
   HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA found{};
+  WIN32_FIND_DATAW found{};
+  std::string name;  // the last entry's name handed out
   bool pending = false;  // `found` holds an entry not handed out yet
 };
 
 namespace {
 
-bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+bool isDots(const wchar_t* name) { return name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2])); }
 
 }  // namespace
 
@@ -29,10 +30,10 @@ FolderReader::~FolderReader() {
 
 // Windows opens by whole path; the services take long paths only in their wide forms.
 bool FolderReader::open(const FolderReader*, const char*, const char* path) {
-  m_state->path = path;
-  const bool separatorLast = m_state->path.ends_with('\\') || m_state->path.ends_with('/');
-  const std::string pattern = m_state->path + (separatorLast ? "*" : "\\*");
-  m_state->search = FindFirstFileA(pattern.c_str(), &m_state->found);
+  m_state->path = widePath(path);
+  const bool separatorLast = m_state->path.ends_with(L'\\') || m_state->path.ends_with(L'/');
+  const std::wstring pattern = m_state->path + (separatorLast ? L"*" : L"\\*");
+  m_state->search = FindFirstFileW(pattern.c_str(), &m_state->found);
   if (m_state->search == INVALID_HANDLE_VALUE) {
     // An empty folder, rarely: not even "." came back.
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
@@ -50,20 +51,26 @@ bool FolderReader::isOpen() const { return true; }
 std::size_t FolderReader::openCount() { return 0; }
 
 bool FolderReader::identity(Identity& id) const {
-  FileFacts facts;
-  if (!facts.read(m_state->path.c_str()) || facts.node() == 0) return false;
-  id = {facts.volume(), facts.node()};
+  HANDLE folder = CreateFileW(m_state->path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(folder, &info) != 0;
+  CloseHandle(folder);
+  if (!known) return false;
+  id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   return true;
 }
 
 bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
   linkError = 0;
   State& state = *m_state;
-  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileA(state.search, &state.found))) {
+  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileW(state.search, &state.found))) {
     state.pending = false;
     const DWORD attributes = state.found.dwFileAttributes;
     if (isDots(state.found.cFileName) || (attributes & FILE_ATTRIBUTE_DEVICE)) continue;
-    name = state.found.cFileName;
+    state.name = narrowName(state.found.cFileName);
+    name = state.name.c_str();
     isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;
   }

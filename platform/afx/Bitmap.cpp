@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "DC.h"
+
 CBitmap::~CBitmap() { DeleteObject(); }
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height) {
+  DeleteObject();
+  m_hObject = ::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, width, height);
+  return m_hObject != nullptr;
+}
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   DeleteObject();

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+class CDC;
+
 class CBitmap {
 public:
   CBitmap() = default;
@@ -13,6 +15,7 @@ public:
   HBITMAP m_hObject = nullptr;
 
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+  BOOL CreateCompatibleBitmap(CDC* pDC, int width, int height);
   operator HBITMAP() const { return m_hObject; }
   HBITMAP GetSafeHandle() const { return m_hObject; }
   BOOL Attach(HBITMAP hBitmap);

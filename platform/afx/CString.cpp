@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "MultiByteText.h"
 #include "WinApp.h"
 
 namespace {
@@ -12,7 +13,6 @@ int positionOrMinusOne(std::size_t position) {
   return position == std::string::npos ? -1 : static_cast<int>(position);
 }
 
-char asciiLower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 bool isSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 }  // namespace
@@ -51,17 +51,17 @@ int CString::Find(const char* needle) const { return Find(needle, 0); }
 
 int CString::Find(char ch, int start) const {
   if (start < 0) start = 0;
-  return positionOrMinusOne(m_bytes.find(ch, static_cast<std::size_t>(start)));
+  return positionOrMinusOne(MultiByteText::Find(m_bytes, ch, static_cast<std::size_t>(start)));
 }
 
 int CString::Find(const char* needle, int start) const {
   if (!needle) return -1;
   if (start < 0) start = 0;
   if (start > GetLength()) return -1;
-  return positionOrMinusOne(m_bytes.find(needle, static_cast<std::size_t>(start)));
+  return positionOrMinusOne(MultiByteText::Find(m_bytes, needle, static_cast<std::size_t>(start)));
 }
 
-int CString::ReverseFind(char ch) const { return positionOrMinusOne(m_bytes.rfind(ch)); }
+int CString::ReverseFind(char ch) const { return positionOrMinusOne(MultiByteText::ReverseFind(m_bytes, ch)); }
 
 CString CString::Left(int count) const { return Mid(0, count); }
 
@@ -115,22 +115,13 @@ void CString::ReleaseBuffer(int newLength) {
   m_bytes.resize(length < m_bytes.size() ? length : m_bytes.size());
 }
 
-int CString::Compare(const char* other) const { return std::strcmp(m_bytes.c_str(), other ? other : ""); }
+int CString::Compare(const char* other) const { return MultiByteText::Compare(m_bytes.c_str(), other ? other : ""); }
 
 int CString::CompareNoCase(const char* other) const {
-  const auto* left = reinterpret_cast<const unsigned char*>(m_bytes.c_str());
-  const auto* right = reinterpret_cast<const unsigned char*>(other ? other : "");
-  for (;; ++left, ++right) {
-    const auto a = static_cast<unsigned char>(asciiLower(static_cast<char>(*left)));
-    const auto b = static_cast<unsigned char>(asciiLower(static_cast<char>(*right)));
-    if (a != b) return a < b ? -1 : 1;
-    if (a == 0) return 0;
-  }
+  return MultiByteText::CompareNoCase(m_bytes.c_str(), other ? other : "");
 }
 
-void CString::MakeLower() {
-  for (char& ch : m_bytes) ch = asciiLower(ch);
-}
+void CString::MakeLower() { MultiByteText::MakeLower(m_bytes); }
 
 void CString::TrimRight() {
   while (!m_bytes.empty() && isSpace(m_bytes.back())) m_bytes.pop_back();

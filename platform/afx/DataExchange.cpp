@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "EditText.h"
 #include "UserException.h"
 #include "WinApp.h"
 #include "Wnd.h"
@@ -33,13 +34,10 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control) {
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
   HWND control = pDX->PrepareEditCtrl(nIDC);
-  if (!pDX->m_bSaveAndValidate) {
-    ::SetWindowText(control, value);
-    return;
-  }
-  const int length = ::GetWindowTextLength(control);
-  const int copied = ::GetWindowText(control, value.GetBuffer(length), length + 1);
-  value.ReleaseBuffer(copied > 0 ? copied : 0);
+  if (pDX->m_bSaveAndValidate)
+    value = EditText::Get(control);
+  else
+    EditText::Set(control, value);
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {

@@ -33,6 +33,11 @@ int CImageList::Add(CBitmap* pBitmap, COLORREF maskColor) {
 
 int CImageList::Add(HICON icon) { return ::ImageList_ReplaceIcon(m_hImageList, -1, icon); }
 BOOL CImageList::Remove(int index) { return ::ImageList_Remove(m_hImageList, index); }
+BOOL CImageList::SetImageCount(UINT count) { return ::ImageList_SetImageCount(m_hImageList, count); }
+int CImageList::Replace(int index, HICON icon) { return ::ImageList_ReplaceIcon(m_hImageList, index, icon); }
+BOOL CImageList::Copy(int destination, int source, UINT flags) {
+  return ::ImageList_Copy(m_hImageList, destination, m_hImageList, source, flags);
+}
 int CImageList::GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
 COLORREF CImageList::SetBkColor(COLORREF color) { return ::ImageList_SetBkColor(m_hImageList, color); }
 COLORREF CImageList::GetBkColor() const { return ::ImageList_GetBkColor(m_hImageList); }

@@ -26,6 +26,10 @@ public:
   int Add(CBitmap* pBitmap, COLORREF maskColor);
   int Add(HICON icon);
   BOOL Remove(int index);
+  // Cuts the list to `count` images, or grows it with empty ones.
+  BOOL SetImageCount(UINT count);
+  int Replace(int index, HICON icon);
+  BOOL Copy(int destination, int source, UINT flags = ILCF_MOVE);
   int GetImageCount() const;
   COLORREF SetBkColor(COLORREF color);
   COLORREF GetBkColor() const;

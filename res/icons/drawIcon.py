@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program icon (a film frame with a tag) into every form the resources need.
 
-Writes, next to this script's parent folder: velmora.ico (32x32 and 16x16, 16 colours),
+Writes, next to this script's parent folder: velmora.ico (16, 24, 32, 48 and 256 pixels in 32-bit
+colour with alpha; the 256 one as PNG, as Windows takes it),
 icons/hicolor/<n>x<n>/apps/velmora.png and icons/hicolor/scalable/apps/velmora.svg.
 Standard library only; run it again after changing the shapes and commit what it writes.
 """
@@ -119,31 +120,27 @@ def pngBytes(rows):
 
 
 def dibBytes(rows):
-    """A 4-bit icon image: header, palette, colour rows and AND mask, both bottom-up."""
+    """A 32-bit icon image: header, BGRA rows and AND mask, both bottom-up."""
     size = len(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
-    colourStride = ((size * 4 + 31) // 32) * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     maskStride = ((size + 31) // 32) * 4
     colours, mask = b"", b""
     for row in reversed(rows):
-        nibbles = [0 if c is None else c for c in row]
-        packed = bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, size, 2))
-        colours += packed.ljust(colourStride, b"\0")
+        colours += b"".join(bytes((b, g, r, a)) for r, g, b, a in row)
         bits = 0
-        for col, c in enumerate(row):
-            if c is None:
-                bits |= 1 << (size - 1 - col)
-        mask += bits.to_bytes(size // 8, "big").ljust(maskStride, b"\0")
-    return header + palette + colours + mask
+        for col, (_, _, _, alpha) in enumerate(row):
+            if alpha == 0:
+                bits |= 1 << (maskStride * 8 - 1 - col)
+        mask += bits.to_bytes(maskStride, "big")
+    return header + colours + mask
 
 
 def icoBytes(sizes):
-    images = [dibBytes(indexedImage(size)) for size in sizes]
+    images = [pngBytes(smoothImage(size)) if size == 256 else dibBytes(smoothImage(size)) for size in sizes]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, image in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
     return out + b"".join(images)
 
@@ -166,7 +163,7 @@ def write(path, data):
 
 def main():
     res = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    write(os.path.join(res, "velmora.ico"), icoBytes([32, 16]))
+    write(os.path.join(res, "velmora.ico"), icoBytes([16, 24, 32, 48, 256]))
     for size in (16, 32, 48, 256):
         write(os.path.join(res, "icons", "hicolor", "%dx%d" % (size, size), "apps", "velmora.png"),
               pngBytes(smoothImage(size)))

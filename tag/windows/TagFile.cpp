@@ -1,5 +1,6 @@
 #include "TagFile.h"
 
+#include "WidePath.h"
 #include "WindowsErrno.h"
 
 #include <cerrno>
@@ -21,10 +22,9 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
 }  // namespace
 
 bool TagFile::open(const FilePlace& place, Access access) {
-  const char* path = place.path;
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  HANDLE handle = CreateFileA(path, rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(widePath(place.path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failWithLastError();
   m_handle = reinterpret_cast<std::intptr_t>(handle);
   return true;

@@ -28,7 +28,8 @@ inline constexpr const char* kTaggedFile = "tagged.avi";
 // The tag of tagged.avi.
 TrailerFields taggedFields();
 
-// Text and caption of a message box the editor asked for.
+// Text and caption of a message box the editor asked for, and whether the window it came over
+// was on screen then.
 struct MessageBoxSeen {
   std::string text;
   std::string caption;

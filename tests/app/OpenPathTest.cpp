@@ -1,6 +1,10 @@
 // Starting with a path (velmora FILE, "Open with"): the tree is expanded down to it and its item
 // selected as a click would, or the user is told why it cannot be shown.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "Resource.h"
@@ -45,6 +49,20 @@ TEST_F(OpenPathTest, AFileIsSelectedWithItsTagLoadedAndSavesGoToIt) {
   EXPECT_EQ(trailerOf(kTaggedFile).substr(year.offset, year.width), "2004");
 }
 
+// Names in any script: on Windows the manifest makes the narrow code page UTF-8.
+TEST_F(OpenPathTest, FilesNamedInAnyScriptAreShownLoadedAndSaved) {
+  for (const std::string name : {"\xd0\xa4\xd0\xb8\xd0\xbb\xd1\x8c\xd0\xbc.avi", "\xe8\xa1\xa8.avi"}) {  // Фильм, 表
+    writeFile(desktopFile(name), movieData(300) + makeTrailer(taggedFields()));
+    openWith(desktopFile(name));
+    EXPECT_EQ(selectedLabel(), name);
+    EXPECT_EQ(text(IDC_MOVIE), taggedFields().movie);
+    replaceText(IDC_YEAR, "1999");
+    EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr) << name;
+    const TrailerField year = kTrailerLayout[kYearField];
+    EXPECT_EQ(trailerOf(name).substr(year.offset, year.width), "1999") << name;
+  }
+}
+
 TEST_F(OpenPathTest, AFolderIsSelectedAndExpanded) {
   openWith(desktopFile(kFolderName));
   EXPECT_EQ(selectedLabel(), kFolderName);
@@ -66,6 +84,49 @@ TEST_F(OpenPathTest, AMissingPathIsNamedInAMessageOverTheWindow) {
     EXPECT_FALSE(haveTagChecked());
     EXPECT_FALSE(isExpanded(nextItem(TVGN_ROOT, nullptr))) << "Drives";
   }
+}
+
+// A path longer than any screen is wide comes in pieces the box can put on lines of their own
+// (it breaks lines only at spaces and line ends), over the main window.
+TEST_F(OpenPathTest, AMessageAboutALongPathComesWrappedOverTheWindow) {
+  std::string path = desktopFile("");
+  for (char level = 'a'; path.size() < 400; ++level) path += std::string(70, level) + kSeparator;
+  path += "missing.avi";
+  const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->ownerVisible);
+  std::string unwrapped;
+  std::size_t longestWord = 0, word = 0;
+  for (const char c : message->text) {
+    word = c == ' ' || c == '\n' ? 0 : word + 1;
+    longestWord = std::max(longestWord, word);
+    if (c != '\n') unwrapped += c;
+  }
+  EXPECT_NE(unwrapped.find(path), std::string::npos) << message->text;
+  EXPECT_LE(longestWord, 80u) << message->text;
+}
+
+// The tree's paths end at MAX_PATH on Windows: a folder deeper than that is said to be out of
+// reach when it is opened, instead of showing as empty.
+TEST_F(OpenPathTest, AFolderPastTheTreesReachIsSaidToBeSo) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Linux paths reach 4,096 bytes; MAX_PATH is Windows' limit";
+#else
+  std::string path = desktopFile("deep");
+  std::wstring wide = L"\\\\?\\" + std::filesystem::path(path).wstring();
+  std::vector<std::wstring> made{wide};
+  for (char level = 'a'; path.size() < MAX_PATH - 4; ++level) {
+    path += kSeparator + std::string(std::min<std::size_t>(40, MAX_PATH - 4 - path.size()), level);
+    made.push_back(L"\\\\?\\" + std::filesystem::path(path).wstring());
+  }
+  for (const std::wstring& folder : made) ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text.rfind("Cannot list ", 0), 0u) << message->text;
+  EXPECT_NE(message->text.find("too long"), std::string::npos) << message->text;
+  EXPECT_EQ(message->caption, "Velmora");
+#endif
 }
 
 }  // namespace

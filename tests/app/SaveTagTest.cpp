@@ -91,7 +91,11 @@ TEST_F(SaveTagTest, AFieldTheExchangeRefusesStopsTheSave) {
 TEST_F(SaveTagTest, Windows1252TextKeepsItsEncodingThroughAnEdit) {
   writeFile(desktopFile(kPlainFile), movieData(500) + makeTrailer({"Am\xe9lie", "", "2001", "Caf\xe9", "010", 1}));
   selectDesktopEntry(kPlainFile);
-  EXPECT_EQ(text(IDC_MOVIE), "Am\xe9lie");
+#ifdef _WIN32
+  EXPECT_EQ(text(IDC_MOVIE), "Am\xc3\xa9lie");  // the window's narrow text is UTF-8, the manifest's code page
+#else
+  EXPECT_EQ(text(IDC_MOVIE), "Am\xe9lie");  // our services give back the bytes they were set with
+#endif
   typeInto(IDC_COMMENT, "Un ");  // new text shows its start: typing goes in front
   click(IDC_SAVETAG);
   const std::string trailer = trailerOf(kPlainFile);

@@ -97,6 +97,26 @@ TEST_F(StartUpTest, TypedUtf8IsCappedInBytesWithoutSplittingACharacter) {
   });
 }
 
+// Sharp at every size Windows draws it, at more than 100% scaling too.
+TEST_F(StartUpTest, TheProgramIconHasEachSizeInFullColour) {
+#ifndef _WIN32
+  GTEST_SKIP() << "the Linux build hands the .ico file to Qt whole; the Windows build reads its directory";
+#else
+  HRSRC found = ::FindResourceA(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON);
+  ASSERT_NE(found, nullptr);
+  const auto* directory = static_cast<const BYTE*>(::LockResource(::LoadResource(nullptr, found)));
+  ASSERT_NE(directory, nullptr);
+  const int count = directory[4] | (directory[5] << 8);
+  std::vector<std::pair<int, int>> sizesAndBits;
+  for (int i = 0; i < count; ++i) {
+    const BYTE* entry = directory + 6 + 14 * i;  // width, height, colours, reserved, planes, bits, ...
+    sizesAndBits.emplace_back(entry[0] == 0 ? 256 : entry[0], entry[6] | (entry[7] << 8));
+  }
+  std::sort(sizesAndBits.begin(), sizesAndBits.end());
+  EXPECT_EQ(sizesAndBits, (std::vector<std::pair<int, int>>{{16, 32}, {24, 32}, {32, 32}, {48, 32}, {256, 32}}));
+#endif
+}
+
 TEST_F(StartUpTest, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
   const HMENU menu = ::GetSystemMenu(dialog(), FALSE);
   ASSERT_NE(menu, nullptr);

@@ -60,13 +60,21 @@ TEST_F(TagToolTest, EditedFieldsKeepNothingOfTheirOldTextWhileOthersKeepTheirByt
 }
 
 TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
-  const std::string path = file("bad\xff name.avi", makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82",
-                                                                 "\x01\x7f nel\xc2\x85 ls\xe2\x80\xa8 ps\xe2\x80\xa9", "0x", -1}));
-  file("bad\xfe name.avi", "");
+#ifdef _WIN32
+  // Windows names are UTF-16, which the UTF-8 code page holds whole: every path is text.
+  const std::string name = "caf\xc3\xa9 name.avi", other = "cafe name.avi";
+  const auto pathInJson = [](const std::string& path) { return "\"" + inJson(path) + "\""; };
+#else
+  const std::string name = "bad\xff name.avi", other = "bad\xfe name.avi";
+  const auto pathInJson = [](const std::string& path) { return "{\"bytes\":\"" + base64(path) + "\"}"; };
+#endif
+  const std::string path = file(name, makeTrailer({"\xff\xfe ok \xc3\xa9", "tab\tquote\"back\\", "\xe2\x82",
+                                                   "\x01\x7f nel\xc2\x85 ls\xe2\x80\xa8 ps\xe2\x80\xa9", "0x", -1}));
+  file(other, "");
   const ToolRun shown = run({"show", "--json", path});
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out, "{\"path\":{\"bytes\":\"" + base64(path) +
-                           "\"},\"tagged\":true,\"movie\":{\"bytes\":\"" + base64("\xff\xfe ok \xc3\xa9") +
+  EXPECT_EQ(shown.out, "{\"path\":" + pathInJson(path) +
+                           ",\"tagged\":true,\"movie\":{\"bytes\":\"" + base64("\xff\xfe ok \xc3\xa9") +
                            "\",\"text\":\"\xc3\xbf\xc3\xbe ok \xc3\x83\xc2\xa9\"},\"author\":\"tab\\tquote\\\"back\\\\\","
                            "\"year\":{\"bytes\":\"4oI=\",\"text\":\"\xc3\xa2\xe2\x80\x9a\"},"
                            "\"comment\":\"\\u0001\x7f nel\\u0085 ls\\u2028 ps\\u2029\",\"genre\":0,\"genre_name\":\"Action\","

@@ -25,7 +25,9 @@ for rc in version.rc velmora-tag.rc; do
   expect "version block" "$build/res/$rc" "\"FileVersion\", \"$text\\0\""
   expect "version block" "$build/res/$rc" "\"ProductVersion\", \"$text\\0\""
 done
-expect "Windows manifest" "$build/res/windows/velmora.manifest" "version=\"$major.$minor.$patch.${tweak:-0}\""
+for manifest in velmora velmora-tag; do
+  expect "Windows manifest" "$build/res/windows/$manifest.manifest" "version=\"$major.$minor.$patch.${tweak:-0}\""
+done
 expect "metainfo" "$build/res/org.velmora.Velmora.metainfo.xml" "<release version=\"$version\""
 for page in velmora.1 velmora-tag.1; do
   expect "man page" "$build/man/$page" "\"Velmora $version\""

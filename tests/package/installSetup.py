@@ -4,14 +4,18 @@ unpacks the zip and runs its programs.
 
 Usage: installSetup.py SETUP_EXE ZIP VERSION WINEPREFIX SCREENSHOT_DIR
 
-The prefix must be fresh (scripts/wine-prefix.sh). On a private X server: setup /S, then the
-programs, the uninstaller, the Start-menu shortcut and the "Apps and Features" entry must be
-there; velmora-tag.exe --version must name VERSION; the installed velmora.exe goes through the
-key-driven edit of tests/wine/editUnderWine.py; Uninstall /S must then leave nothing behind.
+The prefix must be fresh (scripts/wine-prefix.sh). On a private X server: the setup program must
+carry its version block; setup /S, then the programs, the uninstaller, the Start-menu shortcut
+(in a folder without the version) and the "Apps and Features" entry as Windows' own programs
+fill it in must be there, with "Open with" for the video types and no type's default changed;
+velmora-tag.exe --version must name VERSION; the installed velmora.exe goes through the
+key-driven edit of tests/wine/editUnderWine.py; Uninstall /S must then leave nothing behind, in
+the files or the registry, the PATH the option had made included. Text files have CRLF ends.
 """
 
 import glob
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -22,6 +26,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from x11session import Display  # noqa: E402
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
+VENDOR_KEY = r"HKLM\Software\The Velmora developers"
+APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\velmora.exe"
+APPLICATION_KEY = r"HKLM\Software\Classes\Applications\velmora.exe"
+USER_ENVIRONMENT = r"HKCU\Environment"
 
 
 class Wine:
@@ -46,8 +54,92 @@ class Wine:
         return glob.glob(os.path.join(self.prefix, "drive_c", "**", "Velmora.lnk"), recursive=True)
 
     def registered(self):
-        return subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], env=self.env, capture_output=True,
-                              timeout=120).returncode == 0
+        return self.query(UNINSTALL_KEY) is not None
+
+    def query(self, key, value=None):
+        """(type, data) of a value ("" for the default one), True for a key asked for whole, or None
+        when it is not there."""
+        args = ["wine", "reg", "query", key] + ([] if value is None else ["/ve"] if value == "" else ["/v", value])
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True, errors="replace", timeout=120)
+        if done.returncode != 0:
+            return None
+        if value is None:
+            return True
+        for line in done.stdout.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                return parts[1], parts[2] if len(parts) > 2 else ""
+        return None
+
+    def setValue(self, key, value, kind, data):
+        subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"], env=self.env,
+                       capture_output=True, timeout=120)
+
+
+def versionStrings(path):
+    """The StringFileInfo values of a program's version block, read from the file's bytes."""
+    with open(path, "rb") as program:
+        data = program.read()
+    start = data.find("StringFileInfo".encode("utf-16-le"))
+    if start < 0:
+        return {}
+    block = start - 6
+    end = block + struct.unpack_from("<H", data, block)[0]
+    pos = block + 6 + len("StringFileInfo\0".encode("utf-16-le"))
+    pos = (pos + 3) & ~3
+    table = pos
+    pos = table + 6 + 18  # the table's header and its "040904B0" key
+    pos = (pos + 3) & ~3
+    values = {}
+    while pos < min(end, table + struct.unpack_from("<H", data, table)[0]):
+        length, valueLength, _ = struct.unpack_from("<HHH", data, pos)
+        if length == 0:
+            break
+        keyEnd = data.find(b"\0\0", pos + 6)
+        while (keyEnd - pos) % 2:
+            keyEnd = data.find(b"\0\0", keyEnd + 1)
+        key = data[pos + 6:keyEnd].decode("utf-16-le")
+        valueStart = (keyEnd + 2 + 3) & ~3
+        value = data[valueStart:valueStart + 2 * valueLength].decode("utf-16-le").rstrip("\0")
+        values[key] = value
+        pos = (pos + length + 3) & ~3
+    return values
+
+
+def checkCrlf(path, problems):
+    with open(path, "rb") as text:
+        data = text.read()
+    if data.count(b"\n") != data.count(b"\r\n"):
+        problems.append("%s has line ends other than CRLF" % path)
+
+
+def checkVersionBlock(path, expected, problems):
+    found = versionStrings(path)
+    for key, value in expected.items():
+        if found.get(key) != value:
+            problems.append("%s: version block %s is %r, not %r" % (os.path.basename(path), key, found.get(key), value))
+
+
+def checkRegistration(wine, home, problems):
+    """Apps and Features as Windows' own programs fill it in, and "Open with" without becoming
+    the default program of any type."""
+    expected = {"DisplayName": ("REG_SZ", "Velmora"), "NoModify": ("REG_DWORD", "0x1"),
+                "NoRepair": ("REG_DWORD", "0x1"), "InstallLocation": ("REG_SZ", "C:\\Program Files\\Velmora"),
+                "QuietUninstallString": ("REG_SZ", '"C:\\Program Files\\Velmora\\Uninstall.exe" /S')}
+    for value, wanted in expected.items():
+        found = wine.query(UNINSTALL_KEY, value)
+        if found != wanted:
+            problems.append("Apps and Features %s is %r, not %r" % (value, found, wanted))
+    size = wine.query(UNINSTALL_KEY, "EstimatedSize")
+    if not size or size[0] != "REG_DWORD" or int(size[1], 16) == 0:
+        problems.append("Apps and Features EstimatedSize is %r" % (size,))
+    if wine.query(APP_PATH_KEY, "") != ("REG_SZ", "C:\\Program Files\\Velmora\\bin\\velmora.exe"):
+        problems.append("App Paths has %r for velmora.exe" % (wine.query(APP_PATH_KEY, ""),))
+    for extension in [".avi", ".mkv", ".mp4"]:
+        if wine.query(APPLICATION_KEY + r"\SupportedTypes", extension) is None:
+            problems.append("velmora.exe does not offer to open " + extension)
+    if wine.query(r"HKCR\.avi", "") != ("REG_SZ", "avifile"):
+        problems.append(".avi's own program changed: %r" % (wine.query(r"HKCR\.avi", ""),))
 
 
 def checkVersion(wine, exe, version, where, problems):
@@ -57,6 +149,8 @@ def checkVersion(wine, exe, version, where, problems):
 
 
 def trySetup(wine, setup, version, shots, problems):
+    checkVersionBlock(setup, {"ProductName": "Velmora", "CompanyName": "The Velmora developers",
+                              "FileDescription": "Velmora setup", "ProductVersion": version}, problems)
     status, _ = wine.run(setup, "/S")
     if status != 0:
         problems.append("the setup program ended with status %d" % status)
@@ -67,8 +161,15 @@ def trySetup(wine, setup, version, shots, problems):
             problems.append("not installed: " + name)
     if not wine.shortcuts():
         problems.append("no Start-menu shortcut Velmora.lnk")
+    elif any(os.path.basename(os.path.dirname(link)) != "Velmora" for link in wine.shortcuts()):
+        problems.append("the Start-menu folder is not Velmora: " + ", ".join(wine.shortcuts()))
     if not wine.registered():
         problems.append("no uninstaller registered under " + UNINSTALL_KEY)
+    else:
+        checkRegistration(wine, home, problems)
+    for name in ["LICENSE.txt", "README.txt"]:
+        checkCrlf(os.path.join(home, name), problems)
+    checkVersionBlock(os.path.join(home, "bin", "velmora-tag.exe"), {"InternalName": "velmora-tag"}, problems)
     checkVersion(wine, os.path.join(home, "bin", "velmora-tag.exe"), version, "installed", problems)
     edit = subprocess.run([sys.executable, os.path.join(HERE, "..", "wine", "editUnderWine.py"),
                            os.path.join(home, "bin", "velmora.exe"), wine.prefix, shots], env=wine.env,
@@ -76,6 +177,8 @@ def trySetup(wine, setup, version, shots, problems):
     if edit.returncode != 0:
         problems.append("the installed velmora.exe failed the key-driven edit: " + edit.stdout + edit.stderr)
 
+    # As the PATH option would have left it: the user's PATH made to hold bin\ alone.
+    wine.setValue(USER_ENVIRONMENT, "PATH", "REG_EXPAND_SZ", "C:\\Program Files\\Velmora\\bin")
     status, _ = wine.run(os.path.join(home, "Uninstall.exe"), "/S")
     left = [os.path.relpath(path, home) for path in glob.glob(os.path.join(home, "**"), recursive=True)
             if os.path.isfile(path)]
@@ -83,6 +186,11 @@ def trySetup(wine, setup, version, shots, problems):
         problems.append("the uninstaller (status %d) left: %s" % (status, ", ".join(left)))
     if wine.shortcuts() or wine.registered():
         problems.append("the shortcut or the Apps and Features entry outlived the uninstaller")
+    for key in [VENDOR_KEY, APP_PATH_KEY, APPLICATION_KEY]:
+        if wine.query(key) is not None:
+            problems.append("the uninstaller left " + key)
+    if wine.query(USER_ENVIRONMENT, "PATH") is not None:
+        problems.append("the uninstaller left the user's PATH, %r" % (wine.query(USER_ENVIRONMENT, "PATH"),))
 
 
 def tryZip(wine, archive, version, problems):
@@ -94,6 +202,8 @@ def tryZip(wine, archive, version, problems):
             if not os.path.isfile(os.path.join(top, name)):
                 problems.append("not in the zip: " + name)
         checkVersion(wine, os.path.join(top, "bin", "velmora-tag.exe"), version, "zip", problems)
+        for name in ["README.txt", "LICENSE.txt"]:
+            checkCrlf(os.path.join(top, name), problems)
 
 
 def main():

@@ -97,6 +97,35 @@ TEST_F(FolderTreeTest, InitTreeMakesDrivesThenTheDesktopEachWithOnePlaceholder) 
   }
 }
 
+// Drawn over a dark canvas, the blank image that items without an icon show has the window's
+// colour in every pixel, as the tree's background does, and no black.
+TEST_F(FolderTreeTest, TheBlankImageShowsTheWindowColour) {
+#ifndef _WIN32
+  GTEST_SKIP() << "our services keep no pixels for images; the Windows build checks what they show";
+#else
+  int width = 0, height = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(m_harness.imageList(), &width, &height));
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(format.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ stock = SelectObject(dc, canvas);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const std::uint32_t windowPixel = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+  PatBlt(dc, 0, 0, width, height, BLACKNESS);
+  ASSERT_TRUE(ImageList_Draw(m_harness.imageList(), 0, dc, 0, 0, ILD_NORMAL));
+  GdiFlush();
+  const auto* pixel = static_cast<const std::uint32_t*>(bits);
+  const auto* end = pixel + width * height;
+  const auto* other = std::find_if(pixel, end, [&](std::uint32_t p) { return (p & 0xFFFFFF) != windowPixel; });
+  EXPECT_EQ(other, end) << "pixel " << (other - pixel) << " is " << std::hex << (other != end ? *other : 0);
+  SelectObject(dc, stock);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+#endif
+}
+
 TEST_F(FolderTreeTest, InsertPathItemAppendsOnlyTheIconsItIsAskedFor) {
   const std::string file = makeFile("clip.avi");
   struct Case {

@@ -24,6 +24,8 @@ typedef struct _IMAGELIST* HIMAGELIST;
 #define ILC_COLOR24 0x00000018
 #define ILC_COLOR32 0x00000020
 #define ILD_NORMAL 0x00000000
+#define ILCF_MOVE 0x00000000
+#define ILCF_SWAP 0x00000001
 #define CLR_NONE 0xFFFFFFFFL
 #define CLR_DEFAULT 0xFF000000L
 
@@ -35,6 +37,8 @@ COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST list);
 int WINAPI ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor);
 int WINAPI ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
 BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index);
+BOOL WINAPI ImageList_SetImageCount(HIMAGELIST list, UINT count);
+BOOL WINAPI ImageList_Copy(HIMAGELIST destination, int destinationIndex, HIMAGELIST source, int sourceIndex, UINT flags);
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
 BOOL WINAPI ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 #define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)

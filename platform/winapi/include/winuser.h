@@ -303,6 +303,9 @@ int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int bufferMax, UI
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
+// Only the screen's (null window).
+HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC dc);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);

@@ -62,6 +62,8 @@ bool ImageList::remove(int index) {
   return true;
 }
 
+void ImageList::resize(int count) { m_entries.resize(static_cast<std::size_t>(count)); }
+
 void ImageList::clear() { m_entries.clear(); }
 
 const IconImage* ImageList::at(int index) const {
@@ -128,6 +130,27 @@ BOOL WINAPI ImageList_Remove(HIMAGELIST list, int index) {
     return TRUE;
   }
   return object->remove(index);
+}
+
+BOOL WINAPI ImageList_SetImageCount(HIMAGELIST list, UINT count) {
+  ImageList* object = ImageList::fromHandle(list);
+  if (!object) return FALSE;
+  object->resize(static_cast<int>(count));
+  return TRUE;
+}
+
+BOOL WINAPI ImageList_Copy(HIMAGELIST destination, int destinationIndex, HIMAGELIST source, int sourceIndex,
+                           UINT flags) {
+  ImageList* list = ImageList::fromHandle(destination);
+  // Within one list, as the system requires.
+  if (!list || destination != source) return FALSE;
+  const winapi::IconImage* copied = list->at(sourceIndex);
+  const winapi::IconImage* replaced = list->at(destinationIndex);
+  if (!copied || !replaced) return FALSE;
+  const winapi::IconImage kept = *replaced;
+  list->replace(destinationIndex, *copied);
+  if (flags & ILCF_SWAP) list->replace(sourceIndex, kept);
+  return TRUE;
 }
 
 HICON WINAPI ImageList_GetIcon(HIMAGELIST list, int index, UINT) {

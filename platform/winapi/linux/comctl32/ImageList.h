@@ -31,6 +31,8 @@ public:
   int append(const IconImage& image);
   bool replace(int index, const IconImage& image);
   bool remove(int index);
+  // Drops entries at the end, or adds empty ones there.
+  void resize(int count);
   void clear();
   const IconImage* at(int index) const;  // null outside the list
 

@@ -19,6 +19,10 @@ void copyBits(QImage& image, UINT bitsPerPixel, const BYTE* bits) {
 }  // namespace
 }  // namespace winapi
 
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
+  return dc ? CreateBitmap(width, height, 1, 32, nullptr) : nullptr;
+}
+
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width <= 0 || height <= 0 || planes != 1) return nullptr;
   auto* bitmap = new winapi::Bitmap(width, height);

@@ -131,6 +131,12 @@ using winapi::GdiObject;
 
 HDC WINAPI CreateCompatibleDC(HDC) { return (new DeviceContext)->handle(); }
 
+// Every bitmap here has the screen's 32-bit format, so the screen's context is one like any
+// other; it draws nowhere.
+HDC WINAPI GetDC(HWND window) { return window ? nullptr : CreateCompatibleDC(nullptr); }
+
+int WINAPI ReleaseDC(HWND window, HDC dc) { return !window && DeleteDC(dc) ? 1 : 0; }
+
 BOOL WINAPI DeleteDC(HDC dc) {
   DeviceContext* context = DeviceContext::fromHandle(dc);
   delete context;

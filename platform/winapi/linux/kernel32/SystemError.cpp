@@ -18,7 +18,7 @@ constexpr ErrnoMapping kErrnoMappings[] = {
     {EPERM, ERROR_ACCESS_DENIED},     {EISDIR, ERROR_ACCESS_DENIED},      {EROFS, ERROR_ACCESS_DENIED},
     {ETXTBSY, ERROR_SHARING_VIOLATION}, {EBUSY, ERROR_SHARING_VIOLATION}, {EEXIST, ERROR_FILE_EXISTS},
     {EMFILE, ERROR_TOO_MANY_OPEN_FILES}, {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
-    {ENAMETOOLONG, ERROR_INVALID_NAME}, {ELOOP, ERROR_INVALID_NAME},     {EBADF, ERROR_INVALID_HANDLE},
+    {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE}, {ELOOP, ERROR_INVALID_NAME},     {EBADF, ERROR_INVALID_HANDLE},
     {EINVAL, ERROR_INVALID_PARAMETER},
 };
 
@@ -43,6 +43,7 @@ constexpr SystemMessage kMessages[] = {
     {ERROR_INVALID_PARAMETER, "The parameter is incorrect.\r\n"},
     {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small.\r\n"},
     {ERROR_INVALID_NAME, "The filename, directory name, or volume label syntax is incorrect.\r\n"},
+    {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long.\r\n"},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file.\r\n"},
 };
 

@@ -5,6 +5,7 @@
 #include "kernel32/FileAttributes.h"
 #include "kernel32/RecentStatus.h"
 #include "shell32/IconProvider.h"
+#include "user32/Icon.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -71,9 +72,15 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
   std::string name;
   const bool described = winapi::describe(path, fileAttributes, flags, kind, name);
   if (flags & SHGFI_DISPLAYNAME) winapi::copyName(described ? name : std::string(), *info);
-  if (flags & SHGFI_ICON) {
-    info->hIcon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
-    info->iIcon = 0;
+  if (flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) {
+    HICON icon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
+    // An icon's place in the system's list: here the serial its look is known by, the same for
+    // every object that shows it.
+    info->iIcon = static_cast<int>(winapi::iconSerial(icon));
+    if (flags & SHGFI_ICON)
+      info->hIcon = icon;
+    else
+      winapi::destroyIcon(icon);
   }
   return described ? 1 : 0;
 }

@@ -21,7 +21,7 @@ int recordBox(HWND owner, const std::string& text, const std::string& caption, U
   MessageBoxRecord& last = record();
   last.text = text;
   last.caption = caption;
-  last.ownerVisible = IsWindowVisible(owner) != FALSE;
+  last.ownerVisible = owner && IsWindowVisible(owner);
   ++last.count;
   return last.autoAnswer ? last.autoAnswer : winapi::showMessageBox(owner, text, caption, type);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// A file name as messages and text output show it, in the form the system's own shell takes
+// back. One implementation per system (posix/, windows/).
+class ShownName {
+public:
+  // POSIX: quoted as GNU coreutils does when the name holds controls or bytes that are not
+  // UTF-8. Windows: as it is, since its names hold no controls and cmd.exe and PowerShell
+  // cannot read POSIX quoting.
+  static std::string of(std::string_view name);
+};
+
+}  // namespace velmora

@@ -1,0 +1,10 @@
+#include "ConsoleOutput.h"
+
+namespace velmora {
+
+// A terminal takes the bytes in the locale's encoding, which is what the companion writes.
+ConsoleOutput::ConsoleOutput() = default;
+
+ConsoleOutput::~ConsoleOutput() = default;
+
+}  // namespace velmora

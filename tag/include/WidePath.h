@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// Windows only. The wide form of a narrow path, for the wide calls, which alone reach paths longer
+// than MAX_PATH (Wine and Windows without the long-path policy limit the narrow ones): converted
+// from the ANSI code page and, when the whole path is that long, made absolute with the \\?\ prefix.
+// Shorter paths are only converted, so the system treats them exactly as the narrow calls would.
+std::wstring widePath(const char* path);
+
+// A name the wide calls gave, back in the ANSI code page.
+std::string narrowName(const wchar_t* name);
+
+}  // namespace velmora
