@@ -7,8 +7,9 @@ The prefix's desktop folder holds a read-only tagged file, an untagged one and a
 run the script focuses the main window, moves to the desktop root, expands it, selects the tagged
 file, tabs to Comment, types, presses Alt+S and compares the file's last 128 bytes with the
 expected trailer; Escape must then end the program with status 0. A second run tries the same on
-the read-only file, which must bring up the "Error" box and leave the file as it was. Screenshots
-of the whole screen go to SCREENSHOT_DIR.
+the read-only file, which must bring up the "Error" box and leave the file as it was; Escape then
+asks about the unsaved edit, and No ends the program. Screenshots of the whole screen go to
+SCREENSHOT_DIR.
 """
 
 import os
@@ -68,8 +69,15 @@ class Editor:
         time.sleep(0.3)  # the last paint after the keys
         self.session.screenshot("root", path)
 
-    def endWithEscape(self):
+    def endWithEscape(self, unsavedEdit=False):
+        main = self.session.visibleWindows("Velmora")
         self.session.keys("Escape")
+        if unsavedEdit:
+            # The edit was never saved: the editor asks about it first, and No lets it go.
+            box = waitFor("the question about the unsaved edit",
+                          lambda: [w for w in self.session.visibleWindows("Velmora") if w not in main])[0]
+            self.session.xdotool("windowfocus", "--sync", box)
+            self.session.keys("alt+n")
         return self.process.wait(timeout=30)
 
 
@@ -92,7 +100,7 @@ def refuseLocked(exe, prefix, logs, locked, shots):
         editor.session.keys("Return")
         waitFor("the Error box to close", lambda: not editor.session.visibleWindows("Error"))
         editor.session.focusWindow("Velmora")
-        status = editor.endWithEscape()
+        status = editor.endWithEscape(unsavedEdit=True)
     problems = [] if contents(locked) == before else ["the read-only file changed"]
     return problems + ([] if status == 0 else ["exit status %d after Escape" % status])
 
