@@ -1,5 +1,6 @@
 #include "FormFields.h"
 
+#include "EditText.h"
 #include "MovieTag.h"
 #include "Resource.h"
 #include "TagLists.h"
@@ -28,8 +29,9 @@ constexpr int kControls[] = {IDC_MOVIE, IDC_AUTHOR, IDC_YEAR, IDC_COMMENT, IDC_G
 FormFields FormFields::read(const CWnd& dialog) {
   static_assert(std::size(kControls) == kFieldCount);
   FormFields form;
+  // As data exchange reads them: text shown in a legacy code page's reading comes back in its bytes.
   for (std::size_t field = 0; field < kFieldCount; ++field)
-    dialog.GetDlgItem(kControls[field])->GetWindowText(form.m_texts[field]);
+    form.m_texts[field] = EditText::Get(dialog.GetDlgItem(kControls[field])->m_hWnd);
   return form;
 }
 

@@ -637,13 +637,17 @@ TEST_F(BatchTest, RenameNamesTheRealCauseAndWritesNamesInUtf8) {
       {"{author}", {"M", "Am\xc3\xa9lie", "", "", "000", 0}, "Am\xc3\xa9lie.avi"},
       {"{movie} - {genre} - {rating}", {"M", "", "", "", "010", 2}, "M - Drama - PG.avi"},
   };
+  int index = 0;
   for (const auto& c : cases) {
-    const std::string path = file("a.avi", makeTrailer(c.tag));
+    // A folder each: the new names are UTF-8, which the companion reaches on Windows too, while
+    // a test's own narrow calls there may not.
+    const std::string folder = "case" + std::to_string(index++);
+    makeFolder(m_dir.path(folder));
+    const std::string path = file(folder + "/a.avi", makeTrailer(c.tag));
     const ToolRun result = run({"rename", c.pattern, path});
     if (c.outcome.ends_with(".avi")) {
       EXPECT_EQ(result.err, "") << c.pattern;
-      EXPECT_TRUE(exists(m_dir.path(c.outcome))) << c.pattern;
-      std::filesystem::remove(m_dir.path(c.outcome));
+      EXPECT_EQ(run({"show", m_dir.path(folder + "/" + c.outcome)}).status, 0) << c.pattern;
     } else {
       EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.outcome + "\n") << c.pattern;
       EXPECT_TRUE(exists(path)) << c.pattern;
