@@ -10,12 +10,13 @@ it, and hides the main window too), centred on the main window to the pixel; onc
 keyboard focus is the main window's again.
 """
 
+import contextlib
 import os
 import subprocess
 import sys
-import time
 
-from x11session import Display, Session, scratchHome, startOpenbox, verdict, waitFor, writeTaggedMovie
+from editorWindow import EditorWindow
+from x11session import Display, Session, openbox, running, scratchHome, verdict, waitFor, writeTaggedMovie
 
 
 def clientArea(session, window):
@@ -45,11 +46,24 @@ def checkNotMinimised(session, box, title, where, problems):
         session.xdotool("windowactivate", box)
 
 
-def checkBox(session, main, key, title, where, problems, underManager):
-    session.xdotool("key", key)
-    box = session.windowNamed(title)
-    time.sleep(0.5)
-    owner, shown = centre(clientArea(session, main)), centre(clientArea(session, box))
+def settledArea(session, box, title):
+    """The box's area once the same twice in a row: a window manager may place it after it shows."""
+    last = [None]
+
+    def settled():
+        now = clientArea(session, box)
+        same = now == last[0]
+        last[0] = now
+        return same
+    waitFor(title + " to settle", settled)
+    return last[0]
+
+
+def checkBox(editor, key, title, where, problems, underManager):
+    session, main = editor.session, editor.window
+    editor.keys(key)
+    box = editor.awaitBox(title, "the box " + title)
+    owner, shown = centre(clientArea(session, main)), centre(settledArea(session, box, title))
     if abs(owner[0] - shown[0]) > 1 or abs(owner[1] - shown[1]) > 1:
         problems.append("%s %s: centred at %r, the main window's centre is %r" % (title, where, shown, owner))
     if "%x" % int(main) not in prop(session, box, "WM_TRANSIENT_FOR"):
@@ -58,8 +72,9 @@ def checkBox(session, main, key, title, where, problems, underManager):
         problems.append("%s %s can be maximised" % (title, where))
     if underManager:
         checkNotMinimised(session, box, title, where, problems)
-    session.xdotool("key", "Escape")
-    waitFor(title + " to close", lambda: not session.visibleWindows(title))
+        session.awaitFocus(box, "the box %s again" % title)
+    editor.keys("Escape")
+    editor.awaitClosed(title, title + " to close")
     try:
         waitFor("the focus back on the main window", lambda: session.xdotool("getwindowfocus") == [main])
     except AssertionError:
@@ -71,28 +86,18 @@ def run(velmora, withOpenbox, problems):
         os.chmod(writeTaggedMovie(os.path.join(desktop, "locked.avi")), 0o444)
         with Display() as display:
             session = Session.inHome(display.name, home)
-            wm = startOpenbox(session) if withOpenbox else None
-            manager = "under openbox" if wm else "without a window manager"
-            editor = subprocess.Popen([velmora], env=session.env)
-            try:
-                main = session.windowNamed("Velmora")
-                session.xdotool("windowactivate" if wm else "windowfocus", "--sync", main)
-                session.xdotool("key", "End", "Right", "Down")  # the desktop's locked.avi
-                time.sleep(0.3)
-                for where in ("", "after moving the main window"):
-                    if where:
-                        session.xdotool("windowmove", "--sync", main, "200", "150")
-                        time.sleep(0.5)
-                    for key, title in (("alt+s", "Error"), ("alt+a", "About Velmora")):
-                        checkBox(session, main, key, title, (manager + " " + where).strip(), problems, wm is not None)
-            except AssertionError as failure:  # a box that never came: what went before says why
-                problems.append(manager + ": " + str(failure))
-            finally:
-                editor.kill()
-                editor.wait()
-                if wm:
-                    wm.terminate()
-                    wm.wait()
+            manager = "under openbox" if withOpenbox else "without a window manager"
+            with openbox(session) if withOpenbox else contextlib.nullcontext(), running([velmora], session.env):
+                try:
+                    editor = EditorWindow(session, activate="windowactivate" if withOpenbox else "windowfocus")
+                    editor.keys("End", "Right", "Down")  # the desktop's locked.avi
+                    for where in ("", "after moving the main window"):
+                        if where:
+                            session.xdotool("windowmove", "--sync", editor.window, "200", "150")
+                        for key, title in (("alt+s", "Error"), ("alt+a", "About Velmora")):
+                            checkBox(editor, key, title, (manager + " " + where).strip(), problems, withOpenbox)
+                except AssertionError as failure:  # a box that never came: what went before says why
+                    problems.append(manager + ": " + str(failure))
 
 
 def main():

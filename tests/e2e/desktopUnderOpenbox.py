@@ -20,69 +20,22 @@ import stat
 import subprocess
 import sys
 
-from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, savedTag, scratchHome, verdict, waitFor,
-                        writeTaggedMovie)
+from editorWindow import EditorWindow
+from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, openbox, running, scratchHome, verdict,
+                        waitFor, writeTaggedMovie)
 
 DEPTH = 22
-KEY_DELAY_MS = "120"
 
 
 def folderName(level):
     return "level %02d of a branch with a rather long folder name" % level
 
 
-class Editor:
-    """The session with the editor's window in it, and what a user does to it."""
-
-    def __init__(self, session, velmoraTag, shots):
-        self.session = session
-        self.velmoraTag = velmoraTag
-        self.shots = shots
-        self.window = session.windowNamed("Velmora")
-        session.xdotool("windowactivate", "--sync", self.window)
-        self.awaitFocus()
-
-    def keys(self, *keys):
-        self.session.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *keys)
-
-    def awaitFocus(self):
-        self.session.awaitFocus(self.window, "the editor")
-
-    def saved(self, path, comment):
-        return savedTag(self.velmoraTag, path, comment)
-
-    def shot(self, name, unlike=None):
-        self.session.awaitStillPicture("root", "the screen for " + name, unlike)
-        self.session.screenshot("root", os.path.join(self.shots, name))
-
-    def geometry(self):
-        out = self.session.xdotool("getwindowgeometry", "--shell", self.window)
-        values = dict(line.split("=") for line in out)
-        return [int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")]
-
-    # A point of the main window given in its template's dialog units (312 x 231).
-    def pointAt(self, unitsX, unitsY):
-        x, y, width, height = self.geometry()
-        return x + width * unitsX // 312, y + height * unitsY // 231
-
-    def click(self, x, y, *button):
-        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", *button)
-        self.session.awaitClickDelivered(x, y)
-
-    def focusTree(self):
-        """A click on the tree's empty lower part gives it the focus and leaves its caret alone."""
-        self.click(*self.pointAt(90, 200), "1")
-
-    def alive(self):
-        return bool(self.session.visibleWindows("Velmora"))
-
-
 def checkMessageBoxKeys(editor, locked, problems):
     """Save on the read-only file; each key must close only the box."""
     for key in ("Return", "Escape", "alt+F4"):
         editor.keys("alt+s")
-        box = editor.session.windowNamed("Error")
-        editor.session.awaitFocus(box, "the message box")
+        box = editor.awaitBox("Error", "the message box")
         if key == "Return":
             editor.shot("message-box-openbox.png")
             actions = subprocess.run(["xprop", "-id", box, "_NET_WM_ALLOWED_ACTIONS"], env=editor.session.env,
@@ -91,7 +44,7 @@ def checkMessageBoxKeys(editor, locked, problems):
             if "MAXIMIZE" in actions:
                 problems.append("the message box can be maximised: " + actions.strip())
         editor.keys(key)
-        waitFor("the message box to close after " + key, lambda: not editor.session.visibleWindows("Error"))
+        editor.awaitClosed("Error", "the message box to close after " + key)
         if not editor.alive():
             problems.append("%s in the message box closed the editor" % key)
             return
@@ -99,7 +52,7 @@ def checkMessageBoxKeys(editor, locked, problems):
     os.chmod(locked, 0o644)
     editor.keys("alt+s")
     try:
-        waitFor("the kept edit to be saved", lambda: editor.saved(locked, "kept edit"))
+        editor.awaitTag("the kept edit to be saved", locked, comment="kept edit")
     except AssertionError:
         problems.append("the edit made before the message box was lost")
 
@@ -108,10 +61,9 @@ def checkWheel(editor, tagged, problems):
     """With the focus in the tree, the wheel over the lists changes nothing that gets saved."""
     for unitsX, unitsY in ((271, 79), (240, 102)):  # Genre, Rating
         editor.click(*editor.pointAt(unitsX, unitsY), "--repeat", "3", "5")
-    editor.keys(*["Tab"] * 6, "ctrl+a")
-    editor.session.type("wheel")
+    editor.typeInto(6, "wheel")
     editor.keys("alt+s")
-    saved = waitFor("the save after the wheel", lambda: editor.saved(tagged, "wheel"))
+    saved = editor.awaitTag("the save after the wheel", tagged, comment="wheel")
     if (saved["genre"], saved["rating"]) != (TAGGED_FIELDS["genre"], TAGGED_FIELDS["rating"]):
         problems.append("the wheel changed genre/rating to %r" % ((saved["genre"], saved["rating"]),))
 
@@ -123,11 +75,10 @@ def checkDeepWalk(editor, deepFile, problems):
     for _ in range(DEPTH):
         editor.keys("Right", "Right")  # expand the folder, then step onto its only entry
     editor.shot("tree-deep-openbox.png", unlike=before)
-    editor.keys(*["Tab"] * 6, "ctrl+a")
-    editor.session.type("deep")
+    editor.typeInto(6, "deep")
     editor.keys("alt+s")
     try:
-        waitFor("the deep file's tag", lambda: editor.saved(deepFile, "deep"))
+        editor.awaitTag("the deep file's tag", deepFile, comment="deep")
     except AssertionError:
         problems.append("the file %d folders deep was not reached and saved by keys" % DEPTH)
 
@@ -147,7 +98,7 @@ def aboutFromWindowMenu(editor, how, openMenu, problems, shot=None):
     if shot:
         editor.shot(shot)
     editor.keys("Escape")
-    waitFor("the About box to close", lambda: not editor.session.visibleWindows("About Velmora"))
+    editor.awaitClosed("About Velmora", "the About box to close")
     editor.awaitFocus()
 
 
@@ -175,28 +126,6 @@ def writeDesktop(desktop):
     return locked, tagged, deepFile
 
 
-def startOpenbox(session, home):
-    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown."""
-    logPath = os.path.join(home, "openbox.log")
-    with open(logPath, "w") as log:
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=log, stderr=subprocess.STDOUT)
-
-    def managing():
-        return wm.poll() is not None or "window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout
-    try:
-        waitFor("openbox to manage the screen", managing)
-        if wm.poll() is not None:
-            raise AssertionError("openbox ended with status %d before managing the screen" % wm.returncode)
-    except AssertionError as failure:
-        if wm.poll() is None:
-            wm.kill()
-            wm.wait()
-        with open(logPath) as log:
-            raise AssertionError("%s; openbox said: %s" % (failure, log.read().strip() or "nothing")) from None
-    return wm
-
-
 def main():
     velmora, velmoraTag, shots = sys.argv[1:4]
     os.makedirs(shots, exist_ok=True)
@@ -205,14 +134,11 @@ def main():
         locked, tagged, deepFile = writeDesktop(desktop)
         with Display() as display:
             session = Session.inHome(display.name, home)
-            wm = startOpenbox(session, home)
-            editor = subprocess.Popen([velmora], env=session.env)
-            try:
-                user = Editor(session, velmoraTag, shots)
+            with openbox(session), running([velmora], session.env) as editor:
+                user = EditorWindow(session, velmoraTag, shots)
                 # Desktop is the last root; expanded, its files come after the branch, locked.avi first.
                 user.keys("End", "Right", "End", "Up")
-                user.keys(*["Tab"] * 6, "ctrl+a")
-                session.type("kept edit")
+                user.typeInto(6, "kept edit")
                 checkMessageBoxKeys(user, locked, problems)
                 user.focusTree()
                 user.keys("Down")  # onto tagged.avi
@@ -224,12 +150,6 @@ def main():
                 status = editor.wait(timeout=WAIT_SECONDS)
                 if status != 0:
                     problems.append("exit status %d after Escape" % status)
-            finally:
-                if editor.poll() is None:
-                    editor.kill()
-                    editor.wait()
-                wm.terminate()
-                wm.wait()
         return verdict(problems)
 
 

@@ -19,57 +19,35 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, shownTag, startOpenbox, trailer, verdict,
-                        waitFor, windowGeometry)
+from editorWindow import EditorWindow
+from x11session import TAGGED_FIELDS, WAIT_SECONDS, Display, Session, openbox, running, trailer, verdict
 
 MOVIE_BYTES = bytes(range(256)) * 4
+QUESTION = "the question about unsaved edits"
 
 
-class User:
-    def __init__(self, session, velmoraTag, problems):
-        self.session = session
-        self.velmoraTag = velmoraTag
-        self.problems = problems
-        self.window = session.windowNamed("Velmora")
-        session.xdotool("windowactivate", "--sync", self.window)
+def expectTag(user, problems, what, path, **fields):
+    try:
+        user.awaitTag(what, path, **fields)
+    except AssertionError as failure:
+        problems.append(str(failure))
 
-    def keys(self, *keys):
-        self.session.xdotool("key", "--clearmodifiers", "--delay", "80", *keys)
-        time.sleep(0.2)
 
-    def typeInto(self, tabs, text):
-        """Tab `tabs` times from the focused control to a field and type over it."""
-        self.keys(*["Tab"] * tabs, "ctrl+a")
-        self.session.type(text)
+def asks(user, problems, after):
+    """Whether the "Save changes" box (a second window titled Velmora) came and took the focus."""
+    try:
+        user.awaitBox("Velmora", QUESTION)
+        return True
+    except AssertionError as failure:
+        problems.append("%s: %s" % (after, failure))
+        return False
 
-    def focusTree(self):
-        """A click on the tree's empty lower part gives it the focus and leaves its caret alone."""
-        x, y, width, height = windowGeometry(self.session, self.window)
-        self.session.xdotool("mousemove", "--sync", str(x + width * 90 // 312), str(y + height * 200 // 231),
-                             "click", "1")
-        time.sleep(0.2)
 
-    def tag(self, path):
-        return shownTag(self.velmoraTag, path)
-
-    def waitForTag(self, what, path, check):
-        try:
-            return waitFor(what, lambda: check(self.tag(path)))
-        except AssertionError:
-            self.problems.append("%s: %s holds %r" % (what, os.path.basename(path), self.tag(path)))
-            return None
-
-    def question(self):
-        """The "Save changes" box: a second window titled Velmora."""
-        try:
-            return waitFor("the question about unsaved edits", lambda: len(self.session.visibleWindows("Velmora")) == 2)
-        except AssertionError:
-            return False
-
-    def noQuestion(self):
-        return waitFor("the question to close", lambda: len(self.session.visibleWindows("Velmora")) == 1)
+def answer(user, key):
+    user.keys(key)
+    user.awaitClosed("Velmora", "the question to close after " + key)
+    user.awaitFocus()
 
 
 def writeMovies(desktop):
@@ -85,83 +63,86 @@ def writeMovies(desktop):
     return paths
 
 
-def mergedSaveAndTypedGenre(user, feature):
+def openFeature(user):
+    """Down to feature.avi by keys, until the screen shows its tag: the next step changes the file."""
+    start = user.session.picture(user.window)
+    user.keys("End", "Right", "Down", "Right")  # Desktop, expanded; Movies, expanded
+    expanded = user.session.awaitStillPicture(user.window, "the folder Movies expanded", unlike=start)
+    user.keys("Down")
+    user.session.awaitStillPicture(user.window, "feature.avi loaded", unlike=expanded)
+
+
+def mergedSaveAndTypedGenre(user, problems, feature):
     subprocess.run([user.velmoraTag, "set", "--author", "CLI Author", feature], check=True)
     user.typeInto(1, "Edited")  # Movie, from the tree
     user.typeInto(3, "comedy")  # Genre, from Movie
     user.keys("alt+s")
-    user.waitForTag("the merged save", feature,
-                    lambda tag: tag["movie"] == "Edited" and tag["author"] == "CLI Author" and tag["genre"] == 7)
+    expectTag(user, problems, "the merged save", feature, movie="Edited", author="CLI Author", genre=7)
 
 
-def folderKeepsTheForm(user, feature):
+def folderKeepsTheForm(user, problems, feature):
     user.focusTree()
     user.keys("Left")  # from feature.avi up to the folder Movies
     user.typeInto(6, "after the folder")  # Comment
     user.keys("alt+s")
-    time.sleep(0.5)
-    if user.session.visibleWindows("Error"):
-        user.problems.append("saving after selecting the folder Movies showed an error")
+    expectTag(user, problems, "the save after selecting a folder", feature, comment="after the folder",
+              movie="Edited")
+    if user.session.visibleWindows("Error"):  # shown with the save or instead of it
+        problems.append("saving after selecting the folder Movies showed an error")
         user.keys("Return")
-    user.waitForTag("the save after selecting a folder", feature,
-                    lambda tag: tag["comment"] == "after the folder" and tag["movie"] == "Edited")
+        user.awaitClosed("Error", "the error to close")
+        user.awaitFocus()
 
 
-def unsavedEditsAsk(user, feature):
+def unsavedEditsAsk(user, problems, feature):
     user.focusTree()
     user.keys("Right")  # from Movies onto feature.avi
     user.typeInto(1, "Unsaved")
     user.focusTree()
     user.keys("Down")  # onto pipe.avi
-    if not user.question():
-        user.problems.append("moving on with an unsaved edit asked nothing")
+    if not asks(user, problems, "moving on with an unsaved edit"):
         return
-    user.keys("Escape")  # Cancel: the edit and the file stay
-    user.noQuestion()
+    answer(user, "Escape")  # Cancel: the edit and the file stay
     user.keys("alt+s")
-    user.waitForTag("the edit kept by Cancel, saved to the same file", feature,
-                    lambda tag: tag["movie"] == "Unsaved")
+    expectTag(user, problems, "the edit kept by Cancel, saved to the same file", feature, movie="Unsaved")
     user.focusTree()
     user.typeInto(1, "Dropped")
     user.focusTree()
     user.keys("Down")
-    if not user.question():
-        user.problems.append("the second unsaved edit asked nothing")
+    if not asks(user, problems, "the second unsaved edit"):
         return
-    user.keys("alt+n")
-    user.noQuestion()
+    answer(user, "alt+n")  # the box is gone: a save it made would be in the file by now
     if user.tag(feature)["movie"] != "Unsaved":
-        user.problems.append("No saved the edit it should drop")
+        problems.append("No saved the edit it should drop")
 
 
-def fifoDoesNotFreeze(user):
+def fifoDoesNotFreeze(user, problems):
     user.focusTree()
     user.typeInto(1, "Piped")  # pipe.avi is selected and loaded as untagged
     user.keys("alt+s")
     try:
-        user.session.windowNamed("Error")
-    except AssertionError:
-        user.problems.append("saving to a FIFO showed no message (the window froze?)")
+        user.awaitBox("Error", "the message about the FIFO")
+    except AssertionError as failure:
+        problems.append("saving to a FIFO showed no message (the window froze?): %s" % failure)
         return
     user.keys("Return")
-    waitFor("the message box to close", lambda: not user.session.visibleWindows("Error"))
+    user.awaitClosed("Error", "the message box to close")
+    user.awaitFocus()
 
 
-def escapeAsksAndYesSaves(user, second, editor):
+def escapeAsksAndYesSaves(user, problems, second, editor):
     user.focusTree()
-    user.keys("Down")  # onto second.avi, dropping the FIFO's edit
-    if user.question():
-        user.keys("alt+n")
-        user.noQuestion()
+    user.keys("Down")  # onto second.avi, with the FIFO's edit unsaved
+    if asks(user, problems, "moving on from the FIFO's unsaved edit"):
+        answer(user, "alt+n")
     user.typeInto(1, "Yes saved")
     user.keys("Escape")
-    if not user.question():
-        user.problems.append("Escape with an unsaved edit asked nothing")
+    if not asks(user, problems, "Escape with an unsaved edit"):
         return None
     user.keys("Return")  # Yes, the default
     status = editor.wait(timeout=WAIT_SECONDS)
     if user.tag(second)["movie"] != "Yes saved":
-        user.problems.append("Yes before leaving did not save: %r" % user.tag(second))
+        problems.append("Yes before leaving did not save: %r" % user.tag(second))
     return status
 
 
@@ -175,26 +156,19 @@ def main():
         paths = writeMovies(desktop)
         with Display() as display:
             session = Session.inHome(display.name, home)
-            wm = startOpenbox(session)
-            editor = subprocess.Popen([velmora], env=session.env)
-            try:
-                user = User(session, velmoraTag, problems)
-                user.keys("End", "Right", "Down", "Right", "Down")  # Desktop, Movies, feature.avi
-                mergedSaveAndTypedGenre(user, paths["feature.avi"])
-                folderKeepsTheForm(user, paths["feature.avi"])
-                unsavedEditsAsk(user, paths["feature.avi"])
-                fifoDoesNotFreeze(user)
-                status = escapeAsksAndYesSaves(user, paths["second.avi"], editor)
-                if status not in (None, 0):
-                    problems.append("exit status %d after Escape and Yes" % status)
-            except AssertionError as failure:  # a step that never came: what went before says why
-                problems.append(str(failure))
-            finally:
-                if editor.poll() is None:
-                    editor.kill()
-                    editor.wait()
-                wm.terminate()
-                wm.wait()
+            with openbox(session), running([velmora], session.env) as editor:
+                try:
+                    user = EditorWindow(session, velmoraTag)
+                    openFeature(user)
+                    mergedSaveAndTypedGenre(user, problems, paths["feature.avi"])
+                    folderKeepsTheForm(user, problems, paths["feature.avi"])
+                    unsavedEditsAsk(user, problems, paths["feature.avi"])
+                    fifoDoesNotFreeze(user, problems)
+                    status = escapeAsksAndYesSaves(user, problems, paths["second.avi"], editor)
+                    if status not in (None, 0):
+                        problems.append("exit status %d after Escape and Yes" % status)
+                except AssertionError as failure:  # a step that never came: what went before says why
+                    problems.append(str(failure))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     return verdict(problems)

@@ -192,13 +192,49 @@ class Session:
         subprocess.run(["import", "-window", window, path], env=self.env, check=True)
 
 
+@contextlib.contextmanager
+def running(command, env):
+    """A program for the length of a with block; killed at its end unless it has ended."""
+    program = subprocess.Popen(command, env=env)
+    try:
+        yield program
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
 def startOpenbox(session):
-    """Openbox on the session's display, once it manages the screen; the caller terminates it."""
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    waitFor("openbox to manage the screen", lambda: "window id" in subprocess.run(
-        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout)
+    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown."""
+    logPath = os.path.join(session.env["HOME"], "openbox.log")
+    with open(logPath, "w") as log:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def managing():
+        return wm.poll() is not None or "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout
+    try:
+        waitFor("openbox to manage the screen", managing)
+        if wm.poll() is not None:
+            raise AssertionError("openbox ended with status %d before managing the screen" % wm.returncode)
+    except AssertionError as failure:
+        if wm.poll() is None:
+            wm.kill()
+            wm.wait()
+        with open(logPath) as log:
+            raise AssertionError("%s; openbox said: %s" % (failure, log.read().strip() or "nothing")) from None
     return wm
+
+
+@contextlib.contextmanager
+def openbox(session):
+    """Openbox managing the session's screen for the length of a with block."""
+    wm = startOpenbox(session)
+    try:
+        yield wm
+    finally:
+        wm.terminate()
+        wm.wait()
 
 
 def shownTag(velmoraTag, path):
