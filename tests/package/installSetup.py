@@ -13,7 +13,6 @@ key-driven edit of tests/wine/editUnderWine.py; Uninstall /S must then leave not
 the files or the registry, the PATH the option had made included. Text files have CRLF ends.
 """
 
-import glob
 import os
 import struct
 import subprocess
@@ -31,6 +30,13 @@ APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\velmor
 APPLICATION_KEY = r"HKLM\Software\Classes\Applications\velmora.exe"
 USER_ENVIRONMENT = r"HKCU\Environment"
 
+
+
+def filesBelow(folder):
+    """The files below folder, links not followed: a prefix's user folders link to the home, which
+    may hold this very checkout."""
+    for root, _, files in os.walk(folder):
+        yield from (os.path.join(root, name) for name in files)
 
 class Wine:
     def __init__(self, prefix, display):
@@ -51,7 +57,8 @@ class Wine:
         return os.path.join(self.prefix, "drive_c", "Program Files", "Velmora")
 
     def shortcuts(self):
-        return glob.glob(os.path.join(self.prefix, "drive_c", "**", "Velmora.lnk"), recursive=True)
+        drive = os.path.join(self.prefix, "drive_c")
+        return [path for path in filesBelow(drive) if os.path.basename(path) == "Velmora.lnk"]
 
     def registered(self):
         return self.query(UNINSTALL_KEY) is not None
@@ -180,8 +187,7 @@ def trySetup(wine, setup, version, shots, problems):
     # As the PATH option would have left it: the user's PATH made to hold bin\ alone.
     wine.setValue(USER_ENVIRONMENT, "PATH", "REG_EXPAND_SZ", "C:\\Program Files\\Velmora\\bin")
     status, _ = wine.run(os.path.join(home, "Uninstall.exe"), "/S")
-    left = [os.path.relpath(path, home) for path in glob.glob(os.path.join(home, "**"), recursive=True)
-            if os.path.isfile(path)]
+    left = [os.path.relpath(path, home) for path in filesBelow(home)]
     if status != 0 or left:
         problems.append("the uninstaller (status %d) left: %s" % (status, ", ".join(left)))
     if wine.shortcuts() or wine.registered():
