@@ -4,15 +4,17 @@
 // expansion), each round runs the floors and the tree, the tree first every other round; each
 // ratio is the median of the rounds' own ratios. Each N runs in a fresh process of this program, so
 // that resident memory is not blurred by an earlier run; the summary lines come last, one per N.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
 
+#include "BenchDesktop.h"
 #include "FolderFloors.h"
 #include "PairedSamples.h"
 #include "TreeHarness.h"
@@ -24,7 +26,6 @@ constexpr int kRounds = 7;
 // Expansion of the largest folder against the readdir-only floor.
 constexpr int kGoalSize = 100000;
 constexpr double kGoalRatio = 4.0;
-constexpr const char* kExtensions[] = {".avi", ".mkv", ".mp4", ".txt", ".jpg", ".png", ".mp3", ".srt", ".nfo", ""};
 constexpr const char* kFolderName = "files";
 // One file of each kind, listed before measuring: the icons and the type tables they load are
 // paid once per process, not per entry.
@@ -38,33 +39,6 @@ void settle() {
   }
 }
 
-long residentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The services read the home and desktop folders on first use: point both at the scratch folder.
-std::string prepareDesktop(const std::string& scratch, int count) {
-  const std::string desktop = scratch + "/Desktop";
-  const std::string folder = desktop + "/" + kFolderName;
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_directories(scratch + "/.config");
-  std::ofstream(scratch + "/.config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
-  setenv("HOME", scratch.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (scratch + "/.config").c_str(), 1);
-  for (int i = 0; i < count; ++i) {
-    const std::string name = "clip" + std::to_string(i) + kExtensions[static_cast<std::size_t>(i) % std::size(kExtensions)];
-    std::ofstream(folder + "/" + name);
-  }
-  const std::string warmUp = desktop + "/" + kWarmUpFolderName;
-  std::filesystem::create_directories(warmUp);
-  for (const char* extension : kExtensions) std::ofstream(warmUp + "/clip" + extension);
-  return folder;
-}
-
 // The times of one round, in milliseconds, and the memory the expansion added.
 struct Round {
   double readdirLstat = 0;
@@ -76,10 +50,10 @@ struct Round {
 };
 
 void timeTree(TreeHarness& harness, HTREEITEM item, Round& round) {
-  const long before = residentKiB();
+  const long before = BenchDesktop::residentKiB();
   round.expand = PairedSamples::seconds([&] { harness.expand(item); }) * 1e3;
   settle();
-  round.addedKiB = residentKiB() - before;
+  round.addedKiB = BenchDesktop::residentKiB() - before;
   round.images = harness.imageCount();
   round.collapse = PairedSamples::seconds([&] { harness.collapse(item); }) * 1e3;
 }
@@ -125,9 +99,7 @@ void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, in
 
 // One N in this process: prints the rounds and the ratios, then the summary line.
 int runOne(int count) {
-  char scratchTemplate[] = "/tmp/bench_tree.XXXXXX";
-  const std::string scratch = mkdtemp(scratchTemplate);
-  const std::string folder = prepareDesktop(scratch, count);
+  const std::string folder = BenchDesktop::prepare(kFolderName, kWarmUpFolderName, count);
 
   CFolderTreeCtrl tree;
   TreeHarness harness(tree);
@@ -139,14 +111,13 @@ int runOne(int count) {
   HTREEITEM item = harness.open(harness.desktop(), {kFolderName});
   if (item == nullptr) return 1;
   measure(harness, item, folder, count);
-  std::filesystem::remove_all(scratch);
+  BenchDesktop::remove();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc == 3 && std::string(argv[1]) == "--one") {
     const int result = runOne(std::atoi(argv[2]));
     // The figures are out; skip the services' exit-time teardown, which is not what is measured.
@@ -154,9 +125,14 @@ int main(int argc, char** argv) {
     std::_Exit(result);
   }
 
+  // Sizes may be given, as under Wine, where 100,000 files take long to make.
+  std::vector<int> sizes;
+  for (int index = 1; index < argc; ++index) sizes.push_back(std::atoi(argv[index]));
+  if (sizes.empty()) sizes.assign(std::begin(kSizes), std::end(kSizes));
   std::vector<std::string> summaries;
-  for (int count : kSizes) {
-    const std::string command = std::string("'") + argv[0] + "' --one " + std::to_string(count);
+  for (int count : sizes) {
+    // Double quotes: both sh and cmd.exe take them.
+    const std::string command = "\"" + std::string(argv[0]) + "\" --one " + std::to_string(count);
     FILE* child = popen(command.c_str(), "r");
     if (child == nullptr) return 1;
     char line[512];
