@@ -9,8 +9,9 @@
 #include "ShownName.h"
 #include "TagReading.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -40,7 +41,7 @@ std::string_view extensionOf(std::string_view name) {
 
 void RenameCommand::run(const std::vector<const char*>& paths) {
   std::vector<Move> moves;
-  std::vector<FileFacts> seen;
+  SeenFiles seen;
   for (const char* path : paths) {
     std::string target, problem;
     if (isRepeated(path, seen)) {
@@ -61,13 +62,11 @@ void RenameCommand::run(const std::vector<const char*>& paths) {
 }
 
 // One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone.
-bool RenameCommand::isRepeated(const char* path, std::vector<FileFacts>& seen) {
+bool RenameCommand::isRepeated(const char* path, SeenFiles& seen) {
   FileFacts facts;
-  if (!facts.read(path)) return false;
-  for (const FileFacts& earlier : seen)
-    if (facts.isSameFile(earlier)) return true;
-  seen.push_back(facts);
-  return false;
+  // Node 0: the system could not say, so no other name is known to be this file.
+  if (!facts.read(path) || facts.node() == 0) return false;
+  return !seen.insert({facts.volume(), facts.node()}).second;
 }
 
 // False with `problem` empty when the file has its name already.
@@ -99,20 +98,28 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
   return problem.empty() && target != whole;
 }
 
-// Two files that would take one name: neither may have it, whichever came first.
+// Two files that would take one name: neither may have it, whichever came first. Counted in one
+// pass, so the cost per file stays flat however many files share a name.
 void RenameCommand::refuseShared(std::vector<Move>& moves) {
-  std::vector<std::string> shared;
-  for (std::size_t i = 0; i < moves.size(); ++i)
-    for (std::size_t k = i + 1; k < moves.size(); ++k)
-      if (moves[i].to == moves[k].to) shared.push_back(moves[i].to);
-  const auto isShared = [&](const Move& move) {
-    if (std::find(shared.begin(), shared.end(), move.to) == shared.end()) return false;
-    m_reporter.error(move.from, ("another file would also be named " + ShownName::of(move.to) +
-                                 "; not renamed").c_str());
+  std::vector<bool> shared(moves.size());
+  {
+    std::unordered_map<std::string_view, std::size_t> wanted;  // views of the names: no move may move meanwhile
+    wanted.reserve(moves.size());
+    for (const Move& move : moves) ++wanted[move.to];
+    for (std::size_t i = 0; i < moves.size(); ++i) shared[i] = wanted[moves[i].to] > 1;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (!shared[i]) {
+      if (kept != i) moves[kept] = std::move(moves[i]);
+      ++kept;
+      continue;
+    }
+    m_reporter.error(moves[i].from, ("another file would also be named " + ShownName::of(moves[i].to) +
+                                     "; not renamed").c_str());
     m_reporter.fileDone();
-    return true;
-  };
-  moves.erase(std::remove_if(moves.begin(), moves.end(), isShared), moves.end());
+  }
+  moves.resize(kept);
 }
 
 void RenameCommand::refuse(const Move& move, int error, const char* prefix) {

@@ -3,7 +3,10 @@
 #include "FileFacts.h"
 #include "NamePattern.h"
 
+#include <cstdint>
 #include <set>
+#include <unordered_set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,9 +31,16 @@ private:
     const char* from;
     std::string to;
   };
+  // The files met so far, by volume and node.
+  struct NodeHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& id) const {
+      return std::hash<std::uint64_t>()(id.first * 0x9E3779B97F4A7C15u ^ id.second);
+    }
+  };
+  using SeenFiles = std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, NodeHash>;
 
   bool plan(const char* path, std::string& target, std::string& problem) const;
-  bool isRepeated(const char* path, std::vector<FileFacts>& seen);
+  bool isRepeated(const char* path, SeenFiles& seen);
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
   bool foresee(const Move& move);

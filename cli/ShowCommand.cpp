@@ -18,49 +18,83 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
       m_out(out),
       m_format(format),
       m_descriptors(FreeDescriptors::count()),
-      m_threads(threadsFitting(threads ? threads : UsableCores::count(), m_descriptors)),
-      m_waitForLongRun(threads == 0),
       m_walker(
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
           [this] { drain(); }, folderLimit(m_descriptors)) {
   if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
+  const unsigned most = threadsFitting(threads ? threads : kMostThreads, m_descriptors);
+  if (most < 2) return;
+  m_pool = std::make_unique<BatchPool<ShowBatch>>(
+      threads ? most : UsableCores::count(), most,
+      [this](ShowBatch& batch) {
+        batch.read([this](const FilePlace& place, bool named, std::string& record, std::string& message) {
+          return read(place, named, record, message);
+        });
+      },
+      [this](const ShowBatch& batch) { handBack(batch); });
 }
 
-// Alone, the read itself tells a folder from a file. The pool reads later, so a status call
-// sorts the command line's folders out first.
+// Alone, the read itself tells a folder from a file; in the pool too, and the folder is walked
+// when its turn comes.
 void ShowCommand::show(const char* path) {
-  if (!startPoolWhenDue()) return showAlone(FilePlace(path), true);
-  FileFacts facts;
-  if (facts.read(path) && facts.kind() == FileFacts::Kind::Folder)
-    m_walker.walk(path);
-  else
-    addToPool(FilePlace(path), nullptr);
+  if (!m_pool) return showAlone(FilePlace(path), true);
+  addToPool(FilePlace(path), nullptr, true);
+  walkNamedFolders();
 }
 
 void ShowCommand::visit(const FilePlace& place, const FileWalker::Folder& folder) {
-  if (startPoolWhenDue())
-    addToPool(place, folder);
+  if (m_pool)
+    addToPool(place, folder, false);
   else
     showAlone(place, false);
 }
 
-bool ShowCommand::startPoolWhenDue() {
-  if (!m_pool && m_threads > 1 && (!m_waitForLongRun || m_files >= kFilesAlone))
-    m_pool = std::make_unique<ShowPool>(
-        m_threads,
-        [this](ShowBatch& batch) {
-          batch.read([this](const FilePlace& place, std::string& out, std::string& message) {
-            return read(place, false, out, message) == Outcome::Shown;
-          });
-        },
-        [this](const ShowBatch& batch) { batch.handBack(m_out, m_reporter); });
-  return m_pool != nullptr;
+void ShowCommand::addToPool(const FilePlace& place, const FileWalker::Folder& folder, bool named) {
+  ShowBatch& batch = m_pool->filling();
+  // Named files and a walk's never share a batch: only named ones are kept back.
+  if (!batch.isEmpty() && batch.holdsNamed() != named) m_pool->submit();
+  m_pool->filling().add(place, folder, named);
+  if (m_pool->filling().isFull()) m_pool->submit();
 }
 
-void ShowCommand::addToPool(const FilePlace& place, const FileWalker::Folder& folder) {
-  ShowBatch& batch = m_pool->filling();
-  batch.add(place, folder);
-  if (batch.isFull()) m_pool->submit();
+void ShowCommand::handBack(const ShowBatch& batch) {
+  std::size_t from = 0;
+  if (!m_keeping || !batch.holdsNamed()) {
+    from = batch.handBack(m_out, m_reporter, 0);
+    if (batch.isEmpty() || from == batch.size()) return;
+    m_namedFolder = batch.path(from++);
+    m_keeping = true;
+  }
+  batch.keep(from, m_kept);
+}
+
+// Each named folder in its place: the files named after it wait, read already, until its walk
+// is printed.
+void ShowCommand::walkNamedFolders() {
+  while (m_keeping) {
+    if (!m_namedFolder.empty()) {
+      const std::string folder = std::move(m_namedFolder);
+      m_namedFolder.clear();
+      if (!m_pool->filling().isEmpty()) m_pool->submit();
+      m_walker.walk(folder.c_str());
+      m_pool->drain();
+    }
+    handBackKept();
+  }
+}
+
+// The kept files up to the next folder among them.
+void ShowCommand::handBackKept() {
+  while (!m_kept.empty()) {
+    ShowBatch::Kept kept = std::move(m_kept.front());
+    m_kept.pop_front();
+    if (kept.outcome == Outcome::Folder) {
+      m_namedFolder = std::move(kept.path);
+      return;
+    }
+    ShowBatch::handBack(kept, m_out, m_reporter);
+  }
+  if (m_namedFolder.empty()) m_keeping = false;
 }
 
 // Reads and prints in the walk, with no queue between.
@@ -68,7 +102,6 @@ void ShowCommand::showAlone(const FilePlace& place, bool named) {
   m_record.clear();
   const Outcome outcome = read(place, named, m_record, m_message);
   if (outcome == Outcome::Folder) return m_walker.walk(place.path);
-  ++m_files;
   m_out.append(m_record);
   if (outcome == Outcome::Failed) m_reporter.error(place.path, m_message.c_str());
   m_reporter.fileDone();
@@ -115,7 +148,10 @@ void ShowCommand::drain() {
 }
 
 void ShowCommand::finish() {
-  if (m_pool) m_pool->finish();
+  if (!m_pool) return;
+  m_pool->drain();
+  walkNamedFolders();
+  m_pool->finish();
 }
 
 }  // namespace velmora

@@ -256,8 +256,7 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
   EXPECT_EQ(run({"show", "--jobs", "0", one}).status, 2);
 }
 
-// The default turns to threads after the first thousand files; a folder named just then is
-// still walked in its place on the command line.
+// A folder named after a thousand files is walked in its place on the command line.
 TEST_F(BatchTest, AFolderNamedAsThreadsStartKeepsItsPlace) {
   makeFolder(m_dir.path("first"));
   const std::string movie = makeTrailer({"M", "", "", "", "", 0});
@@ -273,6 +272,48 @@ TEST_F(BatchTest, AFolderNamedAsThreadsStartKeepsItsPlace) {
   EXPECT_EQ(expected.status, 0) << expected.err;
   EXPECT_EQ(shown.out, expected.out);
   EXPECT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 1001);
+}
+
+// Named paths go to the threads unexamined; the folders among them, found only there, are walked
+// in their places, while the files named after each wait, read already, and keep theirs.
+TEST_F(BatchTest, NamedFoldersAmongNamedFilesKeepTheirPlacesAtAnyNumberOfThreads) {
+  const std::string movie = makeTrailer({"M", "", "", "", "", 0});
+  std::vector<std::string> paths;
+  const auto named = [&](const std::string& prefix, int count) {
+    for (int i = 0; i < count; ++i) paths.push_back(file(prefix + std::to_string(i) + ".avi", movie));
+  };
+  const auto folder = [&](const std::string& name, int files) {
+    makeFolder(m_dir.path(name));
+    for (int i = 0; i < files; ++i) file(name + "/m" + std::to_string(i) + ".avi", i % 2 ? movie : movieData(static_cast<std::size_t>(i)));
+    paths.push_back(m_dir.path(name));
+  };
+  named("a", 150);
+  folder("walked", 100);
+  named("b", 70);
+  paths.push_back(m_dir.path("missing.avi"));
+  folder("next", 3);
+  folder("empty", 0);
+  named("c", 3);
+  folder("last", 65);
+  std::vector<ToolRun> runs;
+  for (const char* jobs : {"1", "2", "8", ""}) {
+    std::vector<std::string> args{"show", "--json"};
+    if (*jobs) args.insert(args.end(), {"--jobs", jobs});
+    args.insert(args.end(), paths.begin(), paths.end());
+    runs.push_back(run(args));
+  }
+  const std::string& expected = runs[0].out;
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 150 + 100 + 70 + 3 + 3 + 65);
+  const auto at = [&](const std::string& path) { return expected.find("\"" + inJson(path) + "\""); };
+  EXPECT_LT(at(paths[149]), at(m_dir.path("walked") + kSep + "m0.avi"));
+  EXPECT_LT(at(m_dir.path("walked") + kSep + "m99.avi"), at(paths[151]));
+  EXPECT_LT(at(m_dir.path("next") + kSep + "m2.avi"), at(paths[224]));
+  EXPECT_LT(at(paths[226]), at(m_dir.path("last") + kSep + "m0.avi"));
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].out, expected) << i;
+    EXPECT_EQ(runs[i].err, runs[0].err) << i;
+    EXPECT_EQ(runs[i].status, 1) << i;
+  }
 }
 
 #ifndef _WIN32

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ThreadClock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+
+// Works through batches on several threads while the caller goes on adding, and hands each
+// finished batch back on the adding thread in the order the batches were added, so what comes
+// out is what one thread would give. The lock is taken a few times per batch, never per file.
+// It starts with the threads the machine's cores can keep busy and adds threads, up to its
+// maximum, while the work waits on its storage (a network share) rather than on the processors.
+template <class Batch>
+class BatchPool {
+public:
+  using Work = std::function<void(Batch&)>;
+  using Done = std::function<void(Batch&)>;
+
+  // `cores`: the threads to start with; `maxThreads`: as many as it may grow to.
+  BatchPool(unsigned cores, unsigned maxThreads, Work work, Done done)
+      : m_work(std::move(work)), m_done(std::move(done)), m_cores(std::max(1u, std::min(cores, maxThreads))),
+        m_maxThreads(std::max(1u, maxThreads)), m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
+    std::lock_guard lock(m_mutex);
+    while (m_threads.size() < m_cores) startThread();
+  }
+  ~BatchPool() { finish(); }
+  BatchPool(const BatchPool&) = delete;
+  BatchPool& operator=(const BatchPool&) = delete;
+
+  // The batch being filled; only the adding thread touches it until submit().
+  Batch& filling() { return m_slots[m_added % m_slots.size()].batch; }
+  // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
+  void submit() {
+    std::unique_lock lock(m_mutex);
+    ++m_added;
+    m_batchWaiting.notify_one();
+    // The next batch to fill must be back first.
+    const std::size_t ahead = std::size_t{m_threads.size()} * kBatchesPerThread;
+    handBack(lock, m_added + 1 > ahead ? m_added + 1 - ahead : 0);
+  }
+  // Hands back every batch still out, the one being filled too.
+  void drain() {
+    if (!filling().isEmpty()) submit();
+    std::unique_lock lock(m_mutex);
+    handBack(lock, m_added);
+  }
+  // Drains and stops the threads. Once closing, no thread starts another.
+  void finish() {
+    if (m_threads.empty()) return;
+    drain();
+    {
+      std::lock_guard lock(m_mutex);
+      m_closing = true;
+    }
+    m_batchWaiting.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+    m_threads.clear();
+  }
+private:
+  using Clock = std::chrono::steady_clock;
+  // Batches per thread: enough to hide a slow file, few enough that what they hold (open
+  // folders, memory) stays small.
+  static constexpr std::size_t kBatchesPerThread = 4;
+  // Below this much processor time the measure says too little to act on.
+  static constexpr double kMeasuredEnough = 0.02;
+  // Reads that wait this many times longer than they compute are waiting on their storage, not
+  // on a busy machine's processors.
+  static constexpr double kWaitingOnStorage = 3;
+
+  struct Slot {
+    Batch batch;
+    bool finished = false;
+  };
+
+  // Hands back the finished batches at the head; waits until at least `until` are back.
+  void handBack(std::unique_lock<std::mutex>& lock, std::size_t until) {
+    while (m_handedBack < m_added) {
+      Slot& head = m_slots[m_handedBack % m_slots.size()];
+      if (!head.finished) {
+        if (m_handedBack >= until) return;
+        m_waitingForHead = true;
+        m_headFinished.wait(lock);
+        m_waitingForHead = false;
+        continue;
+      }
+      // Finished and not yet free: no thread touches it.
+      lock.unlock();
+      m_done(head.batch);
+      head.batch.clear();
+      lock.lock();
+      head.finished = false;
+      ++m_handedBack;
+    }
+  }
+
+  void serve() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_batchWaiting.wait(lock, [this] { return m_closing || m_taken < m_added; });
+      if (m_taken == m_added) return;
+      const std::size_t number = m_taken++;
+      Slot& slot = m_slots[number % m_slots.size()];
+      lock.unlock();
+      const Clock::time_point start = Clock::now();
+      const double processor = ThreadClock::processorSeconds();
+      m_work(slot.batch);
+      const double spent = ThreadClock::processorSeconds() - processor;
+      const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+      lock.lock();
+      slot.finished = true;
+      measure(waited, spent);
+      if (m_waitingForHead && number == m_handedBack) m_headFinished.notify_one();
+    }
+  }
+
+  // Threads enough that the cores stay busy: while each spends a fraction of its time computing
+  // and waits the rest, the cores divided by that fraction.
+  void measure(double waited, double spent) {
+    m_waited += waited;
+    m_spent += spent;
+    if (m_closing || m_threads.size() >= m_maxThreads || m_waited < kMeasuredEnough) return;
+    const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
+    if (waitsPerCompute < kWaitingOnStorage) return;
+    const auto wanted = static_cast<std::size_t>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
+    while (m_threads.size() < wanted) startThread();
+  }
+
+  void startThread() { m_threads.emplace_back([this] { serve(); }); }
+
+  Work m_work;
+  Done m_done;
+  unsigned m_cores;
+  unsigned m_maxThreads;
+  std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size
+  std::size_t m_added = 0, m_taken = 0, m_handedBack = 0;
+  bool m_closing = false;
+  bool m_waitingForHead = false;
+  double m_waited = 0, m_spent = 0;  // over every batch so far, in seconds
+  std::mutex m_mutex;
+  std::condition_variable m_batchWaiting, m_headFinished;
+  std::vector<std::thread> m_threads;  // guarded by m_mutex once running
+};
+
+}  // namespace velmora
