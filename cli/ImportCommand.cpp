@@ -1,12 +1,11 @@
 #include "ImportCommand.h"
 
-#include "EditCommand.h"
+#include "EditPool.h"
 #include "ErrorText.h"
 #include "ImportReader.h"
 #include "Reporter.h"
 #include "ShownName.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,41 +13,36 @@
 namespace velmora {
 
 namespace {
-std::size_t countLines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+constexpr std::size_t kPiece = std::size_t{1} << 16;
 }  // namespace
 
-bool ImportCommand::readAll(const char* source, std::string& text) {
-  const bool standardInput = std::strcmp(source, "-") == 0;
-  std::FILE* file = standardInput ? stdin : std::fopen(source, "rb");
-  if (!file) return false;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool read = !std::ferror(file);
-  const int error = errno;
-  if (!standardInput) std::fclose(file);
-  errno = error;
-  return read;
-}
-
 void ImportCommand::run(const char* source) {
-  std::string text;
   const bool standardInput = std::strcmp(source, "-") == 0;
   const std::string name = standardInput ? "standard input" : ShownName::of(source);
-  if (!readAll(source, text)) return m_reporter.error(source, errorText(errno).c_str());
-  m_reporter.setTotal(countLines(text));
-  ImportReader reader(text);
+  std::FILE* file = standardInput ? stdin : std::fopen(source, "rb");
+  if (!file) return m_reporter.error(source, errorText(errno).c_str());
+  int readError = 0;
+  ImportReader reader([&](std::string& text) {
+    const std::size_t held = text.size();
+    text.resize(held + kPiece);
+    const std::size_t got = std::fread(text.data() + held, 1, kPiece, file);
+    text.resize(held + got);
+    if (got == 0 && std::ferror(file)) readError = errno;
+    return got > 0;
+  });
   ImportRecord record;
   std::string error;
   while (reader.next(record, error)) {
-    m_reporter.setContext(name + ":" + std::to_string(record.line));
+    m_edits.setContext(name + ":" + std::to_string(record.line));
     if (!error.empty())
-      m_reporter.error("malformed record", (error + "; nothing written for it").c_str());
+      m_edits.error("malformed record", error + "; nothing written for it");
     else
-      m_edit.setFields(record.path.c_str(), std::move(record.edits));
-    m_reporter.fileDone();
+      m_edits.set(record.path.c_str(), std::move(record.edits));
   }
-  m_reporter.setContext("");
+  m_edits.setContext("");
+  if (!standardInput) std::fclose(file);
+  // In its place after the records read before it.
+  if (readError) m_edits.error(source, errorText(readError));
 }
 
 }  // namespace velmora

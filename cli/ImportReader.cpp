@@ -25,12 +25,35 @@ bool isIgnored(std::string_view name) { return std::find(std::begin(kIgnored), s
 
 }  // namespace
 
-ImportReader::ImportReader(std::string_view text) : m_text(text) {
+ImportReader::ImportReader(Source source) : m_source(std::move(source)) {
   // What spreadsheet programs put before "CSV UTF-8".
-  if (m_text.starts_with(kByteOrderMark)) m_text.remove_prefix(kByteOrderMark.size());
-  const std::size_t first = m_text.find_first_not_of(" \t\r\n");
-  m_csv = first != std::string_view::npos && m_text[first] != '{';
-  if (m_csv && !readHeader(m_headerError)) m_text = {};
+  if (startsWith(kByteOrderMark)) m_at += kByteOrderMark.size();
+  // Looks ahead without taking anything: a CSV header row starts where the text does.
+  std::size_t first = m_at;
+  while (first < m_text.size() || m_source(m_text)) {
+    if (std::string_view(" \t\r\n").find(m_text[first]) == std::string_view::npos) break;
+    ++first;
+  }
+  m_csv = first < m_text.size() && m_text[first] != '{';
+  if (m_csv && !readHeader(m_headerError)) m_ended = true;
+}
+
+bool ImportReader::atEnd() {
+  if (m_ended) return true;
+  if (m_at < m_text.size()) return false;
+  m_text.clear();
+  m_at = 0;
+  return !m_source(m_text) || m_text.empty();
+}
+
+// Reads on until the text held has room for `start`.
+bool ImportReader::startsWith(std::string_view start) {
+  while (m_text.size() - m_at < start.size()) {
+    m_text.erase(0, m_at);
+    m_at = 0;
+    if (!m_source(m_text)) break;
+  }
+  return std::string_view(m_text).substr(m_at).starts_with(start);
 }
 
 bool ImportReader::next(ImportRecord& record, std::string& error) {
@@ -73,14 +96,18 @@ bool ImportReader::takeField(std::string_view name, std::string value, bool isNu
 }
 
 bool ImportReader::nextJson(ImportRecord& record, std::string& error) {
-  std::string_view line;
+  std::string line;
   do {
-    if (m_text.empty()) return false;
-    const std::size_t end = std::min(m_text.find('\n'), m_text.size());
-    line = m_text.substr(0, end);
-    m_text.remove_prefix(std::min(end + 1, m_text.size()));
+    if (atEnd()) return false;
+    line.clear();
+    while (!atEnd()) {
+      const std::size_t end = m_text.find('\n', m_at);
+      line.append(m_text, m_at, end == std::string::npos ? std::string::npos : end - m_at);
+      m_at = end == std::string::npos ? m_text.size() : end + 1;
+      if (end != std::string::npos) break;
+    }
     record.line = m_line++;
-  } while (line.find_first_not_of(" \t\r") == std::string_view::npos);
+  } while (line.find_first_not_of(" \t\r") == std::string::npos);
   JsonLineParser::Members members;
   if (!JsonLineParser::parse(line, members, error)) return true;
   for (auto& [name, value] : members) {
@@ -115,7 +142,7 @@ bool ImportReader::readHeader(std::string& error) {
 bool ImportReader::nextCsv(ImportRecord& record, std::string& error) {
   std::vector<std::string> cells;
   do {
-    if (m_text.empty()) return false;
+    if (atEnd()) return false;
     record.line = m_line;
     if (!readCsvRow(cells, error)) return true;
   } while (cells.size() == 1 && cells[0].empty());
@@ -140,8 +167,8 @@ bool ImportReader::isUntaggedRow(const std::vector<std::string>& cells) const {
 }
 
 void ImportReader::skipRestOfLine() {
-  const std::size_t end = m_text.find('\n');
-  m_text.remove_prefix(end == std::string_view::npos ? m_text.size() : end + 1);
+  while (!atEnd() && take() != '\n') {
+  }
   ++m_line;
 }
 
@@ -150,16 +177,14 @@ void ImportReader::skipRestOfLine() {
 bool ImportReader::readCsvRow(std::vector<std::string>& cells, std::string& error) {
   cells.assign(1, "");
   bool quoted = false, wasQuoted = false;
-  while (!m_text.empty()) {
-    const char c = m_text[0];
-    m_text.remove_prefix(1);
+  while (!atEnd()) {
+    const char c = take();
     if (quoted) {
       if (c == '\n') ++m_line;
       if (c != '"') {
         cells.back() += c;
-      } else if (!m_text.empty() && m_text[0] == '"') {
-        cells.back() += '"';
-        m_text.remove_prefix(1);
+      } else if (nextIs('"')) {
+        cells.back() += take();
       } else {
         quoted = false;
       }
@@ -168,8 +193,8 @@ bool ImportReader::readCsvRow(std::vector<std::string>& cells, std::string& erro
     } else if (c == ',') {
       cells.emplace_back();
       wasQuoted = false;
-    } else if (c == '\n' || (c == '\r' && m_text.starts_with('\n'))) {
-      if (c == '\r') m_text.remove_prefix(1);
+    } else if (c == '\n' || (c == '\r' && nextIs('\n'))) {
+      if (c == '\r') take();
       ++m_line;
       return true;
     } else if (wasQuoted || c == '"') {

@@ -23,10 +23,21 @@ void Reporter::error(const char* path, const char* message) {
 void Reporter::note(const char* path, const char* message) { print(path, message); }
 
 void Reporter::print(const char* path, const char* message) {
+  const std::string line = "velmora-tag: " + m_context + (m_context.empty() ? "" : ": ") + ShownName::of(path) + ": " +
+                           message + "\n";
+  if (m_collected) {
+    *m_collected += line;
+    return;
+  }
   clearProgress();
-  const char* separator = m_context.empty() ? "" : ": ";
-  std::fprintf(stderr, "velmora-tag: %s%s%s: %s\n", m_context.c_str(), separator,
-               ShownName::of(path).c_str(), message);
+  std::fputs(line.c_str(), stderr);
+}
+
+void Reporter::passOn(const std::string& collected, bool failed) {
+  m_failed = m_failed || failed;
+  if (collected.empty()) return;
+  clearProgress();
+  std::fwrite(collected.data(), 1, collected.size(), stderr);
 }
 
 void Reporter::fileDone() {

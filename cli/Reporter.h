@@ -12,6 +12,9 @@ namespace velmora {
 class Reporter {
 public:
   explicit Reporter(bool showProgress);
+  // Keeps what it would print in `collected`, for a thread whose messages wait their turn; the
+  // run's own reporter passes them on in order.
+  explicit Reporter(std::string& collected) : m_showProgress(false), m_collected(&collected) {}
 
   void error(const char* path, const char* message);
   void note(const char* path, const char* message);
@@ -21,6 +24,8 @@ public:
   void setTotal(std::size_t total) { m_total = total; }
   void fileDone();
   void finish();
+  // Messages another reporter collected, printed as they are; `failed` when any was an error.
+  void passOn(const std::string& collected, bool failed);
 
   bool anyFailed() const { return m_failed; }
 
@@ -37,6 +42,7 @@ private:
   std::size_t m_files = 0;
   std::size_t m_total = 0;
   std::string m_context;
+  std::string* m_collected = nullptr;
   Clock::time_point m_start;
   Clock::time_point m_lastShown;
 };

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "ConsoleOutput.h"
-#include "EditCommand.h"
+#include "EditPool.h"
 #include "FileSizeSignal.h"
 #include "ImportCommand.h"
 #include "NamePattern.h"
@@ -162,31 +162,32 @@ int TagTool::edit(Invocation& invocation) {
   if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
-  EditCommand command(reporter, out,
-                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait});
+  EditPool pool(reporter, out,
+                {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait},
+                invocation.jobs);
   if (invocation.command == Command::Import) {
-    ImportCommand(reporter, command).run(invocation.paths[0]);
+    ImportCommand(reporter, pool).run(invocation.paths[0]);
+    pool.finish();
     return finish(reporter, out);
   }
   reporter.setTotal(invocation.paths.size());
   for (const char* path : invocation.paths) {
     if (invocation.command == Command::Remove)
-      command.removeTag(path);
+      pool.remove(path);
     else if (!invocation.fromName)
-      command.setFields(path, invocation.edits);
+      pool.set(path, invocation.edits);
     else
-      setFromName(command, reporter, pattern, path, invocation.edits);
-    reporter.fileDone();
+      setFromName(pool, pattern, path, invocation.edits);
   }
+  pool.finish();
   return finish(reporter, out);
 }
 
-void TagTool::setFromName(EditCommand& command, Reporter& reporter, const NamePattern& pattern, const char* path,
-                          const FieldEdits& options) {
+void TagTool::setFromName(EditPool& pool, const NamePattern& pattern, const char* path, const FieldEdits& options) {
   FieldEdits edits;
-  if (!pattern.match(stem(path), edits)) return reporter.error(path, "the name does not match the pattern; left alone");
+  if (!pattern.match(stem(path), edits)) return pool.error(path, "the name does not match the pattern; left alone");
   edits.overrideWith(options);
-  command.setFields(path, std::move(edits));
+  pool.set(path, std::move(edits));
 }
 
 // The file's name without its folder and without its extension.

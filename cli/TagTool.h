@@ -7,7 +7,7 @@
 namespace velmora {
 
 struct Invocation;
-class EditCommand;
+class EditPool;
 class FieldEdits;
 class NamePattern;
 class OutputBuffer;
@@ -26,8 +26,7 @@ private:
   static int show(const Invocation& invocation);
   static int edit(Invocation& invocation);
   static int rename(const Invocation& invocation);
-  static void setFromName(EditCommand& command, Reporter& reporter, const NamePattern& pattern, const char* path,
-                          const FieldEdits& options);
+  static void setFromName(EditPool& pool, const NamePattern& pattern, const char* path, const FieldEdits& options);
   static std::string_view stem(std::string_view path);
   static std::string listing(const char* const* names, std::size_t count);
   static int printOnly(std::string_view text);

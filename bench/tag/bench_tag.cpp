@@ -1,6 +1,7 @@
 // CMovieTag::Load and Save, and `velmora-tag show --json` and `set` as whole processes, each against
 // a floor that makes the same system calls for the same work and nothing else. Each ratio is the
 // median of paired rounds, the two sides run in turns, so one noisy round cannot decide it.
+#include "ChildProcess.h"
 #include "MovieTag.h"
 #include "PairedSamples.h"
 #include "UsableCores.h"
@@ -8,14 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <filesystem>
-#include <spawn.h>
 #include <ctime>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,26 +109,9 @@ void expectTitle(const std::vector<std::string>& paths, const char* title) {
   }
 }
 
-// Returns the processor time the child used, in seconds. `mustSucceed` false: a run that reports
-// a failure by its status is as good.
-double runProcess(std::vector<const char*> args, bool mustSucceed = true) {
-  args.push_back(nullptr);
-  char** argv = const_cast<char**>(args.data());
-  const char* program = args[0];
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) std::exit(1);
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || (mustSucceed && WEXITSTATUS(status) != 0)) std::exit(1);
-  const auto seconds = [](const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// Returns the processor time the child used, in seconds.
+double runProcess(const std::vector<const char*>& args, bool mustSucceed = true) {
+  return runChild(args, mustSucceed).processorSeconds;
 }
 
 double ownProcessorSeconds() {
@@ -255,9 +238,117 @@ void benchShowMany() {
   std::filesystem::remove_all(folder);
 }
 
+// Files for `rename`, each with a title of its own, named as a rename to `suffix` names them.
+std::vector<std::string> renamedNames(const std::string& folder, int count, const char* suffix) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    char name[48];
+    std::snprintf(name, sizeof name, "/Title %06d %s.avi", i, suffix);
+    paths.push_back(folder + name);
+  }
+  return paths;
+}
+
+void makeRenamed(const std::string& folder, int count, bool oneTitle) {
+  std::string bytes(kDataSize + kTrailerSize, 'x');
+  std::memcpy(&bytes[kDataSize + 121], "KELMTAG", 7);
+  const std::vector<std::string> paths = renamedNames(folder, count, "B");
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(&bytes[kDataSize], kMovieWidth, "Title %06d", oneTitle ? 0 : i);
+    const int fd = ::open(paths[static_cast<std::size_t>(i)].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::exit(1);
+    ::close(fd);
+  }
+}
+
+// What `rename` must do per file at the least: a status call (to know one file under two names),
+// open, fstat, pread of the tail, close, and the rename that never replaces.
+void floorRename(const std::vector<std::string>& from, const std::vector<std::string>& to) {
+  unsigned char tail[kTrailerSize];
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    struct stat status;
+    if (::stat(from[i].c_str(), &status) != 0) std::exit(1);
+    const int fd = ::open(from[i].c_str(), O_RDONLY);
+    if (fd < 0 || ::fstat(fd, &status) != 0 || ::pread(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    ::close(fd);
+    if (::renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE) != 0) std::exit(1);
+  }
+}
+
+// A command line of 100,000 paths passes the usual limit on arguments, a quarter of the stack's.
+void allowLongCommandLines() {
+  rlimit stack{};
+  if (::getrlimit(RLIMIT_STACK, &stack) != 0) return;
+  stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, rlim_t{256} << 20);
+  ::setrlimit(RLIMIT_STACK, &stack);
+}
+
+// `rename "{movie} A"` and back to B, against the floor doing the same renames; the time per file.
+double benchRenameAt(int files, double target) {
+  const std::string folder = makeFolder();
+  makeRenamed(folder, files, false);
+  const char* const suffixes[] = {"A", "B"};
+  const char* const patterns[] = {"{movie} A", "{movie} B"};
+  unsigned runs = 0;
+  std::vector<double> floorProcessor, renameProcessor;
+  const auto floor = [&] {
+    const unsigned next = runs++ % 2;
+    const double start = ownProcessorSeconds();
+    floorRename(renamedNames(folder, files, suffixes[1 - next]), renamedNames(folder, files, suffixes[next]));
+    floorProcessor.push_back(ownProcessorSeconds() - start);
+  };
+  const auto rename = [&] {
+    const unsigned next = runs++ % 2;
+    const std::vector<std::string> paths = renamedNames(folder, files, suffixes[1 - next]);
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", patterns[next]};
+    for (const std::string& path : paths) args.push_back(path.c_str());
+    renameProcessor.push_back(runProcess(args));
+  };
+  const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, rename);
+  const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, renameProcessor);
+  report("velmora-tag rename, each run to another name", "stat, open, fstat, pread of the tail, close, renameat2",
+         times, target, files, &processor);
+  std::filesystem::remove_all(folder);
+  return times.measuredMedian() / files;
+}
+
+// Files that all want one name are all refused; what that holds in memory, per file.
+double renameMemoryPerFile(int files) {
+  const std::string folder = makeFolder();
+  makeRenamed(folder, files, true);
+  std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", "{movie}"};
+  const std::vector<std::string> paths = renamedNames(folder, files, "B");
+  for (const std::string& path : paths) args.push_back(path.c_str());
+  const long peak = runChild(args, false).peakKibibytes;
+  std::filesystem::remove_all(folder);
+  std::printf("  %d files wanting one name: peak resident memory %ld KiB\n", files, peak);
+  return static_cast<double>(peak) / files;
+}
+
+void benchRename() {
+  allowLongCommandLines();
+  const double few = benchRenameAt(1000, 1.3);
+  benchRenameAt(10000, 1.3);
+  const double many = benchRenameAt(kManyFiles, 1.3);
+  std::printf("rename: time per file at %d files against 1000: ratio %.2f (target <= 1.30)%s\n", kManyFiles,
+              many / few, many / few <= 1.3 ? "" : "  MISSED");
+  // The memory every process holds comes off, so that what is left is what the files cost.
+  const double base = renameMemoryPerFile(1);
+  const double at10k = renameMemoryPerFile(kFiles) - base / kFiles, at100k = renameMemoryPerFile(kManyFiles) - base / kManyFiles;
+  std::printf("rename: memory per file wanting one name at %d files against %d: ratio %.2f (target <= 1.30)%s\n",
+              kManyFiles, kFiles, at100k / at10k, at100k / at10k <= 1.3 ? "" : "  MISSED");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  // `bench_tag rename` runs the renames alone.
+  if (only == "rename") {
+    benchRename();
+    return 0;
+  }
   const std::string folder = makeFolder();
   const std::vector<std::string> paths = makeFiles(folder, kFiles);
   benchLoad(paths);
@@ -267,6 +358,8 @@ int main(int argc, char** argv) {
   benchImportMembers();
   std::filesystem::remove_all(folder);
   // The 100,000-file runs take a while; `bench_tag quick` leaves them out.
-  if (argc < 2 || std::strcmp(argv[1], "quick") != 0) benchShowMany();
+  if (only == "quick") return 0;
+  benchShowMany();
+  benchRename();
   return 0;
 }

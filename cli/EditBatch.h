@@ -1,0 +1,48 @@
+#pragma once
+
+#include "EditCommand.h"
+#include "FieldEdits.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class OutputBuffer;
+class Reporter;
+
+// A run of changes for one turn of a writing thread, and the messages they gave, which wait
+// there until the batches before it are handed back, so they come out in the order given.
+class EditBatch {
+public:
+  enum class Kind { Set, Remove, Error };
+  struct Item {
+    Kind kind;
+    std::string path;
+    FieldEdits edits;     // Set
+    std::string message;  // Error: reported in its place
+    std::string context;  // put before the name, such as the records' file and line
+  };
+
+  void add(Item item) { m_items.push_back(std::move(item)); }
+  bool isFull() const { return m_items.size() == kItems; }
+  bool isEmpty() const { return m_items.empty(); }
+  const std::vector<Item>& items() const { return m_items; }
+
+  // On any thread: each file through its own locked read-modify-write. `out` is for a dry run's
+  // lines, which a batch never runs.
+  void run(const EditCommand::Options& options, OutputBuffer& out);
+  // On the adding thread, in the order of the batches.
+  void handBack(Reporter& reporter) const;
+  void clear();
+
+private:
+  static constexpr std::size_t kItems = 16;
+
+  std::vector<Item> m_items;
+  std::string m_messages;
+  bool m_failed = false;
+};
+
+}  // namespace velmora
