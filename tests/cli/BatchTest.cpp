@@ -316,6 +316,63 @@ TEST_F(BatchTest, NamedFoldersAmongNamedFilesKeepTheirPlacesAtAnyNumberOfThreads
   }
 }
 
+// Writers change files on threads: every message still comes in the order the files were given,
+// each file gets its change, and of two changes to one file, under any spelling, the later wins.
+TEST_F(BatchTest, WritersOnThreadsReportInOrderAndTheLaterChangeToAFileWins) {
+  constexpr int kFiles = 300;
+  const std::string tagged = makeTrailer({"Old", "", "", "", "", 0});
+  const auto lay = [&](const std::string& lib) {
+    makeFolder(m_dir.path(lib));
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = lib + "/m" + std::to_string(i) + ".avi";
+      if (i % 7 == 3) paths.push_back(m_dir.path(name));  // missing
+      else if (i % 11 == 5) paths.push_back(file(name, "ab" + tagged.substr(tagged.size() - 7)));  // too short
+      else paths.push_back(file(name, i % 2 ? tagged : movieData(static_cast<std::size_t>(i))));
+    }
+    return paths;
+  };
+  const auto movieOf = [](const std::string& path) { return readFile(path).substr(readFile(path).size() - 128, 3); };
+  std::vector<ToolRun> sets, imports;
+  for (const char* jobs : {"1", "8", ""}) {
+    const std::string lib = std::string("lib") + jobs;
+    const std::vector<std::string> paths = lay(lib);
+    std::vector<std::string> args{"set", "--movie", "New"};
+    if (*jobs) args.insert(args.end(), {"--jobs", jobs});
+    args.insert(args.end(), paths.begin(), paths.end());
+    sets.push_back(run(args));
+    for (int i = 0; i < kFiles; ++i) {
+      if (i % 7 == 3 || i % 11 == 5) continue;
+      EXPECT_EQ(movieOf(paths[static_cast<std::size_t>(i)]), "New") << jobs << i;
+    }
+    std::string records;
+    for (int i = 0; i < kFiles; ++i) {
+      records += "{\"path\":\"" + inJson(paths[static_cast<std::size_t>(i)]) + "\",\"movie\":\"Rec\"}\n";
+      if (i == 100) records += "{\"path\":\"" + inJson(m_dir.path(lib + "/./m1.avi")) + "\",\"movie\":\"One\"}\n{oops\n";
+      if (i == 200) records += "{\"path\":\"" + inJson(m_dir.path(lib + "//m1.avi")) + "\",\"movie\":\"Two\"}\n";
+    }
+    std::vector<std::string> importArgs{"import", file("records.jsonl", records)};
+    if (*jobs) importArgs.insert(importArgs.begin() + 1, {"--jobs", jobs});
+    imports.push_back(run(importArgs));
+    EXPECT_EQ(movieOf(paths[1]), "Two") << jobs;
+    EXPECT_EQ(movieOf(paths[2]), "Rec") << jobs;
+  }
+  EXPECT_EQ(std::count(sets[0].err.begin(), sets[0].err.end(), '\n'), 43 + 23) << sets[0].err;
+  EXPECT_NE(imports[0].err.find("records.jsonl:103: malformed record"), std::string::npos) << imports[0].err;
+  // The folders differ by name only: lib1, lib8, lib.
+  const auto inLib1 = [](std::string text, const std::string& lib) {
+    for (std::size_t at = 0; (at = text.find(lib + kSep, at)) != std::string::npos; at += 5) text.replace(at, lib.size(), "lib1");
+    return text;
+  };
+  for (std::size_t i = 1; i < sets.size(); ++i) {
+    const std::string lib = i == 1 ? "lib8" : "lib";
+    EXPECT_EQ(inLib1(sets[i].err, lib), sets[0].err) << i;
+    EXPECT_EQ(sets[i].status, 1) << i;
+    EXPECT_EQ(inLib1(imports[i].err, lib), imports[0].err) << i;
+    EXPECT_EQ(imports[i].status, 1) << i;
+  }
+}
+
 #ifndef _WIN32
 // A tree whose paths are longer than the system takes, built one level at a time relative to the
 // last, and removed the same way.
