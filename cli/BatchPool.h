@@ -3,6 +3,7 @@
 #include "ThreadClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -18,16 +19,19 @@ namespace velmora {
 // out is what one thread would give. The lock is taken a few times per batch, never per file.
 // It starts with the threads the machine's cores can keep busy and adds threads, up to its
 // maximum, while the work waits on its storage (a network share) rather than on the processors.
+// Batches start small, so every thread has work at once, and grow while the work is quick.
 template <class Batch>
 class BatchPool {
 public:
   using Work = std::function<void(Batch&)>;
   using Done = std::function<void(Batch&)>;
 
-  // `cores`: the threads to start with; `maxThreads`: as many as it may grow to.
-  BatchPool(unsigned cores, unsigned maxThreads, Work work, Done done)
+  // `cores`: the threads to start with; `maxThreads`: as many as it may grow to; `mostFiles`: the
+  // longest batch.
+  BatchPool(unsigned cores, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
       : m_work(std::move(work)), m_done(std::move(done)), m_cores(std::max(1u, std::min(cores, maxThreads))),
-        m_maxThreads(std::max(1u, maxThreads)), m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
+        m_maxThreads(std::max(1u, maxThreads)), m_mostFiles(std::max(mostFiles, kFewestFiles)),
+        m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
     std::lock_guard lock(m_mutex);
     while (m_threads.size() < m_cores) startThread();
   }
@@ -37,6 +41,8 @@ public:
 
   // The batch being filled; only the adding thread touches it until submit().
   Batch& filling() { return m_slots[m_added % m_slots.size()].batch; }
+  // How many files a batch should hold now.
+  std::size_t batchFiles() const { return m_batchFiles; }
   // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
   void submit() {
     std::unique_lock lock(m_mutex);
@@ -69,8 +75,11 @@ private:
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;
-  // Below this much processor time the measure says too little to act on.
-  static constexpr double kMeasuredEnough = 0.02;
+  // Below this much time in batches the measure says too little to act on.
+  static constexpr double kMeasuredEnough = 0.01;
+  static constexpr std::size_t kFewestFiles = 4;
+  // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
+  static constexpr std::size_t kWaitingFiles = 8;
   // Reads that wait this many times longer than they compute are waiting on their storage, not
   // on a busy machine's processors.
   static constexpr double kWaitingOnStorage = 3;
@@ -126,9 +135,13 @@ private:
   void measure(double waited, double spent) {
     m_waited += waited;
     m_spent += spent;
-    if (m_closing || m_threads.size() >= m_maxThreads || m_waited < kMeasuredEnough) return;
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
-    if (waitsPerCompute < kWaitingOnStorage) return;
+    if (m_waited < kMeasuredEnough || waitsPerCompute < kWaitingOnStorage) {
+      m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
+      return;
+    }
+    m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
+    if (m_closing) return;
     const auto wanted = static_cast<std::size_t>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
     while (m_threads.size() < wanted) startThread();
   }
@@ -139,6 +152,8 @@ private:
   Done m_done;
   unsigned m_cores;
   unsigned m_maxThreads;
+  std::size_t m_mostFiles;
+  std::atomic<std::size_t> m_batchFiles{kFewestFiles};
   std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size
   std::size_t m_added = 0, m_taken = 0, m_handedBack = 0;
   bool m_closing = false;

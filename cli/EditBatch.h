@@ -26,7 +26,7 @@ public:
   };
 
   void add(Item item) { m_items.push_back(std::move(item)); }
-  bool isFull() const { return m_items.size() == kItems; }
+  bool isFull(std::size_t items) const { return m_items.size() >= items; }
   bool isEmpty() const { return m_items.empty(); }
   const std::vector<Item>& items() const { return m_items; }
 
@@ -37,9 +37,9 @@ public:
   void handBack(Reporter& reporter) const;
   void clear();
 
-private:
-  static constexpr std::size_t kItems = 16;
+  static constexpr std::size_t kMostItems = 16;
 
+private:
   std::vector<Item> m_items;
   std::string m_messages;
   bool m_failed = false;

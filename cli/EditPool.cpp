@@ -15,7 +15,7 @@ EditPool::EditPool(Reporter& reporter, OutputBuffer& out, const EditCommand::Opt
   const auto most = static_cast<unsigned>(std::min<std::size_t>(threads ? threads : kMostThreads, fitting));
   if (options.dryRun || most < 2) return;
   m_pool = std::make_unique<BatchPool<EditBatch>>(
-      threads ? most : UsableCores::count(), most, [this, &out](EditBatch& batch) { batch.run(m_options, out); },
+      threads ? most : UsableCores::count(), most, EditBatch::kMostItems, [this, &out](EditBatch& batch) { batch.run(m_options, out); },
       [this](const EditBatch& batch) { handBack(batch); });
 }
 
@@ -43,7 +43,7 @@ void EditPool::add(EditBatch::Kind kind, const char* path, FieldEdits edits, std
     m_outstanding.insert(spelling(path));
   }
   m_pool->filling().add({kind, path, std::move(edits), std::move(message), m_context});
-  if (m_pool->filling().isFull()) m_pool->submit();
+  if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
 }
 
 void EditPool::handBack(const EditBatch& batch) {

@@ -32,7 +32,7 @@ public:
 
 private:
   // Threads enough for a share that answers each call after a few milliseconds.
-  static constexpr unsigned kMostThreads = 64;
+  static constexpr unsigned kMostThreads = 128;
 
   void add(EditBatch::Kind kind, const char* path, FieldEdits edits, std::string message);
   void handBack(const EditBatch& batch);

@@ -35,7 +35,7 @@ public:
   // `folder` holds the place open (null for a file named on the command line).
   void add(const FilePlace& place, const FileWalker::Folder& folder, bool named);
   // Full by files, or by folders, whose descriptors stay open while the batch waits.
-  bool isFull() const { return m_files.size() == kFiles || m_folders.size() == kFolders; }
+  bool isFull(std::size_t files) const { return m_files.size() >= files || m_folders.size() == kFolders; }
   bool isEmpty() const { return m_files.empty(); }
   std::size_t size() const { return m_files.size(); }
   bool holdsNamed() const { return !m_files.empty() && m_files.front().named; }
@@ -53,8 +53,9 @@ public:
   // A kept file, printed as handBack prints one.
   static void handBack(const Kept& kept, OutputBuffer& out, Reporter& reporter);
 
+  static constexpr std::size_t kMostFiles = 64;
+
 private:
-  static constexpr std::size_t kFiles = 64;
   static constexpr std::size_t kFolders = 8;
   static constexpr std::size_t kNoFolder = ~std::size_t{0};
 

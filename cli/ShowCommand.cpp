@@ -25,7 +25,7 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
   const unsigned most = threadsFitting(threads ? threads : kMostThreads, m_descriptors);
   if (most < 2) return;
   m_pool = std::make_unique<BatchPool<ShowBatch>>(
-      threads ? most : UsableCores::count(), most,
+      threads ? most : UsableCores::count(), most, ShowBatch::kMostFiles,
       [this](ShowBatch& batch) {
         batch.read([this](const FilePlace& place, bool named, std::string& record, std::string& message) {
           return read(place, named, record, message);
@@ -54,7 +54,7 @@ void ShowCommand::addToPool(const FilePlace& place, const FileWalker::Folder& fo
   // Named files and a walk's never share a batch: only named ones are kept back.
   if (!batch.isEmpty() && batch.holdsNamed() != named) m_pool->submit();
   m_pool->filling().add(place, folder, named);
-  if (m_pool->filling().isFull()) m_pool->submit();
+  if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
 }
 
 void ShowCommand::handBack(const ShowBatch& batch) {

@@ -33,7 +33,7 @@ public:
 private:
   using Outcome = ShowBatch::Outcome;
   // Threads enough for a share that answers each read after a few milliseconds.
-  static constexpr unsigned kMostThreads = 64;
+  static constexpr unsigned kMostThreads = 128;
 
   void visit(const FilePlace& place, const FileWalker::Folder& folder);
   void showAlone(const FilePlace& place, bool named);

@@ -30,14 +30,6 @@ struct Storage {
   std::vector<std::string> environment;  // added to this process's own
 };
 
-std::vector<char*> environmentOf(const Storage& storage) {
-  std::vector<char*> all;
-  for (char** entry = environ; *entry; ++entry) all.push_back(*entry);
-  for (const std::string& entry : storage.environment) all.push_back(const_cast<char*>(entry.c_str()));
-  all.push_back(nullptr);
-  return all;
-}
-
 std::vector<std::string> makeFiles(const std::string& folder) {
   std::string bytes(kDataSize + kTrailerSize, 'x');
   std::memcpy(&bytes[kDataSize], "Benchmark movie", 15);
@@ -57,8 +49,8 @@ std::vector<std::string> makeFiles(const std::string& folder) {
 
 class SlowBench {
 public:
-  SlowBench(const Storage& storage, const std::string& folder, const std::vector<std::string>& paths)
-      : m_storage(storage), m_environment(environmentOf(storage)), m_folder(folder), m_paths(paths) {}
+  SlowBench(Storage& storage, const std::string& folder, const std::vector<std::string>& paths)
+      : m_storage(storage), m_environment(environmentWith(storage.environment)), m_folder(folder), m_paths(paths) {}
 
   void run() {
     std::printf("%s, %d files:\n", m_storage.name, kFiles);
@@ -133,10 +125,10 @@ int main() {
   std::string folder = (std::filesystem::temp_directory_path() / "velmora-slow-XXXXXX").string();
   if (!::mkdtemp(folder.data())) return 1;
   const std::vector<std::string> paths = makeFiles(folder);
-  const Storage slow{"a share answering each call after 1 ms (slow_storage.so)",
+  Storage slow{"a share answering each call after 1 ms (slow_storage.so)",
                      {"LD_PRELOAD=" SLOW_STORAGE_LIBRARY, "VELMORA_SLOW_ROOT=" + folder,
                       std::string("VELMORA_SLOW_MICROSECONDS=") + kDelayMicroseconds}};
-  const Storage local{"the local disk", {}};
+  Storage local{"the local disk", {}};
   SlowBench(slow, folder, paths).run();
   SlowBench(local, folder, paths).run();
   std::filesystem::remove_all(folder);

@@ -319,7 +319,14 @@ double renameMemoryPerFile(int files) {
   std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", "{movie}"};
   const std::vector<std::string> paths = renamedNames(folder, files, "B");
   for (const std::string& path : paths) args.push_back(path.c_str());
-  const long peak = runChild(args, false).peakKibibytes;
+  const std::string peakFile = folder + ".peak";
+  std::vector<std::string> environment{"LD_PRELOAD=" PEAK_MEMORY_LIBRARY, "VELMORA_PEAK_FILE=" + peakFile};
+  runChild(args, false, environmentWith(environment).data());
+  long peak = 0;
+  std::FILE* file = std::fopen(peakFile.c_str(), "r");
+  if (!file || std::fscanf(file, "%ld", &peak) != 1) std::exit(1);
+  std::fclose(file);
+  std::filesystem::remove(peakFile);
   std::filesystem::remove_all(folder);
   std::printf("  %d files wanting one name: peak resident memory %ld KiB\n", files, peak);
   return static_cast<double>(peak) / files;
@@ -334,7 +341,8 @@ void benchRename() {
               many / few, many / few <= 1.3 ? "" : "  MISSED");
   // The memory every process holds comes off, so that what is left is what the files cost.
   const double base = renameMemoryPerFile(1);
-  const double at10k = renameMemoryPerFile(kFiles) - base / kFiles, at100k = renameMemoryPerFile(kManyFiles) - base / kManyFiles;
+  const double at10k = renameMemoryPerFile(kFiles) - base / kFiles;
+  const double at100k = renameMemoryPerFile(kManyFiles) - base / kManyFiles;
   std::printf("rename: memory per file wanting one name at %d files against %d: ratio %.2f (target <= 1.30)%s\n",
               kManyFiles, kFiles, at100k / at10k, at100k / at10k <= 1.3 ? "" : "  MISSED");
   std::fflush(stdout);
