@@ -17,8 +17,10 @@ namespace velmora {
 // Works through batches on several threads while the caller goes on adding, and hands each
 // finished batch back on the adding thread in the order the batches were added, so what comes
 // out is what one thread would give. The lock is taken a few times per batch, never per file.
-// It starts with the threads the machine's cores can keep busy and adds threads, up to its
-// maximum, while the work waits on its storage (a network share) rather than on the processors.
+// It starts with half the cores' threads (the adding thread, which hands back, keeps a core busy
+// too), adds threads up to the cores while the adding thread waits for the work, and beyond, up
+// to its maximum, while the work waits on its storage (a network share) rather than on the
+// processors.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
 template <class Batch>
 class BatchPool {
@@ -26,14 +28,14 @@ public:
   using Work = std::function<void(Batch&)>;
   using Done = std::function<void(Batch&)>;
 
-  // `cores`: the threads to start with; `maxThreads`: as many as it may grow to; `mostFiles`: the
-  // longest batch.
-  BatchPool(unsigned cores, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
+  // `startThreads` to start with, as many as `cores` while the processors are the limit, and
+  // `maxThreads` while the storage is; `mostFiles`: the longest batch.
+  BatchPool(unsigned startThreads, unsigned cores, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
       : m_work(std::move(work)), m_done(std::move(done)), m_cores(std::max(1u, std::min(cores, maxThreads))),
         m_maxThreads(std::max(1u, maxThreads)), m_mostFiles(std::max(mostFiles, kFewestFiles)),
         m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
     std::lock_guard lock(m_mutex);
-    while (m_threads.size() < m_cores) startThread();
+    while (m_threads.size() < std::clamp(startThreads, 1u, m_cores)) startThread();
   }
   ~BatchPool() { finish(); }
   BatchPool(const BatchPool&) = delete;
@@ -50,7 +52,9 @@ public:
     m_batchWaiting.notify_one();
     // The next batch to fill must be back first.
     const std::size_t ahead = std::size_t{m_threads.size()} * kBatchesPerThread;
+    m_countWaits = true;
     handBack(lock, m_added + 1 > ahead ? m_added + 1 - ahead : 0);
+    m_countWaits = false;
   }
   // Hands back every batch still out, the one being filled too.
   void drain() {
@@ -96,6 +100,7 @@ private:
       if (!head.finished) {
         if (m_handedBack >= until) return;
         m_waitingForHead = true;
+        m_behind = m_behind || m_countWaits;
         m_headFinished.wait(lock);
         m_waitingForHead = false;
         continue;
@@ -138,6 +143,9 @@ private:
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
     if (m_waited < kMeasuredEnough || waitsPerCompute < kWaitingOnStorage) {
       m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
+      // The adding thread waited for the threads' work: one more thread, up to the cores.
+      if (m_behind && !m_closing && m_threads.size() < m_cores) startThread();
+      m_behind = false;
       return;
     }
     m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
@@ -158,6 +166,8 @@ private:
   std::size_t m_added = 0, m_taken = 0, m_handedBack = 0;
   bool m_closing = false;
   bool m_waitingForHead = false;
+  bool m_countWaits = false;  // in submit, where a wait means the threads are behind
+  bool m_behind = false;
   double m_waited = 0, m_spent = 0;  // over every batch so far, in seconds
   std::mutex m_mutex;
   std::condition_variable m_batchWaiting, m_headFinished;

@@ -15,7 +15,8 @@ EditPool::EditPool(Reporter& reporter, OutputBuffer& out, const EditCommand::Opt
   const auto most = static_cast<unsigned>(std::min<std::size_t>(threads ? threads : kMostThreads, fitting));
   if (options.dryRun || most < 2) return;
   m_pool = std::make_unique<BatchPool<EditBatch>>(
-      threads ? most : UsableCores::count(), most, EditBatch::kMostItems, [this, &out](EditBatch& batch) { batch.run(m_options, out); },
+      threads ? most : (UsableCores::count() + 1) / 2, threads ? most : UsableCores::count(), most,
+      EditBatch::kMostItems, [this, &out](EditBatch& batch) { batch.run(m_options, out); },
       [this](const EditBatch& batch) { handBack(batch); });
 }
 

@@ -25,7 +25,8 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
   const unsigned most = threadsFitting(threads ? threads : kMostThreads, m_descriptors);
   if (most < 2) return;
   m_pool = std::make_unique<BatchPool<ShowBatch>>(
-      threads ? most : UsableCores::count(), most, ShowBatch::kMostFiles,
+      threads ? most : (UsableCores::count() + 1) / 2, threads ? most : UsableCores::count(), most,
+      ShowBatch::kMostFiles,
       [this](ShowBatch& batch) {
         batch.read([this](const FilePlace& place, bool named, std::string& record, std::string& message) {
           return read(place, named, record, message);
