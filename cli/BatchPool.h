@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ThreadClock.h"
+#include "UsableCores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,6 +40,17 @@ public:
     while (m_threads.size() < std::clamp(startThreads, 1u, m_cores)) startThread();
   }
   ~BatchPool() { finish(); }
+
+  // The pool for the threads asked (0: chosen as the run goes), within `fitting` (what the free
+  // descriptors allow); none when one thread is all there may be.
+  static std::unique_ptr<BatchPool> chosen(unsigned asked, std::size_t fitting, std::size_t mostFiles, Work work,
+                                           Done done) {
+    const auto most = static_cast<unsigned>(std::min<std::size_t>(asked ? asked : kMostThreads, fitting));
+    if (most < 2) return nullptr;
+    const unsigned cores = asked ? most : UsableCores::count();
+    return std::make_unique<BatchPool>(asked ? most : (cores + 1) / 2, cores, most, mostFiles, std::move(work),
+                                       std::move(done));
+  }
   BatchPool(const BatchPool&) = delete;
   BatchPool& operator=(const BatchPool&) = delete;
 
@@ -76,6 +89,8 @@ public:
   }
 private:
   using Clock = std::chrono::steady_clock;
+  // Threads enough for a share that answers each call after a few milliseconds.
+  static constexpr unsigned kMostThreads = 128;
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;

@@ -61,7 +61,7 @@ bool parseLockWait(const std::string& text, Invocation& invocation, std::string&
 constexpr OptionRule kOptions[] = {
     {"json", kShow, false, [](Invocation& i, std::string) { i.output = Output::Json; }},
     {"csv", kShow, false, [](Invocation& i, std::string) { i.output = Output::Csv; }},
-    {"jobs", kShow | kSet | bit(Command::Remove) | bit(Command::Import), true, nullptr, parseJobs},
+    {"jobs", kShow | kWriters, true, nullptr, parseJobs},
     {"lock-wait", kSet | bit(Command::Remove) | bit(Command::Import), true, nullptr, parseLockWait},
     {"keep-time", kSet | bit(Command::Remove) | bit(Command::Import), false,
      [](Invocation& i, std::string) { i.keepTime = true; }},

@@ -31,13 +31,8 @@ public:
   void finish();
 
 private:
-  // Threads enough for a share that answers each call after a few milliseconds.
-  static constexpr unsigned kMostThreads = 128;
-
   void add(EditBatch::Kind kind, const char* path, FieldEdits edits, std::string message);
   void handBack(const EditBatch& batch);
-  // The path as one spelling: "a//b" and "./a/b" are "a/b".
-  static std::string spelling(const std::string& path);
 
   Reporter& m_reporter;
   EditCommand::Options m_options;

@@ -1,9 +1,12 @@
 #include "RenameCommand.h"
 
 #include "ErrorText.h"
+#include "FileFacts.h"
 #include "FileRenamer.h"
+#include "FreeDescriptors.h"
 #include "MovieTag.h"
 #include "OutputBuffer.h"
+#include "PathSpelling.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "ShownName.h"
@@ -39,34 +42,114 @@ std::string_view extensionOf(std::string_view name) {
 
 }  // namespace
 
+RenameCommand::RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun,
+                             unsigned threads)
+    : m_reporter(reporter), m_out(out), m_pattern(pattern), m_dryRun(dryRun) {
+  m_pool = BatchPool<RenameBatch>::chosen(
+      threads, FreeDescriptors::count() / 2, RenameBatch::kMostFiles, [this](RenameBatch& batch) { work(batch); },
+      [this](const RenameBatch& batch) { handBack(batch); });
+}
+
 void RenameCommand::run(const std::vector<const char*>& paths) {
   std::vector<Move> moves;
-  SeenFiles seen;
-  for (const char* path : paths) {
-    std::string target, problem;
-    if (isRepeated(path, seen)) {
-      m_reporter.note(path, "named before; renamed once");
-    } else if (plan(path, target, problem)) {
-      moves.push_back({path, std::move(target)});
-      continue;
-    } else if (!problem.empty()) {
-      m_reporter.error(path, (problem + "; not renamed").c_str());
-    }
-    m_reporter.fileDone();
-  }
+  planAll(paths, moves);
   refuseShared(moves);
+  applyAll(moves);
+  if (m_pool) m_pool->finish();
+}
+
+void RenameCommand::planAll(const std::vector<const char*>& paths, std::vector<Move>& moves) {
+  m_phase = Phase::Plan;
+  m_moves = &moves;
+  for (const char* path : paths) add({path, {}});
+  if (m_pool) m_pool->drain();
+  m_moves = nullptr;
+}
+
+// A dry run foresees each rename over the ones before it, so it goes one by one.
+void RenameCommand::applyAll(const std::vector<Move>& moves) {
+  m_phase = Phase::Rename;
   for (const Move& move : moves) {
-    apply(move);
-    m_reporter.fileDone();
+    if (!m_pool || m_dryRun) {
+      apply(move);
+      m_reporter.fileDone();
+      continue;
+    }
+    // A name another rename still out takes or frees: that one goes first, as on one thread.
+    std::string from = PathSpelling::of(move.from), to = PathSpelling::of(move.to);
+    if (m_outstanding.contains(from) || m_outstanding.contains(to)) m_pool->drain();
+    m_outstanding.insert(std::move(from));
+    m_outstanding.insert(std::move(to));
+    add({move.from, move.to});
+  }
+  if (m_pool) m_pool->drain();
+}
+
+void RenameCommand::add(RenameBatch::File file) {
+  if (m_pool) {
+    m_pool->filling().add(std::move(file));
+    if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
+    return;
+  }
+  planFile(*this, file);
+  takePlan(file);
+}
+
+// On any thread: touches nothing but the batch.
+void RenameCommand::work(RenameBatch& batch) const {
+  for (RenameBatch::File& file : batch.files()) {
+    if (m_phase == Phase::Plan)
+      planFile(*this, file);
+    else
+      renameFile(file);
   }
 }
 
-// One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone.
-bool RenameCommand::isRepeated(const char* path, SeenFiles& seen) {
+void RenameCommand::handBack(const RenameBatch& batch) {
+  for (const RenameBatch::File& file : batch.files()) {
+    if (m_phase == Phase::Plan) {
+      takePlan(file);
+      continue;
+    }
+    reportRename(file);
+    m_reporter.fileDone();
+    m_outstanding.erase(PathSpelling::of(file.from));
+    m_outstanding.erase(PathSpelling::of(file.to));
+  }
+}
+
+void RenameCommand::planFile(const RenameCommand& command, RenameBatch::File& file) {
   FileFacts facts;
-  // Node 0: the system could not say, so no other name is known to be this file.
-  if (!facts.read(path) || facts.node() == 0) return false;
-  return !seen.insert({facts.volume(), facts.node()}).second;
+  if (facts.read(file.from)) {
+    file.volume = facts.volume();
+    file.node = facts.node();
+  }
+  file.planned = command.plan(file.from, file.to, file.problem);
+}
+
+// One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone. Node
+// 0: the system could not say, so no other name is known to be this file.
+void RenameCommand::takePlan(const RenameBatch::File& file) {
+  if (file.node != 0 && !m_seen.insert({file.volume, file.node}).second) {
+    m_reporter.note(file.from, "named before; renamed once");
+  } else if (file.planned) {
+    m_moves->push_back({file.from, file.to});
+    return;
+  } else if (!file.problem.empty()) {
+    m_reporter.error(file.from, (file.problem + "; not renamed").c_str());
+  }
+  m_reporter.fileDone();
+}
+
+void RenameCommand::renameFile(RenameBatch::File& file) {
+  file.reserved = FileRenamer::isReservedName(file.to.c_str());
+  if (!file.reserved && !FileRenamer::renameWithoutReplacing(file.from, file.to.c_str())) file.error = errno;
+}
+
+void RenameCommand::reportRename(const RenameBatch::File& file) {
+  if (file.reserved)
+    return m_reporter.error(file.from, (ShownName::of(file.to) + " is a reserved device name; not renamed").c_str());
+  if (file.error) refuse({file.from, file.to}, file.error, "");
 }
 
 // False with `problem` empty when the file has its name already.
@@ -153,12 +236,12 @@ bool RenameCommand::foresee(const Move& move) {
 }
 
 void RenameCommand::apply(const Move& move) {
-  if (FileRenamer::isReservedName(move.to.c_str()))
-    return m_reporter.error(move.from, (ShownName::of(move.to) + " is a reserved device name; not renamed").c_str());
-  if (!m_dryRun) {
-    if (!FileRenamer::renameWithoutReplacing(move.from, move.to.c_str())) refuse(move, errno, "");
-    return;
-  }
+  RenameBatch::File file{move.from, move.to};
+  if (m_dryRun)
+    file.reserved = FileRenamer::isReservedName(move.to.c_str());
+  else
+    renameFile(file);
+  if (file.reserved || file.error || !m_dryRun) return reportRename(file);
   if (foresee(move))
     m_out.append(ShownName::of(move.from) + ": would be renamed to " + ShownName::of(move.to) + "\n");
 }

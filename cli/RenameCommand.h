@@ -1,9 +1,11 @@
 #pragma once
 
-#include "FileFacts.h"
+#include "BatchPool.h"
 #include "NamePattern.h"
+#include "RenameBatch.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -19,10 +21,12 @@ class Reporter;
 // replaces a file: a name that exists, or that two of the files would take, is refused for them.
 // A dry run takes the same decisions, in the same order, over the names the renames before it
 // would have freed and taken, and asks whether each folder could be written instead of renaming.
+// The tags are read on a pool of threads, and so are the renames of a real run; a rename whose
+// names another one still out takes or frees waits for it, so the outcome is that of one thread.
 class RenameCommand {
 public:
-  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun)
-      : m_reporter(reporter), m_out(out), m_pattern(pattern), m_dryRun(dryRun) {}
+  // `threads` 0: as many as keep the cores busy, more while the files wait on their storage.
+  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun, unsigned threads);
 
   void run(const std::vector<const char*>& paths);
 
@@ -39,8 +43,18 @@ private:
   };
   using SeenFiles = std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, NodeHash>;
 
+  enum class Phase { Plan, Rename };
+
+  void planAll(const std::vector<const char*>& paths, std::vector<Move>& moves);
+  void applyAll(const std::vector<Move>& moves);
+  void work(RenameBatch& batch) const;
+  void handBack(const RenameBatch& batch);
+  void takePlan(const RenameBatch::File& file);
+  static void planFile(const RenameCommand& command, RenameBatch::File& file);
+  static void renameFile(RenameBatch::File& file);
+  void reportRename(const RenameBatch::File& file);
+  void add(RenameBatch::File file);
   bool plan(const char* path, std::string& target, std::string& problem) const;
-  bool isRepeated(const char* path, SeenFiles& seen);
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
   bool foresee(const Move& move);
@@ -51,6 +65,11 @@ private:
   OutputBuffer& m_out;
   const NamePattern& m_pattern;
   bool m_dryRun;
+  Phase m_phase = Phase::Plan;
+  std::unique_ptr<BatchPool<RenameBatch>> m_pool;  // none for one thread
+  std::vector<Move>* m_moves = nullptr;  // where the plans handed back go
+  SeenFiles m_seen;
+  std::unordered_set<std::string> m_outstanding;  // the names the renames still out take or free
   // A dry run's renames so far: the names they would have freed and taken.
   std::set<std::string> m_freed, m_taken;
 };

@@ -7,7 +7,6 @@
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "TagReading.h"
-#include "UsableCores.h"
 
 #include <cerrno>
 
@@ -22,11 +21,8 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
           [this] { drain(); }, folderLimit(m_descriptors)) {
   if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
-  const unsigned most = threadsFitting(threads ? threads : kMostThreads, m_descriptors);
-  if (most < 2) return;
-  m_pool = std::make_unique<BatchPool<ShowBatch>>(
-      threads ? most : (UsableCores::count() + 1) / 2, threads ? most : UsableCores::count(), most,
-      ShowBatch::kMostFiles,
+  m_pool = BatchPool<ShowBatch>::chosen(
+      threads, filesFitting(m_descriptors), ShowBatch::kMostFiles,
       [this](ShowBatch& batch) {
         batch.read([this](const FilePlace& place, bool named, std::string& record, std::string& message) {
           return read(place, named, record, message);
@@ -139,9 +135,9 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
   return Outcome::Failed;
 }
 
-unsigned ShowCommand::threadsFitting(unsigned wanted, std::size_t descriptors) {
-  const std::size_t forFiles = descriptors > folderLimit(descriptors) ? descriptors - folderLimit(descriptors) : 1;
-  return static_cast<unsigned>(std::min<std::size_t>(wanted, forFiles));
+// The descriptors left for reading files once the folders have theirs.
+std::size_t ShowCommand::filesFitting(std::size_t descriptors) {
+  return descriptors > folderLimit(descriptors) ? descriptors - folderLimit(descriptors) : 1;
 }
 
 void ShowCommand::drain() {

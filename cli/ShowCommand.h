@@ -32,8 +32,6 @@ public:
 
 private:
   using Outcome = ShowBatch::Outcome;
-  // Threads enough for a share that answers each read after a few milliseconds.
-  static constexpr unsigned kMostThreads = 128;
 
   void visit(const FilePlace& place, const FileWalker::Folder& folder);
   void showAlone(const FilePlace& place, bool named);
@@ -45,7 +43,7 @@ private:
   void drain();
   // Half for folders; one more opens for a moment while no file is read (FileWalker).
   static std::size_t folderLimit(std::size_t descriptors) { return std::max<std::size_t>(1, descriptors / 2); }
-  static unsigned threadsFitting(unsigned wanted, std::size_t descriptors);
+  static std::size_t filesFitting(std::size_t descriptors);
   static bool isFolder(const char* path, const TagReading& reading);
 
   Reporter& m_reporter;

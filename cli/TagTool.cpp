@@ -210,7 +210,7 @@ int TagTool::rename(const Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
   reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, invocation.dryRun).run(files);
+  RenameCommand(reporter, out, pattern, invocation.dryRun, invocation.jobs).run(files);
   return finish(reporter, out);
 }
 

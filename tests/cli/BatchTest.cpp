@@ -373,6 +373,35 @@ TEST_F(BatchTest, WritersOnThreadsReportInOrderAndTheLaterChangeToAFileWins) {
   }
 }
 
+// Renames on threads take one thread's decisions: a name a rename given earlier frees is free, one
+// a later rename would free is not yet, and the messages come in the order of the files.
+TEST_F(BatchTest, RenamesOnThreadsTakeTheDecisionsOfOneThread) {
+  const auto tagged = [](const std::string& movie) { return makeTrailer({movie, "", "", "", "", 0}); };
+  for (const char* jobs : {"1", "8", ""}) {
+    const std::string lib = std::string("lib") + jobs + kSep;
+    makeFolder(m_dir.path(lib));
+    std::vector<std::string> args{"rename", "{movie}"};
+    if (*jobs) args.insert(args.begin() + 1, {"--jobs", jobs});
+    for (int i = 0; i < 150; ++i) args.push_back(file(lib + "f" + std::to_string(i) + ".avi", tagged("F" + std::to_string(i))));
+    const std::string x = file(lib + "x.avi", tagged("y")), y = file(lib + "y.avi", tagged("z"));
+    const std::string q = file(lib + "q.avi", tagged("r")), p = file(lib + "p.avi", tagged("q"));
+    const std::string plain = file(lib + "plain.avi", "untagged");
+    args.insert(args.begin() + 60 + (*jobs ? 2 : 0), {x, y, plain, q, p, x});
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 1) << jobs;
+    EXPECT_EQ(result.err, "velmora-tag: " + plain + ": has no tag; not renamed\n"
+                          "velmora-tag: " + x + ": named before; renamed once\n"
+                          "velmora-tag: " + x + ": " + y + " exists; not renamed\n") << jobs;
+    EXPECT_EQ(readFile(x), tagged("y")) << jobs;  // y.avi moved away only after x was refused it
+    EXPECT_FALSE(exists(y)) << jobs;
+    EXPECT_EQ(readFile(m_dir.path(lib + "z.avi")), tagged("z")) << jobs;
+    EXPECT_EQ(readFile(m_dir.path(lib + "r.avi")), tagged("r")) << jobs;
+    EXPECT_EQ(readFile(m_dir.path(lib + "q.avi")), tagged("q")) << jobs;  // freed by the rename before it
+    EXPECT_FALSE(exists(p)) << jobs;
+    for (int i = 0; i < 150; ++i) EXPECT_TRUE(exists(m_dir.path(lib + "F" + std::to_string(i) + ".avi"))) << jobs << i;
+  }
+}
+
 #ifndef _WIN32
 // A tree whose paths are longer than the system takes, built one level at a time relative to the
 // last, and removed the same way.
