@@ -77,7 +77,10 @@ public:
   }
   // Drains and stops the threads. Once closing, no thread starts another.
   void finish() {
-    if (m_threads.empty()) return;
+    {
+      std::lock_guard lock(m_mutex);  // a thread may be starting another
+      if (m_threads.empty()) return;
+    }
     drain();
     {
       std::lock_guard lock(m_mutex);

@@ -153,7 +153,8 @@ void benchSave(const std::vector<std::string>& paths) {
   expectTitle(paths, kTitles[(runs - 1) % 2]);
 }
 
-// `set` over the files, named on one command line as a user's shell would expand them.
+// `set` over the files, named on one command line as a user's shell would expand them, on one
+// thread as the floor writes.
 void benchSet(const std::vector<std::string>& paths) {
   unsigned runs = 0;
   std::vector<double> floorProcessor, setProcessor;
@@ -164,14 +165,14 @@ void benchSet(const std::vector<std::string>& paths) {
   };
   const auto set = [&] {
     const char* title = kTitles[runs++ % 2];
-    std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--movie", title};
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--jobs", "1", "--movie", title};
     for (const std::string& path : paths) args.push_back(path.c_str());
     setProcessor.push_back(runProcess(args));
     expectTitle(paths, title);
   };
   const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, set);
   const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, setProcessor);
-  report("velmora-tag set --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
+  report("velmora-tag set --jobs 1 --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
 }
 
 // `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
@@ -181,7 +182,7 @@ void benchShowAt(const std::string& folder, int files, double target, unsigned t
   std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
   if (!byDefault) show.insert(show.end(), {"--jobs", count.c_str()});
   show.push_back(folder.c_str());
-  const std::string what = byDefault ? " (default jobs: " + threadsText + ")" : " --jobs " + count;
+  const std::string what = byDefault ? " (default jobs, from half of " + threadsText + " up)" : " --jobs " + count;
   std::vector<double> floorProcessor, showProcessor;
   const PairedSamples times = PairedSamples::timeInTurns(
       kRounds, [&] { floorProcessor.push_back(runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()})); },
@@ -283,7 +284,8 @@ void allowLongCommandLines() {
   ::setrlimit(RLIMIT_STACK, &stack);
 }
 
-// `rename "{movie} A"` and back to B, against the floor doing the same renames; the time per file.
+// `rename "{movie} A"` and back to B on one thread, against the floor doing the same renames on
+// one; the time per file.
 double benchRenameAt(int files, double target) {
   const std::string folder = makeFolder();
   makeRenamed(folder, files, false);
@@ -300,13 +302,13 @@ double benchRenameAt(int files, double target) {
   const auto rename = [&] {
     const unsigned next = runs++ % 2;
     const std::vector<std::string> paths = renamedNames(folder, files, suffixes[1 - next]);
-    std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", patterns[next]};
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", "--jobs", "1", patterns[next]};
     for (const std::string& path : paths) args.push_back(path.c_str());
     renameProcessor.push_back(runProcess(args));
   };
   const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, rename);
   const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, renameProcessor);
-  report("velmora-tag rename, each run to another name", "stat, open, fstat, pread of the tail, close, renameat2",
+  report("velmora-tag rename --jobs 1, each run to another name", "stat, open, fstat, pread of the tail, close, renameat2",
          times, target, files, &processor);
   std::filesystem::remove_all(folder);
   return times.measuredMedian() / files;

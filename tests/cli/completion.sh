@@ -29,7 +29,7 @@ expect() {
 expect 'import' velmora-tag im
 expect 'remove rename ratings' velmora-tag r
 expect '--json --jobs' velmora-tag show --j
-expect '--dry-run' velmora-tag rename --
+expect '--dry-run --jobs' velmora-tag rename --
 expect '--from-name' velmora-tag set --fr
 expect 'Documentary Drama' velmora-tag set --genre D
 expect 'PG PG-13' velmora-tag set --rating P
