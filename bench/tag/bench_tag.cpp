@@ -314,14 +314,9 @@ double benchRenameAt(int files, double target) {
   return times.measuredMedian() / files;
 }
 
-// Files that all want one name are all refused; what that holds in memory, per file.
-double renameMemoryPerFile(int files) {
-  const std::string folder = makeFolder();
-  makeRenamed(folder, files, true);
-  std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", "{movie}"};
-  const std::vector<std::string> paths = renamedNames(folder, files, "B");
-  for (const std::string& path : paths) args.push_back(path.c_str());
-  const std::string peakFile = folder + ".peak";
+// The most resident memory the program held, of its own image only.
+long peakKibibytes(const std::vector<const char*>& args, const std::string& scratch) {
+  const std::string peakFile = scratch + ".peak";
   std::vector<std::string> environment{"LD_PRELOAD=" PEAK_MEMORY_LIBRARY, "VELMORA_PEAK_FILE=" + peakFile};
   runChild(args, false, environmentWith(environment).data());
   long peak = 0;
@@ -329,9 +324,46 @@ double renameMemoryPerFile(int files) {
   if (!file || std::fscanf(file, "%ld", &peak) != 1) std::exit(1);
   std::fclose(file);
   std::filesystem::remove(peakFile);
+  return peak;
+}
+
+// Files that all want one name are all refused; what that holds in memory, per file.
+double renameMemoryPerFile(int files) {
+  const std::string folder = makeFolder();
+  makeRenamed(folder, files, true);
+  std::vector<const char*> args{VELMORA_TAG_BINARY, "rename", "{movie}"};
+  const std::vector<std::string> paths = renamedNames(folder, files, "B");
+  for (const std::string& path : paths) args.push_back(path.c_str());
+  const long peak = peakKibibytes(args, folder);
   std::filesystem::remove_all(folder);
   std::printf("  %d files wanting one name: peak resident memory %ld KiB\n", files, peak);
   return static_cast<double>(peak) / files;
+}
+
+// `import` of a records file ten times longer must hold no more memory: it streams its records.
+void benchImportMemory() {
+  const std::string folder = makeFolder();
+  const auto records = [&](int count) {
+    const std::string path = folder + "/records" + std::to_string(count) + ".jsonl";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    for (int i = 0; file && i < count; ++i)
+      std::fprintf(file, "{\"path\":\"%s/missing%08d.avi\",\"movie\":\"A title of some length\",\"year\":\"2001\"}\n",
+                   folder.c_str(), i);
+    if (!file || std::fclose(file) != 0) std::exit(1);
+    return path;
+  };
+  constexpr int kFewer = 20000, kMore = 10 * kFewer;
+  const std::string fewer = records(kFewer), more = records(kMore);
+  const long fewerPeak = peakKibibytes({VELMORA_TAG_BINARY, "import", fewer.c_str()}, folder);
+  const long morePeak = peakKibibytes({VELMORA_TAG_BINARY, "import", more.c_str()}, folder);
+  const double ratio = static_cast<double>(morePeak) / static_cast<double>(fewerPeak);
+  std::printf("import, %d and %d records (%.1f and %.1f MB): peak resident memory %ld and %ld KiB, ratio %.2f "
+              "(target <= 1.10)%s\n",
+              kFewer, kMore, static_cast<double>(std::filesystem::file_size(fewer)) / 1e6,
+              static_cast<double>(std::filesystem::file_size(more)) / 1e6, fewerPeak, morePeak, ratio,
+              ratio <= 1.1 ? "" : "  MISSED");
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder);
 }
 
 void benchRename() {
@@ -354,9 +386,13 @@ void benchRename() {
 
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  // `bench_tag rename` runs the renames alone.
+  // `bench_tag rename` runs the renames alone, `bench_tag import-memory` the import's memory.
   if (only == "rename") {
     benchRename();
+    return 0;
+  }
+  if (only == "import-memory") {
+    benchImportMemory();
     return 0;
   }
   const std::string folder = makeFolder();
@@ -366,6 +402,7 @@ int main(int argc, char** argv) {
   benchShow(folder, kFiles, 1.3);
   benchSet(paths);
   benchImportMembers();
+  benchImportMemory();
   std::filesystem::remove_all(folder);
   // The 100,000-file runs take a while; `bench_tag quick` leaves them out.
   if (only == "quick") return 0;
