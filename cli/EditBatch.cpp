@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-void EditBatch::run(const EditCommand::Options& options, OutputBuffer& out) {
-  Reporter reporter(m_messages);
+void EditBatch::run(const EditCommand::Options& options, OutputBuffer& out, Reporter& live) {
+  Reporter reporter(m_messages, live);
   EditCommand command(reporter, out, options);
   for (Item& item : m_items) {
     reporter.setContext(item.context);

@@ -120,7 +120,7 @@ bool EditCommand::checkWritable(const FilePlace& place) {
 
 LockWait EditCommand::lockWait(const char* path) {
   return {m_options.lockWait,
-          [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
+          [this, path] { m_reporter.noteNow(path, "waiting for the lock another program holds on it"); }};
 }
 
 void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {

@@ -22,13 +22,24 @@ void Reporter::error(const char* path, const char* message) {
 
 void Reporter::note(const char* path, const char* message) { print(path, message); }
 
-void Reporter::print(const char* path, const char* message) {
-  const std::string line = "velmora-tag: " + m_context + (m_context.empty() ? "" : ": ") + ShownName::of(path) + ": " +
-                           message + "\n";
+void Reporter::noteNow(const char* path, const char* message) {
+  const std::string line = lineFor(path, message);
+  if (m_live)
+    m_live->emit(line);
+  else
+    emit(line);
+}
+
+std::string Reporter::lineFor(const char* path, const char* message) const {
+  return "velmora-tag: " + m_context + (m_context.empty() ? "" : ": ") + ShownName::of(path) + ": " + message + "\n";
+}
+
+void Reporter::emit(const std::string& line) {
   if (m_collected) {
     *m_collected += line;
     return;
   }
+  const std::lock_guard lock(m_printing);
   clearProgress();
   std::fputs(line.c_str(), stderr);
 }
@@ -36,6 +47,7 @@ void Reporter::print(const char* path, const char* message) {
 void Reporter::passOn(const std::string& collected, bool failed) {
   m_failed = m_failed || failed;
   if (collected.empty()) return;
+  const std::lock_guard lock(m_printing);
   clearProgress();
   std::fwrite(collected.data(), 1, collected.size(), stderr);
 }
@@ -47,6 +59,7 @@ void Reporter::fileDone() {
 }
 
 void Reporter::showProgress(Clock::time_point now) {
+  const std::lock_guard lock(m_printing);
   const double seconds = std::chrono::duration<double>(now - m_start).count();
   std::fprintf(stderr, "\r\033[Kvelmora-tag: %zu of %zu files, %.0f files/s", m_files, std::max(m_total, m_files),
                static_cast<double>(m_files) / seconds);
@@ -54,7 +67,10 @@ void Reporter::showProgress(Clock::time_point now) {
   m_progressShown = true;
 }
 
-void Reporter::finish() { clearProgress(); }
+void Reporter::finish() {
+  const std::lock_guard lock(m_printing);
+  clearProgress();
+}
 
 void Reporter::clearProgress() {
   if (!m_progressShown) return;

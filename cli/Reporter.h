@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace velmora {
@@ -13,11 +14,13 @@ class Reporter {
 public:
   explicit Reporter(bool showProgress);
   // Keeps what it would print in `collected`, for a thread whose messages wait their turn; the
-  // run's own reporter passes them on in order.
-  explicit Reporter(std::string& collected) : m_showProgress(false), m_collected(&collected) {}
+  // run's own reporter passes them on in order. What must be said at once goes to `live`.
+  Reporter(std::string& collected, Reporter& live) : m_showProgress(false), m_collected(&collected), m_live(&live) {}
 
   void error(const char* path, const char* message);
   void note(const char* path, const char* message);
+  // A note that cannot wait its turn, such as a wait for a lock while it lasts. On any thread.
+  void noteNow(const char* path, const char* message);
   // Put before each name from now on, such as the file and line of an import record.
   void setContext(std::string context) { m_context = std::move(context); }
   // The files the run will take, as far as they are known.
@@ -32,9 +35,11 @@ public:
 private:
   using Clock = std::chrono::steady_clock;
 
-  void print(const char* path, const char* message);
+  void print(const char* path, const char* message) { emit(lineFor(path, message)); }
+  std::string lineFor(const char* path, const char* message) const;
+  void emit(const std::string& line);
   void showProgress(Clock::time_point now);
-  void clearProgress();
+  void clearProgress();  // with m_printing held
 
   bool m_showProgress;
   bool m_progressShown = false;
@@ -43,6 +48,8 @@ private:
   std::size_t m_total = 0;
   std::string m_context;
   std::string* m_collected = nullptr;
+  Reporter* m_live = nullptr;
+  std::mutex m_printing;  // notes from other threads come in between (noteNow)
   Clock::time_point m_start;
   Clock::time_point m_lastShown;
 };

@@ -273,6 +273,23 @@ TEST_F(FaultTest, ALockHeldByAnotherProgramIsWaitedForWithinABound) {
   EXPECT_EQ(readFile(locked), movieData(300));
 }
 
+// On threads too, the wait for a lock is said while it lasts, not once the files before it are done.
+TEST_F(FaultTest, TheWaitForALockIsSaidWhileItLasts) {
+  const std::string locked = file("locked.avi", movieData(300));
+  std::vector<std::string> args{VELMORA_TAG_BINARY, "set", "--jobs", "4", "--lock-wait", "4", "--movie", "New", locked};
+  for (int i = 0; i < 20; ++i) args.push_back(file("f" + std::to_string(i) + ".avi", movieData(300)));
+  LockHolder lock(locked, std::chrono::seconds(3));
+  ASSERT_TRUE(lock.held());
+  const std::string out = m_dir.path(".out"), err = m_dir.path(".err");
+  ToolProcess writer(args, out, err);
+  const auto start = std::chrono::steady_clock::now();
+  while (readFile(err).find("waiting for the lock") == std::string::npos &&
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(readFile(err), "velmora-tag: " + locked + ": waiting for the lock another program holds on it\n");
+  EXPECT_EQ(writer.wait(), 0);
+}
+
 // One 7-byte record after another, with O_APPEND, as a recording or a download writes.
 class Recorder {
 public:
