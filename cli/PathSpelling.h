@@ -5,7 +5,7 @@
 namespace velmora {
 
 // One spelling of a path for telling whether two changes meet at one name: "a//b" and "./a/b"
-// are "a/b". Names reached by links, or under another case, are not found out.
+// are "a/b" (on Windows "A\\b" too). Names reached by links are not found out.
 class PathSpelling {
 public:
   static std::string of(const std::string& path);
