@@ -91,7 +91,7 @@ void RenameCommand::add(RenameBatch::File file) {
     if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
     return;
   }
-  planFile(*this, file);
+  planFile(file);
   takePlan(file);
 }
 
@@ -99,7 +99,7 @@ void RenameCommand::add(RenameBatch::File file) {
 void RenameCommand::work(RenameBatch& batch) const {
   for (RenameBatch::File& file : batch.files()) {
     if (m_phase == Phase::Plan)
-      planFile(*this, file);
+      planFile(file);
     else
       renameFile(file);
   }
@@ -118,13 +118,14 @@ void RenameCommand::handBack(const RenameBatch& batch) {
   }
 }
 
-void RenameCommand::planFile(const RenameCommand& command, RenameBatch::File& file) {
+// On any thread, as work() is.
+void RenameCommand::planFile(RenameBatch::File& file) const {
   FileFacts facts;
   if (facts.read(file.from)) {
     file.volume = facts.volume();
     file.node = facts.node();
   }
-  file.planned = command.plan(file.from, file.to, file.problem);
+  file.planned = plan(file.from, file.to, file.problem);
 }
 
 // One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone. Node

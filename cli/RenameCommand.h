@@ -50,7 +50,7 @@ private:
   void work(RenameBatch& batch) const;
   void handBack(const RenameBatch& batch);
   void takePlan(const RenameBatch::File& file);
-  static void planFile(const RenameCommand& command, RenameBatch::File& file);
+  void planFile(RenameBatch::File& file) const;
   static void renameFile(RenameBatch::File& file);
   void reportRename(const RenameBatch::File& file);
   void add(RenameBatch::File file);
