@@ -69,7 +69,7 @@ private:
   Options m_options;
   // A dry run's changes so far, by file: the edits each would have had, and those whose tag would
   // be gone.
-  std::map<std::string, std::vector<FieldEdits>> m_plannedEdits;
+  std::map<std::string, std::vector<FieldEdits::Checked>> m_plannedEdits;
   std::set<std::string> m_plannedRemovals;
 };
 
