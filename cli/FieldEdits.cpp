@@ -94,11 +94,10 @@ std::optional<FieldEdits::Checked> FieldEdits::validate(std::string& problem) co
   for (const TagField& field : kTagFields) {
     const auto& value = m_values[index(field.id)];
     if (!value) continue;
-    Checked::Value& resolved = checked.m_values[index(field.id)].emplace();
-    const bool good = field.isListed() ? resolve(field, *value, resolved.number, problem)
-                                       : checkText(field, *value, problem);
+    int number = -1;
+    const bool good = field.isListed() ? resolve(field, *value, number, problem) : checkText(field, *value, problem);
     if (!good) return std::nullopt;
-    resolved.text = *value;
+    checked.m_values[index(field.id)] = Checked::Value{*value, number};
   }
   return checked;
 }

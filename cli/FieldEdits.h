@@ -21,7 +21,7 @@ public:
     friend class FieldEdits;
     struct Value {
       std::string text;
-      int number = -1;
+      int number;  // for a listed field
     };
     std::array<std::optional<Value>, kFieldCount> m_values;
   };
