@@ -2,6 +2,7 @@
 
 #include "JsonLineParser.h"
 #include "TagField.h"
+#include "TagPrinter.h"
 #include "TerminalText.h"
 
 #include <algorithm>
@@ -11,9 +12,15 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kIgnored[] = {"tagged", "genre_name", "rating_name"};
 
-bool isIgnored(std::string_view name) { return std::find(std::begin(kIgnored), std::end(kIgnored), name) != std::end(kIgnored); }
+// `tagged`, and the name show prints beside a listed field's number ("genre_name").
+bool isIgnored(std::string_view name) {
+  if (name == "tagged") return true;
+  const std::string_view suffix = TagPrinter::kNameSuffix;
+  if (!name.ends_with(suffix)) return false;
+  const TagField* field = findTagField(name.substr(0, name.size() - suffix.size()));
+  return field && field->isListed();
+}
 
 }  // namespace
 

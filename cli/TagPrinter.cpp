@@ -28,7 +28,7 @@ const JsonKeys& jsonKeys() {
     for (const TagField& field : kTagFields) {
       const std::size_t row = static_cast<std::size_t>(field.id);
       made.field[row] = ",\"" + std::string(field.name) + "\":";
-      made.name[row] = ",\"" + std::string(field.name) + "_name\":";
+      made.name[row] = ",\"" + std::string(field.name) + TagPrinter::kNameSuffix + "\":";
       made.untagged += made.field[row] + "null" + (field.isListed() ? made.name[row] + "null" : "");
     }
     made.untagged += "}\n";
@@ -50,7 +50,7 @@ const std::string& TagPrinter::csvHeader() {
   static const std::string header = [] {
     std::string made = "path,tagged";
     for (const TagField& field : kTagFields)
-      made += "," + std::string(field.name) + (field.isListed() ? "," + std::string(field.name) + "_name" : "");
+      made += "," + std::string(field.name) + (field.isListed() ? "," + std::string(field.name) + kNameSuffix : "");
     return made + "\r\n";
   }();
   return header;

@@ -13,6 +13,9 @@ class TagPrinter {
 public:
   enum class Format { Text, Json, Csv };
 
+  // Follows a listed field's key for the name of its number: "genre_name".
+  static constexpr const char* kNameSuffix = "_name";
+
   // path, tagged, then each field in trailer order, a listed one followed by its name.
   static const std::string& csvHeader();
 
