@@ -45,9 +45,9 @@ CTagEditorDlg::CTagEditorDlg(CWnd* pParent)
 
 CTagEditorDlg::~CTagEditorDlg() = default;
 
-CString CTagEditorDlg::* const CTagEditorDlg::kTextMembers[] = {
-    &CTagEditorDlg::m_strMovie, &CTagEditorDlg::m_strAuthor, &CTagEditorDlg::m_strYear, &CTagEditorDlg::m_strComment,
-    nullptr,                    nullptr};
+CString CTagEditorDlg::* const CTagEditorDlg::kTextMembers[] = {&CTagEditorDlg::m_strMovie, &CTagEditorDlg::m_strAuthor,
+                                                                &CTagEditorDlg::m_strYear, &CTagEditorDlg::m_strComment,
+                                                                nullptr, nullptr};
 
 CString& CTagEditorDlg::textOf(const velmora::TagField& field) {
   return this->*kTextMembers[static_cast<std::size_t>(field.id)];

@@ -10,10 +10,6 @@ namespace velmora {
 
 namespace {
 
-constexpr unsigned kShow = commandBit(Command::Show);
-constexpr unsigned kWriters = commandBit(Command::Set) | commandBit(Command::Remove) |
-                              commandBit(Command::Import) | commandBit(Command::Rename);
-
 const OptionRule* findLong(std::string_view name, Command command) {
   for (const OptionRule& rule : optionRules())
     if ((rule.commands & commandBit(command)) && name == rule.name) return &rule;
@@ -116,7 +112,7 @@ bool CommandLine::parseShort(const std::string& arg, char**& next, char** end, I
 
 bool CommandLine::checkOperands(const Invocation& invocation, std::string& error) {
   const Command command = invocation.command;
-  const bool wantsPaths = (commandBit(command) & (kShow | kWriters)) != 0;
+  const bool wantsPaths = (commandBit(command) & kFileCommands) != 0;
   const std::size_t given = invocation.paths.size();
   if (wantsPaths && given == 0)
     error = command == Command::Import ? "no file of records given ('-' reads standard input)" : "no file given";

@@ -11,9 +11,7 @@ namespace velmora {
 namespace {
 
 constexpr unsigned kShow = commandBit(Command::Show), kSet = commandBit(Command::Set);
-constexpr unsigned kRemove = commandBit(Command::Remove), kImport = commandBit(Command::Import);
-constexpr unsigned kRename = commandBit(Command::Rename);
-constexpr unsigned kAll = ~0u;
+constexpr unsigned kWriters = commandBits({Command::Set, Command::Remove, Command::Import});
 
 bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
   unsigned jobs = 0;
@@ -84,20 +82,20 @@ std::vector<OptionRule> makeOptionRules() {
           {"jobs", 'j', kShow, "N",
            "threads that read (default: the cores, 1 below about 1,000 files); the output is the same for any N",
            takeJobs},
-          {"keep-time", 'k', kSet | kRemove | kImport, "",
+          {"keep-time", 'k', kWriters, "",
            "keep each file's access and modification times (a file whose times cannot be set back is left "
            "alone)",
            takeFlag<&Invocation::keepTime, true>},
-          {"dry-run", 'n', kSet | kRemove | kImport | kRename, "",
+          {"dry-run", 'n', kWriters | commandBit(Command::Rename), "",
            "print what would change, file by file, and write nothing; takes no lock, and a file it could not "
            "write is 'would fail: REASON'",
            takeFlag<&Invocation::dryRun, true>},
-          {"lock-wait", 0, kSet | kRemove | kImport, "SECONDS",
+          {"lock-wait", 0, kWriters, "SECONDS",
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",
            takeLockWait},
-          {"help", 'h', kAll, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
-          {"version", 'V', kAll, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
+          {"help", 'h', kAllCommands, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
+          {"version", 'V', kAllCommands, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
       });
   return rules;
 }

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ struct OptionRule {
 };
 
 constexpr unsigned commandBit(Command command) { return 1u << static_cast<unsigned>(command); }
+
+constexpr unsigned commandBits(std::initializer_list<Command> commands) {
+  unsigned bits = 0;
+  for (const Command command : commands) bits |= commandBit(command);
+  return bits;
+}
+
+inline constexpr unsigned kAllCommands = ~0u;
+// The commands that read or change the files they are given.
+inline constexpr unsigned kFileCommands =
+    commandBits({Command::Show, Command::Set, Command::Remove, Command::Import, Command::Rename});
 
 // The commands that read and write files, in the order the help lists them.
 const std::vector<CommandRule>& commandRules();

@@ -11,10 +11,6 @@ namespace velmora {
 
 namespace {
 
-constexpr unsigned kAll = ~0u;
-constexpr unsigned kShow = commandBit(Command::Show), kSet = commandBit(Command::Set);
-constexpr unsigned kRemove = commandBit(Command::Remove), kImport = commandBit(Command::Import);
-constexpr unsigned kRename = commandBit(Command::Rename);
 
 // "{movie} {author} ...", and the JSON keys as the CSV header names them.
 std::string placeholders() {
@@ -39,24 +35,24 @@ struct Note {
 // Paragraphs after the options; a command's help shows those that name it.
 const std::vector<Note>& allNotes() {
   static const std::vector<Note> notes{
-      {kAll & ~(commandBit(Command::Genres) | commandBit(Command::Ratings)),
+      {kFileCommands,
        "Options may come anywhere after the command; a value follows its option as the next argument "
        "or as --name=VALUE (-mVALUE for a short one), and short options that take no value may be "
        "joined (-nk). '--' ends the options: every argument after it is a file, even one that starts "
        "with '-'."},
-      {kSet | kRename,
+      {commandBits({Command::Set, Command::Rename}),
        "Patterns: " + placeholders() +
            "and {_} for any text to ignore; a placeholder takes as much as it can while the rest still "
            "matches, and one that takes nothing leaves its field as it is. In new names, '/' (on Windows "
            "also \\ : * ? \" < > |) becomes '_'."},
-      {kShow | kSet | kRemove | kImport | kRename,
+      {kFileCommands,
        "A file whose tag cannot be read is an error, never 'no tag': show reports it, set, remove and import "
        "leave it untouched. Writers lock each file from the read to the write, so they never lose each "
        "other's changes. A file that grows while being tagged (a recording, a download) is left alone; a tag "
        "is only ever added at a file's true end. A writer killed half-way through a tag leaves a note on the "
        "file (an extended attribute, where the file system keeps them) from which the next writer undoes it. "
        "A write stopped by a file-size limit (ulimit -f) is undone and reported."},
-      {kShow | kImport,
+      {commandBits({Command::Show, Command::Import}),
        "--json: one object per line with " + columns() +
            "; for a file without a tag every field is null. A path or text field that is not valid UTF-8 is an object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes "
            "read as Windows-1252. --csv has the same columns (RFC 4180), empty for a file without a tag; a file "
@@ -65,8 +61,8 @@ const std::vector<Note>& allNotes() {
            "number or a name; null, or an empty cell when tagged is false, is not given; a field left as show "
            "printed it keeps its bytes), adds a tag to a file without one and ignores tagged, genre_name and "
            "rating_name."},
-      {kAll & ~(commandBit(Command::Genres) | commandBit(Command::Ratings)), ShownName::explained()},
-      {kAll,
+      {kFileCommands, ShownName::explained()},
+      {kAllCommands,
        "Exit status: 0 when every file succeeded, 1 when any file failed or the output could not be "
        "written, 2 for a usage error. Output into a pipe that was closed ends the program as the pipe's "
        "signal does (a shell shows status 141), as other command-line tools do."},
@@ -116,13 +112,13 @@ std::string HelpText::optionLine(const OptionRule& rule, bool withCommands) {
   std::string name = rule.letter ? std::string("  -") + rule.letter + ", --" : "      --";
   name += rule.name + (rule.value.empty() ? "" : " " + rule.value);
   std::string help = rule.help;
-  if (withCommands && rule.commands != kAll) help = "(" + commandList(rule.commands) + ") " + help;
+  if (withCommands && rule.commands != kAllCommands) help = "(" + commandList(rule.commands) + ") " + help;
   return wrapped(help, kColumn, name);
 }
 
 std::string HelpText::notes(Command command) {
   std::string text;
-  const unsigned bit = command == Command::Help ? kAll : commandBit(command);
+  const unsigned bit = command == Command::Help ? kAllCommands : commandBit(command);
   for (const Note& note : allNotes())
     if (note.commands & bit) text += "\n" + wrapped(note.text, 0);
   return text;
