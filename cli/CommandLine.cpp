@@ -32,6 +32,9 @@ bool CommandLine::parse(int argc, char** argv, Invocation& invocation, std::stri
     return false;
   }
   if (!parseCommand(argv[1], invocation, error)) return false;
+  // "help set" asks about one command.
+  if (const CommandRule* asked = argc > 2 && invocation.command == Command::Help ? findCommand(argv[2]) : nullptr)
+    invocation.helpFor = asked->command;
   bool optionsEnded = false;
   for (char** next = argv + 2, **end = argv + argc; next != end; ++next) {
     if (invocation.command == Command::Help || invocation.command == Command::Version) return true;

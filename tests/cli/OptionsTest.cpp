@@ -58,6 +58,7 @@ TEST_F(OptionsTest, FlagsJoinAndTheLastLetterOfAGroupMayTakeAValue) {
   EXPECT_EQ(shown.out, path + ": no tag\n");
   EXPECT_EQ(run({"-V"}).out, run({"--version"}).out);
   EXPECT_EQ(run({"show", "-h"}).out, run({"show", "--help"}).out);
+  EXPECT_EQ(run({"help", "show"}).out, run({"show", "--help"}).out);
 }
 
 // An option no command takes, or one the command does not take, is never taken for a file name;
