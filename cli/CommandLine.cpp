@@ -10,15 +10,11 @@ namespace velmora {
 
 namespace {
 
-const OptionRule* findLong(std::string_view name, Command command) {
+// The option of `command` that `named` picks; null when it takes none such.
+template <typename Named>
+const OptionRule* findOption(Command command, Named named) {
   for (const OptionRule& rule : optionRules())
-    if ((rule.commands & commandBit(command)) && name == rule.name) return &rule;
-  return nullptr;
-}
-
-const OptionRule* findShort(char letter, Command command) {
-  for (const OptionRule& rule : optionRules())
-    if ((rule.commands & commandBit(command)) && letter == rule.letter) return &rule;
+    if ((rule.commands & commandBit(command)) && named(rule)) return &rule;
   return nullptr;
 }
 
@@ -74,7 +70,7 @@ bool CommandLine::parseLong(const std::string& arg, char**& next, char** end, In
                             std::string& error) {
   const std::size_t equals = arg.find('=');
   const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-  const OptionRule* rule = findLong(name, invocation.command);
+  const OptionRule* rule = findOption(invocation.command, [&](const OptionRule& each) { return each.name == name; });
   if (!rule) {
     error = unknown("--" + name);
     return false;
@@ -95,7 +91,8 @@ bool CommandLine::parseLong(const std::string& arg, char**& next, char** end, In
 bool CommandLine::parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation,
                              std::string& error) {
   for (std::size_t i = 1; i < arg.size(); ++i) {
-    const OptionRule* rule = findShort(arg[i], invocation.command);
+    const OptionRule* rule =
+        findOption(invocation.command, [&](const OptionRule& each) { return each.letter == arg[i]; });
     if (!rule) {
       error = unknown(std::string("-") + arg[i]);
       return false;
