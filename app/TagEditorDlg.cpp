@@ -4,7 +4,6 @@
 
 #include "AboutDlg.h"
 #include "ErrorText.h"
-#include "FieldWidths.h"
 #include "PathLines.h"
 #include "Resource.h"
 #include "TagField.h"
