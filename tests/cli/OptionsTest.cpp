@@ -25,6 +25,13 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// Paragraphs on one line each, wherever the help wrapped them.
+std::string unwrapped(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    if (at + 1 < text.size() && text[at + 1] != '\n' && at > 0 && text[at - 1] != '\n') text[at] = ' ';
+  return text;
+}
+
 }  // namespace
 
 TEST_F(OptionsTest, ShortOptionsSetWhatTheLongOnesSet) {
@@ -118,6 +125,14 @@ TEST_F(OptionsTest, HelpFitsEightyColumnsAndEachCommandShowsItsOwn) {
     for (const std::string& text : c.hasNot)
       EXPECT_EQ(help.out.find(text), std::string::npos) << c.command << ": " << text;
   }
+  // How names are shown differs by system, and the help says which way this one does it.
+#ifdef _WIN32
+  const char* names = "Names are printed as they are";
+#else
+  const char* names = "printed quoted as a shell would take them back";
+#endif
+  EXPECT_NE(unwrapped(run({"--help"}).out).find(names), std::string::npos);
+  EXPECT_NE(unwrapped(run({"show", "--help"}).out).find(names), std::string::npos);
   for (const std::string command : {"--help", "show", "set", "remove", "import", "rename"}) {
     const ToolRun help = command == "--help" ? run({"--help"}) : run({command, "--help"});
     for (const std::string& line : linesOf(help.out)) EXPECT_LE(line.size(), 80u) << command << ": " << line;
