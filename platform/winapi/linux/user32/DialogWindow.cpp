@@ -1,5 +1,6 @@
 #include "user32/DialogWindow.h"
 
+#include "gdi32/DeviceContext.h"
 #include "qt/Application.h"
 #include "qt/QtText.h"
 #include "resources/ResourceRegistry.h"
@@ -117,12 +118,11 @@ LRESULT DialogWindow::setIcon(WPARAM kind, LPARAM icon) {
 }
 
 void DialogWindow::eraseIconBackground(HDC dc) {
-  if (!dc) return;
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  if (!context) return;
   RECT client;
   GetClientRect(handle(), &client);
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-  FillRect(dc, &client, brush);
-  DeleteObject(brush);
+  context->fill(client, GetSysColor(COLOR_BTNFACE));
 }
 
 std::string DialogWindow::text() const { return toBytes(widget()->windowTitle()); }

@@ -3,7 +3,6 @@
 
 #include "qt/InputBlock.h"
 #include "user32/DialogWindow.h"
-#include "user32/Timers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -116,7 +115,6 @@ void Window::commandParent(WORD notificationCode) {
 
 void destroyWindow(Window* window) {
   SendMessageA(window->handle(), WM_DESTROY, 0, 0);
-  Timers::killAll(window->handle());
   delete window;
 }
 
@@ -249,24 +247,6 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
   if (!widget || !rect) return FALSE;
   QRect frame = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
   *rect = toRect(frame);
-  return TRUE;
-}
-
-BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL) {
-  QWidget* widget = widgetOf(window);
-  if (!widget) return FALSE;
-  if (rect) {
-    widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  } else {
-    widget->update();
-  }
-  return TRUE;
-}
-
-BOOL WINAPI UpdateWindow(HWND window) {
-  QWidget* widget = widgetOf(window);
-  if (!widget) return FALSE;
-  widget->repaint();
   return TRUE;
 }
 
