@@ -6,7 +6,8 @@ set(seams
   "velmoraAutoAnswerMessageBoxes" "velmoraLastMessageBox" "velmoraMessageBoxCount" "velmoraBeepCount"
   "velmoraImageListSerial" "velmoraIconSerial"
   "SetTimer(" "KillTimer(" "keybd_event(" "GetPixel(" "FillRect(" "CreateSolidBrush("
-  "InvalidateRect(" "UpdateWindow(" "qt_sendShortcutOverrideEvent")
+  "GetWindowRect(" "MapDialogRect(" "InitCommonControls(" "InvalidateRect(" "UpdateWindow("
+  "qt_sendShortcutOverrideEvent")
 execute_process(COMMAND ${NM} -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed OR symbols STREQUAL "")
   message(FATAL_ERROR "${NM} could not list the symbols of ${PROGRAM}")

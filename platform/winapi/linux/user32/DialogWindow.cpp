@@ -332,10 +332,3 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   window->end(result);
   return TRUE;
 }
-
-BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
-  DialogWindow* window = DialogWindow::fromHandle(dialog);
-  if (!window || !rect) return FALSE;
-  *rect = window->toPixels(*rect);
-  return TRUE;
-}

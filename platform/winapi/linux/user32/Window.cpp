@@ -129,8 +129,6 @@ QWidget* widgetOf(HWND handle) {
   return window ? window->widget() : nullptr;
 }
 
-RECT toRect(const QRect& rect) { return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
-
 // The widget that has the keyboard focus, or would have it once its window is active again.
 QWidget* focusedWidget() {
   if (QWidget* focused = QApplication::focusWidget()) return focused;
@@ -239,14 +237,6 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   QWidget* widget = widgetOf(window);
   if (!widget || !rect) return FALSE;
   *rect = {0, 0, widget->width(), widget->height()};
-  return TRUE;
-}
-
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
-  QWidget* widget = widgetOf(window);
-  if (!widget || !rect) return FALSE;
-  QRect frame = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-  *rect = toRect(frame);
   return TRUE;
 }
 
