@@ -328,7 +328,7 @@ TEST(DialogPainting, WmPaintWhileMinimisedDrawsThroughBeginPaint) {
   EXPECT_NE(painted.dc, nullptr);
   EXPECT_EQ(painted.area.right, client.right);
   DestroyWindow(dialog);
-  VELMORA_SKIP_UNDER_WINE("default processing of WM_ICONERASEBKGND returns 0");
+  VELMORA_WINE_DIFFERS(painted.erased == 0, "default processing of WM_ICONERASEBKGND returns 0");
   EXPECT_EQ(painted.erased, TRUE);
 }
 

@@ -50,8 +50,6 @@ int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) 
 }  // namespace
 
 TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
-  VELMORA_SKIP_UNDER_WINE_AS_ROOT("Windows refuses everyone write access to a file with the read-only attribute; "
-                                  "Wine leaves that to the Unix mode bits, which do not bind root");
   TempFolder dir;
   const std::string path = dir.path("movie.avi");
   const std::string original = movieData(100) + makeTrailer({"Kept", "", "", "", "000", 0});
@@ -63,6 +61,9 @@ TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
     tag.SetMovie("Changed");
     return (tag.Save(nullptr) ? kSaved : 0) | (tag.HasTag() ? kWasTagged : 0);
   });
+  VELMORA_WINE_AS_ROOT_DIFFERS(result == (kSaved | kWasTagged),
+                               "Windows refuses everyone write access to a file with the read-only attribute; "
+                               "Wine leaves that to the Unix mode bits, which do not bind root");
   EXPECT_EQ(result, kWasTagged);
   EXPECT_EQ(readFile(path), original);
 }
