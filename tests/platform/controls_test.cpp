@@ -82,7 +82,7 @@ TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
   EXPECT_EQ(windowText(item(kCombo)), "sci");
   EXPECT_EQ(send(kCombo, CB_GETCURSEL), CB_ERR);
   pressKey(VK_RETURN);
-  pump();
+  settle();
   EXPECT_EQ(send(kCombo, CB_GETCOUNT), 2);
   EXPECT_EQ(send(kCombo, CB_GETCURSEL), CB_ERR);
   ASSERT_FALSE(m_recording.commands.empty());

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+using velmora::test::makeReadOnly;
 using velmora::test::TempFolder;
 
 namespace {
@@ -29,9 +30,6 @@ constexpr bool kOnWindows = false;
 bool runningAsRoot() { return ::geteuid() == 0; }
 #endif
 
-void makeReadOnly(const std::string& path) {
-  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
-}
 
 // Read-only when nobody may write the file, even root, or when the one asking may not write it.
 TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteOrTheCallerMayNot) {

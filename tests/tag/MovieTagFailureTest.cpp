@@ -2,6 +2,9 @@
 // part-way are driven through the companion, which meets a size limit as a user's shell sets it.
 #include "MovieTag.h"
 #include "TestFiles.h"
+#ifndef _WIN32
+#include "Nobody.h"
+#endif
 #include "UnderWine.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +44,7 @@ int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) 
 #else
   ::chmod(folder.c_str(), 0755);  // reachable by the unprivileged child
   return inChild([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+    if (::geteuid() == 0 && !Nobody::become()) return 100;
     return body();
   });
 #endif
