@@ -4,12 +4,15 @@
 #include "TestFiles.h"
 #include "UnderWine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using velmora::test::TempFolder;
 
@@ -47,6 +50,7 @@ TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
       {folder.path("no-folder") + kPathSeparator + "x.avi", CFileException::badPath, ERROR_PATH_NOT_FOUND,
        "The system cannot find the path specified."},
   };
+  std::vector<std::pair<std::string, std::string>> reasons;  // the message's, Windows'
   for (const Case& c : cases) {
     const auto failure = openFailure(c.path, CFile::modeRead | CFile::shareCompat);
     ASSERT_NE(failure, nullptr) << c.path;
@@ -55,16 +59,16 @@ TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
     EXPECT_EQ(failure->m_strFileName, c.path);
     char message[512];
     ASSERT_TRUE(failure->GetErrorMessage(message, sizeof message));
-    const CString expected = "Cannot open file " + c.path + ": " + c.reason;
-    if (velmora::test::runningUnderWine()) {
-      EXPECT_EQ(CString(message).Left(expected.GetLength() - static_cast<int>(std::strlen(c.reason))),
-                "Cannot open file " + c.path + ": ");
-    } else {
-      EXPECT_EQ(CString(message), expected);
-    }
+    const CString prefix = "Cannot open file " + c.path + ": ";
+    EXPECT_EQ(CString(message).Left(prefix.GetLength()), prefix);
+    const std::string given(message);
+    const auto reasonAt = std::min(given.size(), static_cast<std::size_t>(prefix.GetLength()));
+    reasons.emplace_back(given.substr(reasonAt), c.reason);
   }
-  VELMORA_SKIP_UNDER_WINE("FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system "
-                          "cannot find the file specified.\")");
+  VELMORA_WINE_DIFFERS(std::any_of(reasons.begin(), reasons.end(), [](const auto& r) { return r.first != r.second; }),
+                       "FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system "
+                       "cannot find the file specified.\")");
+  for (const auto& [given, windows] : reasons) EXPECT_EQ(given, windows);
 }
 
 TEST(CFileTest, ErrorMessageIsCutToTheCallersBuffer) {

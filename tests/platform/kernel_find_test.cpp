@@ -142,8 +142,9 @@ TEST(FindFiles, ClosedOrForeignHandlesAreRefused) {
   EXPECT_TRUE(FindClose(find));
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  VELMORA_SKIP_UNDER_WINE("FindClose of a closed handle succeeds");
-  EXPECT_FALSE(FindClose(find));
+  const BOOL closedAgain = FindClose(find);
+  VELMORA_WINE_DIFFERS(closedAgain, "FindClose of a closed handle succeeds");
+  EXPECT_FALSE(closedAgain);
 }
 
 }  // namespace

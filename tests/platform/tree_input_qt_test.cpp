@@ -1,5 +1,6 @@
 // The tree-view control under the mouse and the keyboard (Linux-only: drives the Qt widget).
 #include "TreeDialog.h"
+#include "UserInput.h"
 #include "user32/Window.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QTreeView>
 
 namespace {
+
+using velmora::test::settle;
 
 class TreeInput : public TreeDialogTest {
 protected:
@@ -23,10 +26,6 @@ protected:
     m_view->setFocus();
   }
 
-  // Lets queued notifications and pending view updates run.
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QPoint centerOf(HTREEITEM item) const {
     RECT rect{};
     std::memcpy(&rect, &item, sizeof item);
