@@ -14,7 +14,7 @@ constexpr std::chrono::milliseconds kLongestPause(50);
 }  // namespace
 
 TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait)
-    : m_place(place), m_keepTimes(times == Times::Keep) {
+    : m_keepTimes(times == Times::Keep) {
   if (!m_file.open(place, TagFile::Access::ReadWrite)) {
     m_reading = TagReading::cannotOpen(errno);
   } else if (lock(wait) && takeTimes()) {
@@ -94,7 +94,7 @@ WriteOutcome TagUpdate::remove() {
 
 WriteOutcome TagUpdate::finish(TrailerWriter& writer, WriteOutcome outcome) {
   if (m_keepTimes && !m_file.writeTimes(m_times)) m_timesSetBackError = errno;
-  if (outcome == WriteResult::Done) return writer.closeOrUndo(m_place);
+  if (outcome == WriteResult::Done) return writer.closeOrUndo();
   m_file.close();
   return outcome;
 }

@@ -60,13 +60,10 @@ void TrailerWriter::undo(const TagFile& file, std::size_t written) const {
     file.truncate(m_at);
 }
 
-WriteOutcome TrailerWriter::closeOrUndo(const FilePlace& place) {
-  if (m_file.close()) return {};
-  const WriteOutcome outcome = failed(errno);
-  // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
-  TagFile again;
-  if (again.open(place, TagFile::Access::ReadWrite)) undo(again, kTrailerSize);
-  return outcome;
+// After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
+WriteOutcome TrailerWriter::closeOrUndo() {
+  if (m_file.closeOrUndo([this](const TagFile& file) { undo(file, kTrailerSize); })) return {};
+  return failed(errno);
 }
 
 WriteOutcome TrailerWriter::remove() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FilePlace.h"
 #include "TrailerCodec.h"
 #include "WriteResult.h"
 
@@ -25,8 +24,8 @@ public:
   WriteOutcome remove();
 
   // Closes the file after a change; a failed close may mean the change never reached the file,
-  // so what the tail saw is put back through `place`.
-  WriteOutcome closeOrUndo(const FilePlace& place);
+  // so what the tail saw is put back, under the same lock.
+  WriteOutcome closeOrUndo();
 
 private:
   bool sizeChanged(WriteOutcome& outcome) const;

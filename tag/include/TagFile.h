@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -80,6 +81,9 @@ public:
 
   // False when the system reports an error on closing (the data may not have been written).
   bool close();
+  // Closes as close() does; when that fails, `undo` runs on the same open file, still under its
+  // lock, so putting back what was there cannot overwrite another writer's change.
+  bool closeOrUndo(const std::function<void(const TagFile&)>& undo);
 
 private:
   static constexpr std::intptr_t kNoHandle = -1;

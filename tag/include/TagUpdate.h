@@ -43,7 +43,6 @@ private:
   bool refuses(WriteOutcome& outcome) const;
   WriteOutcome finish(TrailerWriter& writer, WriteOutcome outcome);
 
-  FilePlace m_place;
   TagFile m_file;
   TagReading m_reading;
   bool m_keepTimes;

@@ -175,4 +175,17 @@ bool TagFile::close() {
   return ::close(fd) == 0;
 }
 
+// A second descriptor on the same open file description keeps its lock past the first close,
+// which still flushes (network and FUSE file systems report their write errors there). Without
+// one the file is only closed: an undo without the lock could overwrite another writer.
+bool TagFile::closeOrUndo(const std::function<void(const TagFile&)>& undo) {
+  TagFile keeper;
+  keeper.m_handle = ::fcntl(static_cast<int>(m_handle), F_DUPFD_CLOEXEC, 0);
+  if (close()) return true;
+  const int error = errno;
+  if (keeper.isOpen()) undo(keeper);
+  errno = error;
+  return false;
+}
+
 }  // namespace velmora

@@ -185,9 +185,29 @@ bool TagFile::close() {
   // Unlocked explicitly: the system may release a closed handle's locks only later.
   OVERLAPPED lockByte = overlappedAt(kLockOffset);
   UnlockFileEx(asHandle(m_handle), 0, 1, 0, &lockByte);
-  const bool closed = CloseHandle(asHandle(m_handle)) != 0;
+  const HANDLE handle = asHandle(m_handle);
   m_handle = kNoHandle;
-  return closed || failWithLastError();
+  return CloseHandle(handle) || failWithLastError();
+}
+
+// The lock belongs to the file object, which a duplicate handle keeps open past the first close;
+// the duplicate's own close lets the lock go. Without one the file is only closed: an undo
+// without the lock could overwrite another writer.
+bool TagFile::closeOrUndo(const std::function<void(const TagFile&)>& undo) {
+  TagFile keeper;
+  HANDLE duplicate = nullptr;
+  if (DuplicateHandle(GetCurrentProcess(), asHandle(m_handle), GetCurrentProcess(), &duplicate, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS))
+    keeper.m_handle = reinterpret_cast<std::intptr_t>(duplicate);
+  if (!keeper.isOpen()) return close();
+  const HANDLE handle = asHandle(m_handle);
+  m_handle = kNoHandle;
+  if (CloseHandle(handle)) return true;
+  failWithLastError();
+  const int error = errno;
+  undo(keeper);
+  errno = error;
+  return false;
 }
 
 }  // namespace velmora

@@ -382,6 +382,37 @@ TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheN
   }
 }
 
+TEST_F(FaultTest, AFailedCloseIsUndoneUnderTheLockSoNoOtherWriterIsLost) {
+  // The close fails after the change; another writer that tries the file just then must find it
+  // still locked, or its change would be overwritten by the undo.
+  const std::string tagged = movieData(300) + kOldTrailer, untagged = movieData(300);
+  const struct {
+    const char* name;
+    std::string original;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"in-place.avi", tagged, {"set", "--movie", "New"}, "cannot write the tag"},
+      {"appended.avi", untagged, {"set", "--movie", "New"}, "cannot write the tag"},
+      {"removed.avi", tagged, {"remove"}, "cannot remove the tag"},
+  };
+  const std::string log = m_dir.path(".other-writer");
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, c.original);
+    std::vector<std::string> args = c.args;
+    args.push_back(path);
+    const ToolRun result = run(args, [&] {
+      ::setenv("LD_PRELOAD", FAILING_CLOSE_LIBRARY, 1);
+      ::setenv("VELMORA_FAILING_CLOSE", path.c_str(), 1);
+      ::setenv("VELMORA_OTHER_WRITER_LOG", log.c_str(), 1);
+    });
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.message + ": Input/output error\n") << c.name;
+    EXPECT_EQ(readFile(log), "locked out") << c.name;
+    EXPECT_EQ(readFile(path), c.original) << c.name;
+  }
+}
+
 TEST_F(FaultTest, OutputThatCannotBeWrittenFailsEveryCommand) {
   const std::string path = file("f.avi", movieData(10) + kOldTrailer);
   const std::vector<std::vector<std::string>> cases = {
