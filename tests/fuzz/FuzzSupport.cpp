@@ -1,11 +1,34 @@
 #include "FuzzSupport.h"
 
+#include "MovieTag.h"
+#include "TagLists.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace velmora::fuzz {
+
+TagFields TagFields::consume(FuzzedDataProvider& input, std::size_t length) {
+  TagFields fields;
+  for (std::string* text : {&fields.movie, &fields.author, &fields.year, &fields.comment})
+    *text = input.ConsumeRandomLengthString(length);
+  fields.genre = input.ConsumeIntegralInRange<int>(0, static_cast<int>(kGenreNames.size()) - 1);
+  fields.rating = input.ConsumeIntegralInRange<int>(0, static_cast<int>(kRatingNames.size()) - 1);
+  return fields;
+}
+
+void TagFields::setOn(CMovieTag& tag) const {
+  tag.SetMovie(movie.c_str());
+  tag.SetAuthor(author.c_str());
+  tag.SetYear(year.c_str());
+  tag.SetComment(comment.c_str());
+  tag.SetGenre(formatGenreIndex(genre).c_str());
+  tag.SetRating(rating);
+}
 
 void require(bool condition, const char* what) {
   if (condition) return;

@@ -4,7 +4,20 @@
 #include <string>
 #include <string_view>
 
+class CMovieTag;
+class FuzzedDataProvider;
+
 namespace velmora::fuzz {
+
+// A tag's six fields, with the genre and the rating inside their lists.
+struct TagFields {
+  std::string movie, author, year, comment;
+  int genre = 0, rating = 0;
+
+  // Texts of up to `length` bytes each, any bytes.
+  static TagFields consume(FuzzedDataProvider& input, std::size_t length);
+  void setOn(CMovieTag& tag) const;
+};
 
 // Aborts with `what` when `condition` fails, so libFuzzer keeps the input.
 void require(bool condition, const char* what);

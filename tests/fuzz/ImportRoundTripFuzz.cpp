@@ -3,7 +3,6 @@
 #include "FuzzSupport.h"
 #include "ImportReader.h"
 #include "MovieTag.h"
-#include "TagLists.h"
 #include "TagPrinter.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -13,26 +12,13 @@
 namespace {
 
 using velmora::fuzz::require;
-
-struct Fields {
-  std::string movie, author, year, comment;
-  int genre = 0, rating = 0;
-};
-
-void setFields(CMovieTag& tag, const Fields& fields) {
-  tag.SetMovie(fields.movie.c_str());
-  tag.SetAuthor(fields.author.c_str());
-  tag.SetYear(fields.year.c_str());
-  tag.SetComment(fields.comment.c_str());
-  tag.SetGenre(velmora::formatGenreIndex(fields.genre).c_str());
-  tag.SetRating(fields.rating);
-}
+using velmora::fuzz::TagFields;
 
 // Only a load marks a record tagged: the trailer goes to a file and comes back.
-void loadTagged(CMovieTag& tag, const Fields& fields) {
+void loadTagged(CMovieTag& tag, const TagFields& fields) {
   const std::string& path = velmora::fuzz::scratchPath();
   velmora::fuzz::writeWhole(path, "");
-  setFields(tag, fields);
+  fields.setOn(tag);
   require(tag.Save(path.c_str()) == 1 && tag.Load(nullptr) == 1 && tag.HasTag(), "a tagged scratch file");
 }
 
@@ -54,12 +40,8 @@ void checkReadBack(const std::string& records, const std::string& path, CMovieTa
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  Fields fields;
   const std::string path = input.ConsumeRandomLengthString(64);
-  for (std::string* text : {&fields.movie, &fields.author, &fields.year, &fields.comment})
-    *text = input.ConsumeRandomLengthString(64);
-  fields.genre = input.ConsumeIntegralInRange<int>(0, static_cast<int>(velmora::kGenreNames.size()) - 1);
-  fields.rating = input.ConsumeIntegralInRange<int>(0, static_cast<int>(velmora::kRatingNames.size()) - 1);
+  const TagFields fields = TagFields::consume(input, 64);
   if (path.empty() || path.find('\0') != std::string::npos) return 0;  // no file has such a name
   CMovieTag tag;
   loadTagged(tag, fields);

@@ -16,20 +16,7 @@
 namespace {
 
 using velmora::fuzz::require;
-
-struct Fields {
-  std::string movie, author, year, comment;
-  int genre = 0, rating = 0;
-};
-
-void setFields(CMovieTag& tag, const Fields& fields) {
-  tag.SetMovie(fields.movie.c_str());
-  tag.SetAuthor(fields.author.c_str());
-  tag.SetYear(fields.year.c_str());
-  tag.SetComment(fields.comment.c_str());
-  tag.SetGenre(velmora::formatGenreIndex(fields.genre).c_str());
-  tag.SetRating(fields.rating);
-}
+using velmora::fuzz::TagFields;
 
 // What each placeholder of the pattern writes, by its name; the literal text in between.
 struct Reading {
@@ -79,7 +66,7 @@ bool readsOneWay(const Reading& reading, CMovieTag& tag) {
 }
 
 // The fields with each one the pattern names changed, so only the match can set them back.
-Fields withoutNamed(Fields fields, const Reading& reading) {
+TagFields withoutNamed(TagFields fields, const Reading& reading) {
   for (const std::string& placeholder : reading.placeholders) {
     if (placeholder == "movie") fields.movie.clear();
     if (placeholder == "author") fields.author.clear();
@@ -96,11 +83,7 @@ Fields withoutNamed(Fields fields, const Reading& reading) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string patternText = input.ConsumeRandomLengthString(48);
-  Fields fields;
-  for (std::string* text : {&fields.movie, &fields.author, &fields.year, &fields.comment})
-    *text = input.ConsumeRandomLengthString(40);
-  fields.genre = input.ConsumeIntegralInRange<int>(0, static_cast<int>(velmora::kGenreNames.size()) - 1);
-  fields.rating = input.ConsumeIntegralInRange<int>(0, static_cast<int>(velmora::kRatingNames.size()) - 1);
+  const TagFields fields = TagFields::consume(input, 40);
 
   velmora::NamePattern pattern;
   std::string error;
@@ -109,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CMovieTag tag;
-  setFields(tag, fields);
+  fields.setOn(tag);
   std::string name, problem;
   if (!pattern.format(tag, name, problem)) {
     require(!problem.empty(), "a name that cannot be made says why");
@@ -121,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!readsOneWay(reading, tag)) return 0;
   require(edits.validate(error), "the fields a name gives back are valid");
   CMovieTag back;
-  setFields(back, withoutNamed(fields, reading));
+  withoutNamed(fields, reading).setOn(back);
   edits.applyTo(back);
   require(back.trailerBytes() == tag.trailerBytes(), "the name gives back the fields it was made from");
   return 0;
