@@ -21,7 +21,7 @@ struct WriteResult {
   // Done, but the file's times could not be set back as asked.
   FileError timesNotKept;
 
-  friend bool operator==(const WriteResult& result, Kind kind) { return result.kind == kind; }
+  friend bool operator==(const WriteResult& result, Kind wanted) { return result.kind == wanted; }
 };
 
 }  // namespace velmora
