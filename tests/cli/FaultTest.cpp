@@ -113,6 +113,18 @@ TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
   }
 }
 
+TEST_F(FaultTest, RecordsThatCannotBeReadAreReportedWithTheSystemsReason) {
+  const struct {
+    std::string source;
+    const char* reason;
+  } cases[] = {{m_dir.path("missing.jsonl"), "No such file or directory"}, {m_dir.path(), "Is a directory"}};
+  for (const auto& c : cases) {
+    const ToolRun result = run({"import", c.source});
+    EXPECT_EQ(result.status, 1) << c.source;
+    EXPECT_EQ(result.err, "velmora-tag: " + c.source + ": " + c.reason + "\n");
+  }
+}
+
 TEST_F(FaultTest, SetAndRemoveRefuseAFileWhoseTagCannotBeRead) {
   if (!std::ifstream("/proc/sys/fs/leases-enable").good()) GTEST_SKIP() << "no file leases on this system";
   const std::string original = movieData(500) + kOldTrailer;
