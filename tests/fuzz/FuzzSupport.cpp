@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "FieldEdits.h"
 #include "MovieTag.h"
 #include "TagLists.h"
 
@@ -28,6 +29,13 @@ void TagFields::setOn(CMovieTag& tag) const {
   tag.SetComment(comment.c_str());
   tag.SetGenre(formatGenreIndex(genre).c_str());
   tag.SetRating(rating);
+}
+
+bool applyEdits(const FieldEdits& edits, CMovieTag& tag, std::string& problem) {
+  FieldEdits checked = edits;
+  if (!checked.validate(problem)) return false;
+  checked.applyTo(tag);
+  return true;
 }
 
 void require(bool condition, const char* what) {

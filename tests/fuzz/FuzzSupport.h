@@ -7,6 +7,10 @@
 class CMovieTag;
 class FuzzedDataProvider;
 
+namespace velmora {
+class FieldEdits;
+}
+
 namespace velmora::fuzz {
 
 // A tag's six fields, with the genre and the rating inside their lists.
@@ -18,6 +22,9 @@ struct TagFields {
   static TagFields consume(FuzzedDataProvider& input, std::size_t length);
   void setOn(CMovieTag& tag) const;
 };
+
+// The edits checked and put on `tag` as the commands do; false with `problem` for a bad value.
+bool applyEdits(const FieldEdits& edits, CMovieTag& tag, std::string& problem);
 
 // Aborts with `what` when `condition` fails, so libFuzzer keeps the input.
 void require(bool condition, const char* what);

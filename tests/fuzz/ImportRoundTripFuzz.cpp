@@ -29,9 +29,8 @@ void checkReadBack(const std::string& records, const std::string& path, CMovieTa
   require(reader.next(record, error), "a printed record is read");
   require(error.empty(), "a printed record reads without an error");
   require(record.path == path, "the path comes back");
-  require(record.edits.validate(error), "the fields read back are valid");
   CMovieTag back;
-  record.edits.applyTo(back);
+  require(velmora::fuzz::applyEdits(record.edits, back, error), "the fields read back are valid");
   require(back.trailerBytes() == tag.trailerBytes(), "the fields come back");
   require(!reader.next(record, error), "one record per file");
 }

@@ -45,20 +45,21 @@ Reading readPattern(std::string_view pattern) {
   return reading;
 }
 
-std::string written(const std::string& placeholder, CMovieTag& tag) {
+// The texts as the tag holds them, cut to their widths; the listed fields by their names.
+std::string written(const std::string& placeholder, const CMovieTag& tag, const TagFields& fields) {
   if (placeholder == "movie") return tag.GetMovie();
   if (placeholder == "author") return tag.GetAuthor();
   if (placeholder == "year") return tag.GetYear();
   if (placeholder == "comment") return tag.GetComment();
-  if (placeholder == "genre") return velmora::genreName(velmora::genreIndexOf(tag.GetGenre()));
-  return velmora::ratingName(tag.GetRating());
+  if (placeholder == "genre") return velmora::kGenreNames[static_cast<std::size_t>(fields.genre)];
+  return velmora::kRatingNames[static_cast<std::size_t>(fields.rating)];
 }
 
-bool readsOneWay(const Reading& reading, CMovieTag& tag) {
+bool readsOneWay(const Reading& reading, const CMovieTag& tag, const TagFields& fields) {
   if (reading.sideBySide) return false;
   for (const std::string& placeholder : reading.placeholders) {
     if (placeholder == "_") return false;
-    const std::string text = written(placeholder, tag);
+    const std::string text = written(placeholder, tag, fields);
     if (!velmora::fuzz::isValidUtf8(text) || text.find_first_of(reading.literalBytes) != std::string::npos)
       return false;
   }
@@ -101,11 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmora::FieldEdits edits;
   require(pattern.match(name, edits), "a name the pattern made matches it");
   const Reading reading = readPattern(patternText);
-  if (!readsOneWay(reading, tag)) return 0;
-  require(edits.validate(error), "the fields a name gives back are valid");
+  if (!readsOneWay(reading, tag, fields)) return 0;
   CMovieTag back;
   withoutNamed(fields, reading).setOn(back);
-  edits.applyTo(back);
+  require(velmora::fuzz::applyEdits(edits, back, error), "the fields a name gives back are valid");
   require(back.trailerBytes() == tag.trailerBytes(), "the name gives back the fields it was made from");
   return 0;
 }
