@@ -65,6 +65,18 @@ TEST(FindFiles, ListsDotsFirstThenNamesIgnoringCase) {
   EXPECT_FALSE(entries[3].folder);
 }
 
+// Past their first bytes, which alone decide most orders, names still compare ignoring case.
+TEST(FindFiles, LongNamesSharingTheirStartSortLikeShortOnes) {
+  TempFolder folder;
+  for (const char* name : {"movie-collection-part10.avi", "Movie-Collection-Part2.avi", "MOVIE-COLLECTION-PART1.avi",
+                           "movie-collection-part1-extra.avi"})
+    folder.file(name);
+
+  EXPECT_EQ(namesOf(listAll(folder / "*.*")),
+            (std::vector<std::string>{".", "..", "movie-collection-part1-extra.avi", "MOVIE-COLLECTION-PART1.avi",
+                                      "movie-collection-part10.avi", "Movie-Collection-Part2.avi"}));
+}
+
 TEST(FindFiles, StarAndStarDotStarBothListEverythingWhileAMaskFilters) {
   TempFolder folder;
   folder.file("noext");

@@ -29,13 +29,21 @@ unsigned char folded(char c) {
 
 int rankOf(const std::string& name) { return name == "." ? 0 : name == ".." ? 1 : 2; }
 
-// The rank, then the first folded bytes, in one integer that orders as listsBefore does: most
+// The rank, then the first 15 folded bytes, in two integers that order as listsBefore does: most
 // comparisons of a large folder end there. No name holds a zero byte, so a shorter name's padding
 // sorts first, as its being a prefix does.
-std::uint64_t sortKeyOf(const std::string& name) {
-  constexpr std::size_t kKeyBytes = 7;
-  std::uint64_t key = static_cast<std::uint64_t>(rankOf(name));
-  for (std::size_t i = 0; i < kKeyBytes; ++i) key = key << 8 | (i < name.size() ? folded(name[i]) : 0u);
+struct SortKey {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::uint32_t place;
+};
+
+SortKey sortKeyOf(const std::string& name, std::uint32_t place) {
+  constexpr std::size_t kBytesPerWord = 8;
+  auto byteAt = [&](std::size_t i) -> std::uint64_t { return i < name.size() ? folded(name[i]) : 0u; };
+  SortKey key{static_cast<std::uint64_t>(rankOf(name)), 0, place};
+  for (std::size_t i = 0; i + 1 < kBytesPerWord; ++i) key.high = key.high << 8 | byteAt(i);
+  for (std::size_t i = kBytesPerWord - 1; i < 2 * kBytesPerWord - 1; ++i) key.low = key.low << 8 | byteAt(i);
   return key;
 }
 
@@ -137,16 +145,18 @@ void FileSearch::readKinds(DIR* dir, const std::string& mask) {
 void FileSearch::sort() {
   // "." first, then "..", then the rest by their folded bytes. Sorting keys and places, not the
   // entries themselves, keeps a large folder's sort in the cache.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  std::vector<SortKey> order;
   order.reserve(m_entries.size());
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    order.emplace_back(sortKeyOf(m_entries[i].name), static_cast<std::uint32_t>(i));
-  std::sort(order.begin(), order.end(), [this](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : listsBefore(m_entries[a.second].name, m_entries[b.second].name);
+    order.push_back(sortKeyOf(m_entries[i].name, static_cast<std::uint32_t>(i)));
+  std::sort(order.begin(), order.end(), [this](const SortKey& a, const SortKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return listsBefore(m_entries[a.place].name, m_entries[b.place].name);
   });
   std::vector<Entry> sorted;
   sorted.reserve(m_entries.size());
-  for (const auto& place : order) sorted.push_back(std::move(m_entries[place.second]));
+  for (const SortKey& key : order) sorted.push_back(std::move(m_entries[key.place]));
   m_entries = std::move(sorted);
 }
 

@@ -47,14 +47,16 @@ bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind&
   return true;
 }
 
-HICON shellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
+// The provider's own handle, which the caller copies and never destroys.
+HICON sharedShellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
   IconProvider& icons = IconProvider::instance();
   switch (kind) {
-    case ObjectKind::Drive: return icons.icon(ShellIcon::Drive);
-    case ObjectKind::Folder: return icons.icon(flags & SHGFI_OPENICON ? ShellIcon::OpenFolder : ShellIcon::Folder);
+    case ObjectKind::Drive: return icons.sharedIcon(ShellIcon::Drive);
+    case ObjectKind::Folder:
+      return icons.sharedIcon(flags & SHGFI_OPENICON ? ShellIcon::OpenFolder : ShellIcon::Folder);
     case ObjectKind::File: break;
   }
-  return icons.iconForFileName(name);
+  return icons.sharedIconForFileName(name);
 }
 
 void copyName(const std::string& name, SHFILEINFOA& info) {
@@ -73,14 +75,11 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
   const bool described = winapi::describe(path, fileAttributes, flags, kind, name);
   if (flags & SHGFI_DISPLAYNAME) winapi::copyName(described ? name : std::string(), *info);
   if (flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) {
-    HICON icon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
+    HICON shared = described ? winapi::sharedShellIconOf(kind, name, flags) : nullptr;
     // An icon's place in the system's list: here the serial its look is known by, the same for
     // every object that shows it.
-    info->iIcon = static_cast<int>(winapi::iconSerial(icon));
-    if (flags & SHGFI_ICON)
-      info->hIcon = icon;
-    else
-      winapi::destroyIcon(icon);
+    info->iIcon = static_cast<int>(winapi::iconSerial(shared));
+    if (flags & SHGFI_ICON) info->hIcon = winapi::copyIcon(shared);
   }
   return described ? 1 : 0;
 }
@@ -89,7 +88,8 @@ HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR exeFileName, UINT iconIndex) {
   constexpr UINT kDesktopIcon = 34;
   constexpr UINT kComputerIcon = 15;
   if (!exeFileName || strcasecmp(winapi::ownName(exeFileName).c_str(), "shell32.dll") != 0) return nullptr;
-  if (iconIndex == kDesktopIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Desktop);
-  if (iconIndex == kComputerIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Computer);
+  winapi::IconProvider& icons = winapi::IconProvider::instance();
+  if (iconIndex == kDesktopIcon) return winapi::copyIcon(icons.sharedIcon(winapi::ShellIcon::Desktop));
+  if (iconIndex == kComputerIcon) return winapi::copyIcon(icons.sharedIcon(winapi::ShellIcon::Computer));
   return nullptr;
 }
