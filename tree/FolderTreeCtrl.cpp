@@ -208,6 +208,9 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   if (listFolder(path, folders, files) == ERROR_FILENAME_EXCED_RANGE) sayTooLongToList(path);
   ListedIcons icons(m_imageList);
   bool inserted = false;
+  // Without drawing while they come in: a native control that draws updates its scroll bars over
+  // every visible item at each insertion, which makes a large folder's expansion quadratic.
+  SetRedraw(FALSE);
   for (const CString& name : folders) {
     insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder, icons));
     inserted = true;
@@ -219,6 +222,8 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   }
   icons.commit();
   reattachImageList();
+  SetRedraw(TRUE);
+  Invalidate();
   // An empty or unreadable folder keeps one blank child, and with it its expand button.
   if (!inserted) insertPlaceholder(folder);
 }
