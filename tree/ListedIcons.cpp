@@ -29,9 +29,15 @@ int ListedIcons::openImage(const Kind& kind, const CString& path, DWORD attribut
 }
 
 int ListedIcons::listImage(int systemIndex, const CString& path, DWORD attributes, UINT openFlag) {
-  return m_icons.add(systemIndex, [&]() -> HICON {
+  struct Request {
+    const CString& path;
+    DWORD attributes;
+    UINT flags;
+  };
+  const Request request{path, attributes, kListedFlags | SHGFI_ICON | openFlag};
+  // One pointer captured, so that the function holds it without allocating, as it is made per entry.
+  return m_icons.add(systemIndex, [asked = &request]() -> HICON {
     SHFILEINFO info{};
-    const UINT flags = kListedFlags | SHGFI_ICON | openFlag;
-    return SHGetFileInfo(path, attributes, &info, sizeof(info), flags) ? info.hIcon : nullptr;
+    return SHGetFileInfo(asked->path, asked->attributes, &info, sizeof(info), asked->flags) ? info.hIcon : nullptr;
   });
 }

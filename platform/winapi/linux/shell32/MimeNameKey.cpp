@@ -137,7 +137,7 @@ bool MimeNameKey::endsWithDotlessEnding(const std::string& lowerName) const {
 std::optional<std::size_t> MimeNameKey::decidingEndingLength(const std::string& name,
                                                             const std::string& lowerName) const {
   std::size_t length = name.size() - name.rfind('.');
-  const auto endings = m_multiDotEndings.find(lowerName.substr(lowerName.rfind('.') + 1));
+  const auto endings = m_multiDotEndings.find(std::string_view(lowerName).substr(lowerName.rfind('.') + 1));
   if (endings == m_multiDotEndings.end()) return length;
   for (const std::string& ending : endings->second) {
     if (!endsWith(lowerName, ending)) continue;

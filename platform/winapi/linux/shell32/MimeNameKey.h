@@ -6,8 +6,10 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,7 +34,13 @@ private:
   std::unordered_set<std::string> m_literals;                                    // "makefile"
   std::vector<std::string> m_wildcards;                                          // "readme*", "*.[1-9]"
   std::vector<std::string> m_dotlessEndings;                                     // "~" of "*~"
-  std::unordered_map<std::string, std::vector<std::string>> m_multiDotEndings;  // "gz" -> ".tar.gz"
+  // Looked up by a view of the name's last extension, without copying it.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<std::string>, ViewHash, std::equal_to<>>
+      m_multiDotEndings;  // "gz" -> ".tar.gz"
 };
 
 }  // namespace winapi

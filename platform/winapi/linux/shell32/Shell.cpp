@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace winapi {
 namespace {
@@ -21,10 +22,10 @@ namespace {
 enum class ObjectKind { File, Folder, Drive };
 
 // A file's or folder's own name, byte for byte: Linux names are bytes, not always UTF-8.
-std::string ownName(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+std::string ownName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || path == "/" ? path : path.substr(slash + 1);
+  return std::string(slash == std::string_view::npos || path == "/" ? path : path.substr(slash + 1));
 }
 
 bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind& kind, std::string& name) {
