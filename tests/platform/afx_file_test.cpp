@@ -23,6 +23,13 @@ class ScratchFolder : public TempFolder {
 public:
   CString path(const char* name) const { return (*this / name).c_str(); }
   CString file(const char* name, const std::string& bytes) const { return TempFolder::file(name, bytes).c_str(); }
+  // Read-only for everyone, root too.
+  CString readOnlyFile(const char* name, const std::string& bytes) const {
+    const CString path = file(name, bytes);
+    fs::permissions(static_cast<const char*>(path), fs::perms::owner_read | fs::perms::group_read |
+                                                        fs::perms::others_read);
+    return path;
+  }
 };
 
 std::unique_ptr<CFileException> openFailure(const CString& path, UINT flags) {
@@ -99,9 +106,7 @@ TEST(CFileTest, OpensExistingFilesAndCreatesOnlyWhenAsked) {
 TEST(CFileTest, StatusReportsSizeAndAttributes) {
   const ScratchFolder folder;
   const CString writable = folder.file("writable.avi", std::string(300, 'x'));
-  const CString readOnly = folder.file("read-only.avi", "abc");
-  fs::permissions(static_cast<const char*>(readOnly), fs::perms::owner_read | fs::perms::group_read |
-                                                          fs::perms::others_read);
+  const CString readOnly = folder.readOnlyFile("read-only.avi", "abc");
   struct Case {
     CString path;
     ULONGLONG size;
@@ -176,9 +181,7 @@ TEST(CFileFindTest, ListsEveryEntryIncludingTheLastAndTheDots) {
 TEST(CFileFindTest, ReadOnlyAndLengthAreEachEntrysOwn) {
   const ScratchFolder folder;
   folder.file("writable.avi", std::string(300, 'x'));
-  const CString readOnly = folder.file("read-only.avi", "abc");
-  fs::permissions(static_cast<const char*>(readOnly), fs::perms::owner_read | fs::perms::group_read |
-                                                          fs::perms::others_read);
+  folder.readOnlyFile("read-only.avi", "abc");
   struct Listed {
     bool readOnly;
     ULONGLONG length;
