@@ -36,6 +36,6 @@ private:
   bool m_hasNext;
   mutable bool m_restRead;           // the current entry's data is whole
   mutable WIN32_FIND_DATAA m_found;  // current entry
-  WIN32_FIND_DATAA m_next;   // entry after it, read ahead to know whether the current one is last
-  CString m_strRoot;         // folder of the pattern, ending with the separator
+  WIN32_FIND_DATAA m_next;           // entry after it, read ahead to know whether the current one is last
+  CString m_strRoot;                 // folder of the pattern, ending with the separator
 };
