@@ -68,9 +68,38 @@ TEST(FileAttributes, FolderAndHiddenBits) {
   EXPECT_EQ(dotHidden, !kOnWindows);
 }
 
+// What a folder listing says of an entry, and what is read of it alone, agree.
+TEST(FileAttributes, ExtendedDataAgreesWithTheFolderListing) {
+  TempFolder folder;
+  folder.file("clip.avi", std::string(300, 'x'));
+  makeReadOnly(folder.file("locked.avi", "abc"));
+  folder.folder("sub");
+  int compared = 0;
+  WIN32_FIND_DATAA listed{};
+  HANDLE find = FindFirstFileA((folder / "*").c_str(), &listed);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do {
+    const std::string name = listed.cFileName;
+    if (name == "." || name == "..") continue;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA((folder / name).c_str(), GetFileExInfoStandard, &data)) << name;
+    EXPECT_EQ(data.dwFileAttributes, listed.dwFileAttributes) << name;
+    EXPECT_EQ(data.nFileSizeLow, listed.nFileSizeLow) << name;
+    EXPECT_EQ(data.nFileSizeHigh, listed.nFileSizeHigh) << name;
+    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, listed.ftLastWriteTime.dwLowDateTime) << name;
+    EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, listed.ftLastWriteTime.dwHighDateTime) << name;
+    ++compared;
+  } while (FindNextFileA(find, &listed));
+  FindClose(find);
+  EXPECT_EQ(compared, 3);
+}
+
 TEST(FileAttributes, MissingFileOrFolderFails) {
   TempFolder folder;
   EXPECT_EQ(GetFileAttributesA((folder / "missing.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_FALSE(GetFileAttributesExA((folder / "missing.avi").c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesA((folder / "missing" + TempFolder::kSeparator + "clip.avi").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));

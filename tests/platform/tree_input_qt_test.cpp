@@ -154,6 +154,19 @@ TEST_F(TreeInput, AsteriskDoesNotExpandEverything) {
   EXPECT_EQ(state(m_folder) & TVIS_EXPANDED, 0u);
 }
 
+// The folder tree fills a large folder without drawing: the view paints again, with every item
+// that came meanwhile, once drawing is back on.
+TEST_F(TreeInput, ItemsInsertedWhileRedrawIsOffShowOnceItIsOn) {
+  SendMessageA(m_tree, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(m_view->updatesEnabled());
+  HTREEITEM later = insert(TVI_ROOT, "later");
+  SendMessageA(m_tree, WM_SETREDRAW, TRUE, 0);
+  settle();
+  EXPECT_TRUE(m_view->updatesEnabled());
+  EXPECT_EQ(m_view->model()->rowCount(), 3);
+  EXPECT_TRUE(m_view->viewport()->rect().contains(centerOf(later)));
+}
+
 // What the folder tree does: replace the placeholder inside the notification, or put it back.
 TEST_F(TreeInput, HandlerMayRebuildTheChildrenOfTheItemThatExpanded) {
   m_onNotify = [this](const NMTREEVIEWA& notification) {

@@ -91,6 +91,10 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text().size());
+    case WM_SETREDRAW:
+      // Enabling again schedules a repaint of the whole window, as InvalidateRect would.
+      if (m_widget) m_widget->setUpdatesEnabled(wParam != 0);
+      return 0;
     default:
       return 0;
   }
