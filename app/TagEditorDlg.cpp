@@ -4,10 +4,9 @@
 
 #include "AboutDlg.h"
 #include "ErrorText.h"
-#include "FieldWidths.h"
 #include "PathLines.h"
 #include "Resource.h"
-#include "TagLists.h"
+#include "TagField.h"
 #include "TagUpdate.h"
 
 // Another program's lock on the file is waited for this long, under the wait cursor: long enough
@@ -45,6 +44,18 @@ CTagEditorDlg::CTagEditorDlg(CWnd* pParent)
 
 CTagEditorDlg::~CTagEditorDlg() = default;
 
+CString CTagEditorDlg::* const CTagEditorDlg::kTextMembers[] = {&CTagEditorDlg::m_strMovie, &CTagEditorDlg::m_strAuthor,
+                                                                &CTagEditorDlg::m_strYear, &CTagEditorDlg::m_strComment,
+                                                                nullptr, nullptr};
+
+CString& CTagEditorDlg::textOf(const velmora::TagField& field) {
+  return this->*kTextMembers[static_cast<std::size_t>(field.id)];
+}
+
+CComboBox& CTagEditorDlg::listOf(const velmora::TagField& field) {
+  return field.kind == velmora::FieldKind::Genre ? m_genreCombo : m_ratingCombo;
+}
+
 BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()
@@ -63,14 +74,11 @@ void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_GENRE, m_genreCombo);
   DDX_Control(pDX, IDC_TREE, m_tree);
   DDX_Control(pDX, IDC_RATING, m_ratingCombo);
-  DDX_Text(pDX, IDC_AUTHOR, m_strAuthor);
-  DDV_MaxChars(pDX, m_strAuthor, maxBytesOf(velmora::kAuthorWidth));
-  DDX_Text(pDX, IDC_COMMENT, m_strComment);
-  DDV_MaxChars(pDX, m_strComment, maxBytesOf(velmora::kCommentWidth));
-  DDX_Text(pDX, IDC_MOVIE, m_strMovie);
-  DDV_MaxChars(pDX, m_strMovie, maxBytesOf(velmora::kMovieWidth));
-  DDX_Text(pDX, IDC_YEAR, m_strYear);
-  DDV_MaxChars(pDX, m_strYear, maxBytesOf(velmora::kYearWidth));
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed()) continue;
+    DDX_Text(pDX, FormFields::controlOf(field), textOf(field));
+    DDV_MaxChars(pDX, textOf(field), maxBytesOf(field.width));
+  }
   DDX_Check(pDX, IDC_HAVETAG, m_bHaveTag);
 }
 
@@ -123,12 +131,13 @@ void CTagEditorDlg::appendAboutEntry() {
 }
 
 void CTagEditorDlg::fillLists() {
-  m_ratingCombo.ResetContent();
-  m_genreCombo.ResetContent();
-  for (const char* rating : velmora::kRatingNames) m_ratingCombo.AddString(rating);
-  m_ratingCombo.SetCurSel(0);
-  for (const char* genre : velmora::kGenreNames) m_genreCombo.AddString(genre);
-  m_genreCombo.SetCurSel(0);
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (!field.isListed()) continue;
+    CComboBox& list = listOf(field);
+    list.ResetContent();
+    for (const char* name : field.list) list.AddString(name);
+    list.SetCurSel(0);
+  }
 }
 
 void CTagEditorDlg::OnSysCommand(UINT nID, LPARAM lParam) {
@@ -227,12 +236,12 @@ bool CTagEditorDlg::saveBeforeLeaving() {
 }
 
 void CTagEditorDlg::ShowTag() {
-  selectOrClear(m_genreCombo, velmora::genreIndexOf(m_tag.GetGenre()));
-  selectOrClear(m_ratingCombo, m_tag.GetRating());
-  m_strAuthor = m_tag.GetAuthor();
-  m_strMovie = m_tag.GetMovie();
-  m_strComment = m_tag.GetComment();
-  m_strYear = m_tag.GetYear();
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed())
+      selectOrClear(listOf(field), field.listNumber(m_tag));
+    else
+      textOf(field) = (m_tag.*field.text)();
+  }
   UpdateData(FALSE);
 }
 
@@ -244,8 +253,8 @@ bool CTagEditorDlg::saveForm() {
   if (refusesSaving()) return false;
   // A refused field has been reported and has the focus: nothing is written until it is mended.
   if (!UpdateData(TRUE)) return false;
-  if (const velmora::WriteOutcome outcome = writeMerged(); outcome.result != velmora::WriteResult::Done) {
-    reportFailedSave(outcome);
+  if (const velmora::WriteResult result = writeMerged(); result.kind != velmora::WriteResult::Kind::Done) {
+    reportFailedSave(result);
     return false;
   }
   m_bHaveTag = TRUE;
@@ -273,45 +282,47 @@ bool CTagEditorDlg::refusesSaving() {
 
 // Under the save's lock the file is read again: a field the user left alone keeps what another
 // program may have written there since the load.
-velmora::WriteOutcome CTagEditorDlg::writeMerged() {
+velmora::WriteResult CTagEditorDlg::writeMerged() {
   const FormFields form = FormFields::read(*this);
   CWaitCursor waiting;
   velmora::TagUpdate update(m_tag.GetPath(), velmora::TagUpdate::Times::Change, {kSaveLockWait, {}});
   const velmora::TagReading& reading = update.reading();
-  if (reading.status() == velmora::TagReading::Status::Locked) return {velmora::WriteResult::Locked};
-  if (reading.status() == velmora::TagReading::Status::Changed) return {velmora::WriteResult::Changed};
-  if (!reading.isKnown()) return {velmora::WriteResult::Failed, reading.error()};
+  using Kind = velmora::WriteResult::Kind;
+  if (reading.status() == velmora::TagReading::Status::Locked) return {Kind::Locked};
+  if (reading.status() == velmora::TagReading::Status::Changed) return {Kind::Changed};
+  if (!reading.isKnown()) return velmora::WriteResult::failed(reading.failure());
   m_tag.takeReading(reading);
   // A file with no tag has nothing to keep: the whole form goes in.
   form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
   return update.write(m_tag.trailerBytes());
 }
 
-void CTagEditorDlg::reportFailedSave(velmora::WriteOutcome outcome) {
+void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
+  using Kind = velmora::WriteResult::Kind;
   CString message;
   const char* path = m_tag.GetPath();
-  switch (outcome.result) {
-    case velmora::WriteResult::Locked:
+  switch (result.kind) {
+    case Kind::Locked:
       message.Format("%s is locked by another program.", static_cast<const char*>(fileNameOf(path)));
       break;
-    case velmora::WriteResult::Changed:
+    case Kind::Changed:
       message.Format("Could not save the tag to %s: it changed while being saved.", path);
       break;
-    case velmora::WriteResult::TooShort:
+    case Kind::TooShort:
       message.Format("Could not save the tag to %s: it ends with the tag's magic but is shorter than a tag.", path);
       break;
-    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(outcome.error).c_str()); break;
+    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(result.error.code).c_str()); break;
   }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }
 
 void CTagEditorDlg::OnClearFields() {
-  m_genreCombo.SetCurSel(0);
-  m_ratingCombo.SetCurSel(0);
-  m_strAuthor = "";
-  m_strMovie = "";
-  m_strComment = "";
-  m_strYear = "";
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed())
+      listOf(field).SetCurSel(0);
+    else
+      textOf(field) = "";
+  }
   UpdateData(FALSE);
   rememberForm(true);
 }

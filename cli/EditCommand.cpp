@@ -8,7 +8,7 @@
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "ShownName.h"
-#include "TagLists.h"
+#include "TagField.h"
 #include "TagUpdate.h"
 #include "TerminalText.h"
 
@@ -31,15 +31,16 @@ std::string quotedValue(const char* value) { return '"' + TerminalText::safeValu
 
 std::string listed(int number, const char* name) { return name ? name : std::to_string(number); }
 
-void describeText(std::string& change, const char* field, const char* before, const char* after) {
-  if (std::strcmp(before, after) == 0) return;
-  change += (change.empty() ? "" : ", ") + std::string(field) + " " + quotedValue(before) + " -> " + quotedValue(after);
-}
-
-void describeListed(std::string& change, const char* field, int before, int after, const char* (*name)(int)) {
-  if (before == after) return;
-  change += (change.empty() ? "" : ", ") + std::string(field) + " " + listed(before, name(before)) + " -> " +
-            listed(after, name(after));
+// "movie \"A\" -> \"B\"" for a text, "genre Drama -> Comedy" for a listed field; nothing when equal.
+std::string describeField(const TagField& field, const CMovieTag& before, const CMovieTag& after) {
+  if (!field.isListed()) {
+    const char *was = (before.*field.text)(), *now = (after.*field.text)();
+    if (std::strcmp(was, now) == 0) return "";
+    return std::string(field.name) + " " + quotedValue(was) + " -> " + quotedValue(now);
+  }
+  const int was = field.listNumber(before), now = field.listNumber(after);
+  if (was == now) return "";
+  return std::string(field.name) + " " + listed(was, field.nameOf(was)) + " -> " + listed(now, field.nameOf(now));
 }
 
 }  // namespace
@@ -49,6 +50,7 @@ struct EditCommand::Change {
   std::string plannedKey;  // where a dry run keeps what it would have written to the file
   CMovieTag before;
   CMovieTag after;
+  FieldEdits::Checked values;  // what went from the edits onto `after`
   bool tagged = false;
 };
 
@@ -85,14 +87,14 @@ bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading)
 }
 
 // A file whose tag cannot be read is never written: the fields not given would be lost.
-bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, int timesError) {
+bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError) {
   if (!checkOpened(place, reading)) return false;
   if (reading.error() == EINVAL) {
     m_reporter.error(place.path, "not a regular file");
   } else if (reading.isKnown() && reading.tail().isWriteProtected()) {
     m_reporter.error(place.path, "File is read only");
   } else if (timesError) {
-    refuse(place.path, failure("its times cannot be kept", timesError));
+    refuse(place.path, failure("its times cannot be kept", timesError.code));
   } else if (!reading.isKnown()) {
     refuse(place.path, readingProblem(reading));
   } else if (reading.isTooShort()) {
@@ -110,7 +112,7 @@ bool EditCommand::checkWritable(const FilePlace& place) {
   bool notChanged = false;
   std::string problem;
   if (facts.writeError())
-    problem = openProblem(place, TagReading::cannotOpen(facts.writeError()), notChanged);
+    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts.writeError()}), notChanged);
   else if (m_options.keepTime && facts.timesError())
     problem = failure("its times cannot be kept", facts.timesError());
   if (problem.empty()) return true;
@@ -123,17 +125,19 @@ LockWait EditCommand::lockWait(const char* path) {
           [this, path] { m_reporter.noteNow(path, "waiting for the lock another program holds on it"); }};
 }
 
-void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {
-  switch (outcome.result) {
-    case WriteResult::Done: break;
-    case WriteResult::NotTagged: return m_reporter.note(path, kNoTag);
-    case WriteResult::TooShort: return refuse(path, kTooShortForATag);
-    case WriteResult::Changed: return refuse(path, "changed while being tagged");
-    case WriteResult::Locked: return refuse(path, "locked by another program");
-    case WriteResult::Failed: return m_reporter.error(path, failure(what, outcome.error).c_str());
+void EditCommand::reportWrite(const char* path, const WriteResult& result, const char* what) {
+  using Kind = WriteResult::Kind;
+  switch (result.kind) {
+    case Kind::Done: break;
+    case Kind::NotTagged: return m_reporter.note(path, kNoTag);
+    case Kind::TooShort: return refuse(path, kTooShortForATag);
+    case Kind::Changed: return refuse(path, "changed while being tagged");
+    case Kind::Locked: return refuse(path, "locked by another program");
+    case Kind::Failed: return m_reporter.error(path, failure(what, result.error.code).c_str());
   }
-  if (const int error = update.timesSetBackError())
-    m_reporter.error(path, failure("tag written, but the modification time could not be kept", error).c_str());
+  if (result.timesNotKept)
+    m_reporter.error(path,
+                     failure("tag written, but the modification time could not be kept", result.timesNotKept.code).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -152,14 +156,11 @@ void EditCommand::printDryRun(const char* path, const std::string& change, const
 }
 
 std::string EditCommand::describeChange(const Change& change) {
-  const CMovieTag &before = change.before, &after = change.after;
   std::string text;
-  describeText(text, "movie", before.GetMovie(), after.GetMovie());
-  describeText(text, "author", before.GetAuthor(), after.GetAuthor());
-  describeText(text, "year", before.GetYear(), after.GetYear());
-  describeText(text, "comment", before.GetComment(), after.GetComment());
-  describeListed(text, "genre", genreIndexOf(before.GetGenre()), genreIndexOf(after.GetGenre()), genreName);
-  describeListed(text, "rating", before.GetRating(), after.GetRating(), ratingName);
+  for (const TagField& field : kTagFields) {
+    const std::string described = describeField(field, change.before, change.after);
+    if (!described.empty()) text += (text.empty() ? "" : ", ") + described;
+  }
   if (!change.tagged) return "add a tag" + (text.empty() ? "" : ": " + text);
   return "set " + text;
 }
@@ -176,7 +177,7 @@ std::string EditCommand::plannedKey(const FilePlace& place) {
 bool EditCommand::replayPlanned(const std::string& key, CMovieTag& tag) const {
   const auto planned = m_plannedEdits.find(key);
   if (planned == m_plannedEdits.end()) return false;
-  for (const FieldEdits& edits : planned->second) edits.applyTo(tag);
+  for (const FieldEdits::Checked& values : planned->second) values.applyTo(tag);
   return true;
 }
 
@@ -192,11 +193,13 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
   if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before);
   if (m_options.onlyChanges && edits.empty()) return Decision::NoChange;
   std::string problem;
-  if (!edits.validate(problem)) {
+  std::optional<FieldEdits::Checked> values = edits.validate(problem);
+  if (!values) {
     refuse(path, problem);
     return Decision::Refused;
   }
-  edits.applyTo(change.after);
+  values->applyTo(change.after);
+  change.values = std::move(*values);
   // The same bytes over a tag are no change; a file without a tag still gets one.
   const bool same = change.tagged && change.before.trailerBytes() == change.after.trailerBytes();
   return same ? Decision::NoChange : Decision::Change;
@@ -209,30 +212,30 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   if (!checkReadable(place, update.reading(), update.timesError()) ||
       decide(place.path, update.reading(), edits, change) != Decision::Change)
     return;
-  reportWrite(place.path, update, update.write(change.after.trailerBytes()), "cannot write the tag");
+  reportWrite(place.path, update.write(change.after.trailerBytes()), "cannot write the tag");
 }
 
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place);
   Change change;
   change.plannedKey = plannedKey(place);
-  if (!checkReadable(place, reading, 0)) return;
+  if (!checkReadable(place, reading, {})) return;
   const Decision decision = decide(place.path, reading, edits, change);
   if (decision == Decision::Refused || (decision == Decision::Change && !checkWritable(place))) return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
-  if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(edits));
+  if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
 }
 
 void EditCommand::removeTag(const FilePlace& place) {
   if (m_options.dryRun) return planRemove(place);
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   if (!checkReadable(place, update.reading(), update.timesError())) return;
-  reportWrite(place.path, update, update.remove(), "cannot remove the tag");
+  reportWrite(place.path, update.remove(), "cannot remove the tag");
 }
 
 void EditCommand::planRemove(const FilePlace& place) {
   const TagReading reading = TagReading::ofPath(place);
-  if (!checkReadable(place, reading, 0)) return;
+  if (!checkReadable(place, reading, {})) return;
   const std::string key = plannedKey(place);
   if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);

@@ -18,8 +18,8 @@ namespace velmora {
 class OutputBuffer;
 class Reporter;
 class TagReading;
-class TagUpdate;
-struct WriteOutcome;
+struct FileError;
+struct WriteResult;
 
 // `set`, `remove` and what `import` applies: each file is changed on its own through one locked
 // read-modify-write, and any refusal is reported without stopping the others. A dry run takes the
@@ -50,7 +50,7 @@ private:
 
   LockWait lockWait(const char* path);
 
-  bool checkReadable(const FilePlace& place, const TagReading& reading, int timesError);
+  bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
   bool checkWritable(const FilePlace& place);
@@ -59,7 +59,7 @@ private:
   bool replayPlanned(const std::string& key, CMovieTag& tag) const;
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);
-  void reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what);
+  void reportWrite(const char* path, const WriteResult& result, const char* what);
   void printChange(const char* path, const std::string& change);
   void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const Change& change);
@@ -67,9 +67,9 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   Options m_options;
-  // A dry run's changes so far, by file: the edits each would have had, and those whose tag would
-  // be gone.
-  std::map<std::string, std::vector<FieldEdits>> m_plannedEdits;
+  // A dry run's changes so far, by file: the checked values each would have had, and those whose
+  // tag would be gone.
+  std::map<std::string, std::vector<FieldEdits::Checked>> m_plannedEdits;
   std::set<std::string> m_plannedRemovals;
 };
 

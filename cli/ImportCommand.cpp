@@ -27,7 +27,7 @@ void ImportCommand::run(const char* source) {
     text.resize(held + kPiece);
     const std::size_t got = std::fread(text.data() + held, 1, kPiece, file);
     text.resize(held + got);
-    if (got == 0 && std::ferror(file)) readError = errno;
+    if (got == 0 && std::ferror(file)) readError = errno ? errno : EIO;
     return got > 0;
   });
   ImportRecord record;

@@ -20,7 +20,7 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
       m_walker(
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
           [this] { drain(); }, folderLimit(m_descriptors)) {
-  if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
+  if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::csvHeader());
   m_pool = BatchPool<ShowBatch>::chosen(
       threads, filesFitting(m_descriptors), ShowBatch::kMostFiles,
       [this](ShowBatch& batch) {
