@@ -6,7 +6,7 @@ set(seams
   "velmoraAutoAnswerMessageBoxes" "velmoraLastMessageBox" "velmoraMessageBoxCount" "velmoraBeepCount"
   "velmoraImageListSerial" "velmoraIconSerial"
   "SetTimer(" "KillTimer(" "keybd_event(" "GetPixel(" "FillRect(" "CreateSolidBrush("
-  "GetWindowRect(" "MapDialogRect(" "InitCommonControls(" "InvalidateRect(" "UpdateWindow("
+  "GetWindowRect(" "MapDialogRect(" "InitCommonControls(" "UpdateWindow("
   "qt_sendShortcutOverrideEvent")
 execute_process(COMMAND ${NM} -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed OR symbols STREQUAL "")

@@ -244,6 +244,15 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+// The whole window, whatever part was asked for: a repaint of more is never wrong, and Qt
+// always paints the background first, so `erase` has nothing to choose.
+BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) {
+  QWidget* widget = widgetOf(window);
+  if (!widget) return FALSE;
+  widget->update();
+  return TRUE;
+}
+
 // A modal dialog is destroyed by DialogBoxParamA once its loop has returned.
 BOOL WINAPI DestroyWindow(HWND handle) {
   Window* window = Window::fromHandle(handle);
