@@ -58,6 +58,18 @@ bool parseLockWait(const std::string& text, Invocation& invocation, std::string&
   return false;
 }
 
+bool parseCodePage(const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned number = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  const bool whole = result.ec == std::errc{} && result.ptr == text.data() + text.size();
+  if (const std::optional<CodePage> codePage = whole ? CodePage::of(number) : std::nullopt) {
+    invocation.codePage = codePage;
+    return true;
+  }
+  error = std::string("--code-page takes ") + CodePage::kNumbers + ", not " + TerminalText::quoted(text);
+  return false;
+}
+
 constexpr OptionRule kOptions[] = {
     {"json", kShow, false, [](Invocation& i, std::string) { i.output = Output::Json; }},
     {"csv", kShow, false, [](Invocation& i, std::string) { i.output = Output::Csv; }},
@@ -66,6 +78,7 @@ constexpr OptionRule kOptions[] = {
     {"keep-time", kSet | bit(Command::Remove) | bit(Command::Import), false,
      [](Invocation& i, std::string) { i.keepTime = true; }},
     {"dry-run", kWriters, false, [](Invocation& i, std::string) { i.dryRun = true; }},
+    {"code-page", kShow | bit(Command::Import) | bit(Command::Rename), true, nullptr, parseCodePage},
     {"from-name", kSet, true, [](Invocation& i, std::string v) { i.fromName = std::move(v); }},
     {"movie", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kMovie, v); }},
     {"author", kSet, true, [](Invocation& i, std::string v) { i.edits.setText(FieldEdits::kAuthor, v); }},

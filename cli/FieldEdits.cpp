@@ -4,7 +4,7 @@
 #include "MovieTag.h"
 #include "TagLists.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
+#include "CodePage.h"
 
 #include <charconv>
 
@@ -76,13 +76,13 @@ bool FieldEdits::sameListed(const std::optional<std::string>& value, int current
 
 // A text equal to the field's bytes, or to the reading `show` printed of them (CSV holds no other
 // form of bytes that are not UTF-8), names what the file holds.
-bool FieldEdits::sameText(const std::optional<std::string>& value, const char* bytes) {
-  return value && (*value == bytes || *value == Windows1252::narrowToUtf8(bytes));
+bool FieldEdits::sameText(const std::optional<std::string>& value, const char* bytes, const CodePage& codePage) {
+  return value && (*value == bytes || *value == codePage.narrowToUtf8(bytes));
 }
 
-void FieldEdits::dropUnchanged(const CMovieTag& tag) {
+void FieldEdits::dropUnchanged(const CMovieTag& tag, const CodePage& codePage) {
   for (int field = 0; field < kTextCount; ++field)
-    if (sameText(m_texts[field], (tag.*kTextRules[field].get)())) m_texts[field].reset();
+    if (sameText(m_texts[field], (tag.*kTextRules[field].get)(), codePage)) m_texts[field].reset();
   if (sameListed(m_genre, genreIndexOf(tag.GetGenre()), findGenre)) m_genre.reset();
   if (sameListed(m_rating, tag.GetRating(), findRating)) m_rating.reset();
 }

@@ -7,6 +7,8 @@ class CMovieTag;
 
 namespace velmora {
 
+class CodePage;
+
 // The field values given to `set`, checked against the trailer's widths and the lists.
 // Fields not given are left alone, to the byte.
 class FieldEdits {
@@ -26,9 +28,9 @@ public:
   bool empty() const;
   // Takes every field `other` gives, over what this one holds.
   void overrideWith(const FieldEdits& other);
-  // Leaves out each field whose value the record holds already, as bytes or as their reading:
-  // its bytes then stay as they are.
-  void dropUnchanged(const CMovieTag& tag);
+  // Leaves out each field whose value the record holds already, as bytes or as their reading in
+  // `codePage`: its bytes then stay as they are.
+  void dropUnchanged(const CMovieTag& tag, const CodePage& codePage);
 
   // Resolves names and numbers; false with `problem` describing the first bad value.
   bool validate(std::string& problem);
@@ -38,7 +40,7 @@ public:
 
 private:
   bool gives(int field) const;
-  static bool sameText(const std::optional<std::string>& value, const char* bytes);
+  static bool sameText(const std::optional<std::string>& value, const char* bytes, const CodePage& codePage);
   static bool sameListed(const std::optional<std::string>& value, int current, int (*find)(std::string_view));
   bool validateText(Text field, std::string& problem) const;
   static bool resolve(const std::optional<std::string>& value, const char* what, int (*find)(std::string_view),

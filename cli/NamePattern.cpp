@@ -4,7 +4,7 @@
 #include "MovieTag.h"
 #include "TagLists.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
+#include "CodePage.h"
 
 #include <algorithm>
 
@@ -106,7 +106,8 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
 
 // A genre or rating outside its list has no name to give, and an empty genre field no genre,
 // though the editor would show it as the list's first.
-bool NamePattern::fieldText(Field field, const CMovieTag& tag, std::string& text, std::string& problem) {
+bool NamePattern::fieldText(Field field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
+                            std::string& problem) {
   if (field == Field::Rating) return listedName("rating", tag.GetRating(), ratingName(tag.GetRating()), text, problem);
   const char* const texts[] = {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment(), tag.GetGenre()};
   const char* value = texts[static_cast<std::size_t>(field)];
@@ -116,7 +117,7 @@ bool NamePattern::fieldText(Field field, const CMovieTag& tag, std::string& text
   }
   const int genre = genreIndexOf(value);
   if (field == Field::Genre) return listedName("genre", genre, genreName(genre), text, problem);
-  text = Windows1252::narrowToUtf8(value);
+  text = codePage.narrowToUtf8(value);
   return true;
 }
 
@@ -129,14 +130,14 @@ bool NamePattern::listedName(const char* what, int number, const char* name, std
   return false;
 }
 
-bool NamePattern::format(const CMovieTag& tag, std::string& name, std::string& problem) const {
+bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::string& name, std::string& problem) const {
   name.clear();
   std::string text;
   for (const Piece& piece : m_pieces) {
     if (piece.field == Field::None) {
       name += piece.text;
     } else if (piece.field != Field::Ignored) {
-      if (!fieldText(piece.field, tag, text, problem)) return false;
+      if (!fieldText(piece.field, tag, codePage, text, problem)) return false;
       name += text;
     }
   }

@@ -84,7 +84,7 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
     problem = "has no tag";
     return false;
   }
-  if (!m_pattern.format(tag, name, problem)) return false;
+  if (!m_pattern.format(tag, m_codePage, name, problem)) return false;
   for (char& c : name)
     if (kNotInNames.find(c) != std::string_view::npos) c = '_';
   if (name.empty() || name == "." || name == "..") {

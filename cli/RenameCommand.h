@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage.h"
 #include "FileFacts.h"
 #include "NamePattern.h"
 
@@ -18,8 +19,9 @@ class Reporter;
 // would have freed and taken, and asks whether each folder could be written instead of renaming.
 class RenameCommand {
 public:
-  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun)
-      : m_reporter(reporter), m_out(out), m_pattern(pattern), m_dryRun(dryRun) {}
+  // Tag text that is not UTF-8 is read in `codePage`.
+  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage, bool dryRun)
+      : m_reporter(reporter), m_out(out), m_pattern(pattern), m_codePage(codePage), m_dryRun(dryRun) {}
 
   void run(const std::vector<const char*>& paths);
 
@@ -40,6 +42,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   const NamePattern& m_pattern;
+  CodePage m_codePage;
   bool m_dryRun;
   // A dry run's renames so far: the names they would have freed and taken.
   std::set<std::string> m_freed, m_taken;

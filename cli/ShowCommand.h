@@ -22,7 +22,7 @@ class TagReading;
 class ShowCommand {
 public:
   // `threads` 0: the usable cores, once the first kFilesAlone files are done.
-  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, unsigned threads);
+  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads);
 
   void show(const char* path);
   void finish();
@@ -45,6 +45,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   TagPrinter::Format m_format;
+  CodePage m_codePage;
   std::size_t m_descriptors;  // free at the start
   unsigned m_threads;
   bool m_waitForLongRun;

@@ -5,7 +5,6 @@
 #include "ShownName.h"
 #include "TagLists.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
 
 #include <charconv>
 #include <string_view>
@@ -45,7 +44,7 @@ void TagPrinter::jsonNameOrNull(const char* name) {
 // null for each, so that importing the record back adds no tag.
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   m_out.append("{\"path\":");
-  appendJsonBytes(m_out, path, false);
+  appendJsonBytes(m_out, path);
   if (!tag.HasTag()) {
     m_out.append(kUntaggedJson);
     return;
@@ -58,7 +57,7 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
                                                             {",\"comment\":", tag.GetComment()}};
   for (const auto& [key, text] : texts) {
     m_out.append(key);
-    appendJsonBytes(m_out, text, true);
+    appendJsonBytes(m_out, text, &m_codePage);
   }
   m_out.append(",\"genre\":");
   appendNumber(genre);
@@ -76,7 +75,7 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
 void TagPrinter::textLine(const char* label, const char* value) {
   m_out.append("  ");
   m_out.append(label);
-  m_out.append(TerminalText::safeValue(Windows1252::narrowToUtf8(value)));
+  m_out.append(TerminalText::safeValue(m_codePage.narrowToUtf8(value)));
   m_out += '\n';
 }
 
@@ -107,10 +106,10 @@ void TagPrinter::printText(const char* path, const CMovieTag& tag) {
 
 
 // RFC 4180: a cell holding a comma, a quote or a line break is quoted, its quotes doubled. Bytes
-// that are not UTF-8 get their Windows-1252 reading, which a spreadsheet can show but which
-// would not give the same bytes back.
+// that are not UTF-8 get their legacy reading, which a spreadsheet can show but which would not
+// give the same bytes back.
 bool TagPrinter::csvCell(const char* bytes, char separator) {
-  const std::string text = Windows1252::narrowToUtf8(bytes);
+  const std::string text = m_codePage.narrowToUtf8(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     m_out += text;
   } else {

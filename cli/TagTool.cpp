@@ -61,6 +61,9 @@ constexpr const char* kHelp =
     "                            another program holds on a file (default 10, 0 not at all);\n"
     "                            after a second the file is named, and when the time is up it\n"
     "                            is left alone and the others go on\n"
+    "  --code-page N             with show, import and rename: the Windows code page that\n"
+    "                            text which is not UTF-8 is read in (874, 932, 936, 949,\n"
+    "                            950, 1250 to 1258; default: the one of the user's locale)\n"
     "  --help, --version\n"
     "\n"
     "Patterns: {movie} {author} {year} {comment} {genre} {rating}, and {_} for any text\n"
@@ -81,7 +84,8 @@ constexpr const char* kHelp =
     "--json: one object per line with path, tagged, movie, author, year, comment, genre,\n"
     "genre_name, rating, rating_name; for a file without a tag every field is null. A path\n"
     "or text field that is not valid UTF-8 is an object {\"bytes\": base64 of its exact\n"
-    "bytes}; a field also has \"text\", its bytes read as Windows-1252. --csv has the same\n"
+    "bytes}; a field also has \"text\", its bytes read in the legacy code page, and\n"
+    "\"code_page\", that code page's number. --csv has the same\n"
     "columns (RFC 4180), empty for a file without a tag; a file that is not UTF-8\n"
     "throughout is reported, as CSV cannot keep its bytes. import reads either back (a UTF-8\n"
     "byte-order mark may come first), sets only the fields a record holds (genre and rating\n"
@@ -150,7 +154,8 @@ int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
   constexpr TagPrinter::Format kFormats[] = {TagPrinter::Format::Text, TagPrinter::Format::Json, TagPrinter::Format::Csv};
-  ShowCommand command(reporter, out, kFormats[static_cast<int>(invocation.output)], invocation.jobs);
+  ShowCommand command(reporter, out, kFormats[static_cast<int>(invocation.output)], codePageOf(invocation),
+                      invocation.jobs);
   for (const char* path : invocation.paths) command.show(path);
   command.finish();
   return finish(reporter, out);
@@ -163,7 +168,8 @@ int TagTool::edit(Invocation& invocation) {
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
   EditCommand command(reporter, out,
-                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait});
+                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
+                       codePageOf(invocation)});
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, command).run(invocation.paths[0]);
     return finish(reporter, out);
@@ -209,9 +215,11 @@ int TagTool::rename(const Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
   reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, invocation.dryRun).run(files);
+  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun).run(files);
   return finish(reporter, out);
 }
+
+CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }
 
 int TagTool::usageError(const std::string& error) {
   std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());

@@ -1,0 +1,178 @@
+// Text that is not UTF-8, as older versions wrote it on non-Western systems, reads in the code
+// page of the user's locale or the one --code-page names: in text output, in JSON's "text", in
+// the names rename gives, and where import compares a cell with what show printed.
+#include "ToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+using namespace velmora::test;
+
+namespace {
+
+using CodePageTest = ToolFixture;
+
+// Фильм in code page 1251, and ソ表 in 932, whose 0x5C trail bytes are no backslashes.
+const std::string kRussian = "\xd4\xe8\xeb\xfc\xec", kRussianUtf8 = "\xd0\xa4\xd0\xb8\xd0\xbb\xd1\x8c\xd0\xbc";
+const std::string kJapanese = "\x83\x5c\x95\x5c", kJapaneseUtf8 = "\xe3\x82\xbd\xe8\xa1\xa8";
+const std::string kCsvHeader = "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n";
+// The 1251 bytes read as Windows-1252: Ôèëüì.
+const std::string kRussianAsWestern = "\xc3\x94\xc3\xa8\xc3\xab\xc3\xbc\xc3\xac";
+
+// Runs the companion in the locale `name` (nullptr: the tests' Western one), as a user's session
+// would start it. Wine takes a program's locale from LC_ALL as Linux does.
+class InLocale {
+public:
+  explicit InLocale(const char* name) : m_name(name) {
+#ifdef _WIN32
+    if (name) ::SetEnvironmentVariableA("LC_ALL", name);
+#endif
+  }
+  ~InLocale() {
+#ifdef _WIN32
+    if (m_name) ::SetEnvironmentVariableA("LC_ALL", nullptr);
+#endif
+  }
+  InLocale(const InLocale&) = delete;
+  InLocale& operator=(const InLocale&) = delete;
+
+  std::function<void()> inChild() const {
+#ifdef _WIN32
+    return {};
+#else
+    const char* name = m_name;
+    return [name] {
+      if (name) ::setenv("LC_ALL", name, 1);
+    };
+#endif
+  }
+
+private:
+  const char* m_name;
+};
+
+struct Case {
+  const char* locale;
+  std::vector<std::string> options;
+  std::string bytes, utf8;
+  unsigned codePage;
+};
+
+const Case kCases[] = {
+    {"ru_RU.UTF-8", {}, kRussian, kRussianUtf8, 1251},
+    {"ja_JP.UTF-8", {}, kJapanese, kJapaneseUtf8, 932},
+    {nullptr, {"--code-page", "1251"}, kRussian, kRussianUtf8, 1251},
+    {nullptr, {"--code-page=932"}, kJapanese, kJapaneseUtf8, 932},
+    {"ru_RU.UTF-8", {"--code-page", "1252"}, kRussian, kRussianAsWestern, 1252},  // the option wins
+    {nullptr, {}, kRussian, kRussianAsWestern, 1252},
+};
+
+std::vector<std::string> command(const char* name, const std::vector<std::string>& options,
+                                 const std::vector<std::string>& operands) {
+  std::vector<std::string> args{name};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), operands.begin(), operands.end());
+  return args;
+}
+
+std::string describe(const Case& c) {
+  std::string text = c.locale ? c.locale : "Western locale";
+  for (const std::string& option : c.options) text += " " + option;
+  return text;
+}
+
+}  // namespace
+
+TEST_F(CodePageTest, ShowReadsLegacyTextInTheLocalesCodePageOrTheOneGiven) {
+  for (const Case& c : kCases) {
+    const InLocale locale(c.locale);
+    const std::string path = file("a.avi", makeTrailer({c.bytes, "", "", "Caf\xc3\xa9", "000", 0}));
+    const ToolRun text = run(command("show", c.options, {path}), locale.inChild());
+    EXPECT_EQ(text.status, 0) << describe(c) << text.err;
+    EXPECT_NE(text.out.find("  Movie:   " + c.utf8 + "\n"), std::string::npos) << describe(c) << text.out;
+    EXPECT_NE(text.out.find("  Comment: Caf\xc3\xa9\n"), std::string::npos) << describe(c) << ": UTF-8 stays";
+
+    const ToolRun json = run(command("show", c.options, {"--json", path}), locale.inChild());
+    const std::string movie = "\"movie\":{\"bytes\":\"" + base64(c.bytes) + "\",\"text\":\"" + c.utf8 +
+                              "\",\"code_page\":" + std::to_string(c.codePage) + "}";
+    EXPECT_NE(json.out.find(movie), std::string::npos) << describe(c) << json.out;
+    EXPECT_NE(json.out.find("\"comment\":\"Caf\xc3\xa9\""), std::string::npos) << describe(c) << json.out;
+  }
+}
+
+// What show --json prints, "code_page" included, imports back without a change.
+TEST_F(CodePageTest, JsonWithTheCodePageImportsBackUnchanged) {
+  const std::string path = file("a.avi", movieData(40) + makeTrailer({kRussian, "", "", "", "000", 0}));
+  const std::string before = readFile(path);
+  const ToolRun shown = run({"show", "--json", "--code-page", "1251", path});
+  ASSERT_NE(shown.out.find("\"code_page\":1251"), std::string::npos) << shown.out;
+  const ToolRun imported = run({"import", file("t.jsonl", shown.out)});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(CodePageTest, RenameNamesFilesFromTheirTagsReadInTheCodePage) {
+  int index = 0;
+  for (const Case& c : kCases) {
+    const InLocale locale(c.locale);
+    // A folder each: the new names are UTF-8, which the companion reaches on Windows too.
+    const std::string folder = "case" + std::to_string(index++);
+    makeFolder(m_dir.path(folder));
+    const std::string path = file(folder + "/a.avi", makeTrailer({c.bytes, "", "", "", "000", 0}));
+    const ToolRun result = run(command("rename", c.options, {"{movie}", path}), locale.inChild());
+    EXPECT_EQ(result.err, "") << describe(c);
+    EXPECT_TRUE(exists(m_dir.path(folder + "/" + c.utf8 + ".avi"))) << describe(c);
+  }
+}
+
+// A CSV cell still holding what show printed keeps the field's bytes only when it is read in the
+// same code page; read in another, the cell is new text and goes in as UTF-8.
+TEST_F(CodePageTest, CsvImportKeepsTheBytesOfCellsLeftAsShownInTheSameCodePage) {
+  const std::string tag = makeTrailer({kRussian, "Old", "", "", "000", 0});
+  const std::string csv = kCsvHeader + "a.avi,true," + kRussianUtf8 + ",New,,,0,,0,\r\n";
+  const struct {
+    const char* locale;
+    std::vector<std::string> options;
+    std::string movie;
+  } cases[] = {
+      {nullptr, {"--code-page", "1251"}, kRussian},
+      {"ru_RU.UTF-8", {}, kRussian},
+      {nullptr, {}, kRussianUtf8},
+  };
+  for (const auto& c : cases) {
+    const InLocale locale(c.locale);
+    const std::string path = file("a.avi", movieData(40) + tag);
+    std::string records = csv;
+    records.replace(records.find("a.avi"), 5, path);
+    const ToolRun result = run(command("import", c.options, {file("t.csv", records)}), locale.inChild());
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string trailer = readFile(path).substr(40);
+    EXPECT_EQ(trailer.substr(0, 32), c.movie + std::string(32 - c.movie.size(), '\0')) << (c.locale ? c.locale : "-");
+    EXPECT_EQ(trailer.substr(32, 3), "New");
+  }
+}
+
+TEST_F(CodePageTest, OnlyTheLegacyCodePagesAreTakenAndOnlyWhereTextIsRead) {
+  const std::string path = file("f.avi", "data");
+  const std::vector<std::vector<std::string>> cases = {
+      {"show", "--code-page", "437", path},     {"show", "--code-page", "65001", path},
+      {"show", "--code-page=1251x", path},      {"show", "--code-page", "-1251", path},
+      {"show", "--code-page", "", path},        {"remove", "--code-page", "1251", path},
+      {"set", "--code-page", "1251", "--movie", "x", path}, {"show", path, "--code-page"},
+  };
+  for (const auto& args : cases) {
+    const ToolRun result = run(args);
+    EXPECT_EQ(result.status, 2) << args[1] << " " << args[2];
+    EXPECT_NE(result.err.find("velmora-tag --help"), std::string::npos) << result.err;
+  }
+  const ToolRun refused = run({"show", "--code-page", "437", path});
+  EXPECT_NE(refused.err.find("874, 932, 936, 949, 950 or 1250 to 1258"), std::string::npos) << refused.err;
+  EXPECT_EQ(readFile(path), "data");
+}
