@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,11 @@ protected:
   std::string selectedLabel() const;
 
   void click(int id);
-  // ASCII text works on both systems; other UTF-8 text on Linux only.
   void typeInto(int id, const std::string& utf8);
   void replaceText(int id, const std::string& utf8);
   std::string text(int id) const;
+  // What the control shows, in UTF-8, whatever bytes it was given.
+  std::string shownText(int id) const;
   int selectionOf(int comboId) const;
   void choose(int comboId, int index);
   bool haveTagChecked() const;
@@ -92,6 +94,23 @@ private:
   void expandSelected();
 
   static std::string s_folder;
+};
+
+// The user's locale for the span of a test. On Linux it is set (only its name counts, so it need
+// not be generated); a Windows process keeps the one it started with (Wine takes it from
+// LC_ALL), so `active` tells whether that is the one asked for, by its code page.
+class TestLocale {
+public:
+  TestLocale(const char* posixName, unsigned codePage);
+  ~TestLocale();
+  TestLocale(const TestLocale&) = delete;
+  TestLocale& operator=(const TestLocale&) = delete;
+
+  bool active() const { return m_active; }
+
+private:
+  std::optional<std::string> m_saved;
+  bool m_active;
 };
 
 // Lets pending messages and events, posted notifications included, run.

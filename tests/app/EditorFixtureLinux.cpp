@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +143,22 @@ void EditorFixture::typeInto(int id, const std::string& utf8) {
     QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
   }
   settle();
+}
+
+std::string EditorFixture::shownText(int id) const {
+  return static_cast<QLineEdit*>(widgetOf(control(id)))->text().toStdString();
+}
+
+TestLocale::TestLocale(const char* posixName, unsigned) : m_active(true) {
+  if (const char* saved = std::getenv("LC_ALL")) m_saved = saved;
+  ::setenv("LC_ALL", posixName, 1);
+}
+
+TestLocale::~TestLocale() {
+  if (m_saved)
+    ::setenv("LC_ALL", m_saved->c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 void EditorFixture::replaceText(int id, const std::string& utf8) {

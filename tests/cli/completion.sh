@@ -29,7 +29,9 @@ expect() {
 expect 'import' velmora-tag im
 expect 'remove rename ratings' velmora-tag r
 expect '--json --jobs' velmora-tag show --j
-expect '--dry-run' velmora-tag rename --
+expect '--dry-run --code-page' velmora-tag rename --
+expect '--code-page' velmora-tag import --c
+expect '1250 1251 1252 1253 1254 1255 1256 1257 1258' velmora-tag show --code-page 125
 expect '--from-name' velmora-tag set --fr
 expect 'Documentary Drama' velmora-tag set --genre D
 expect 'PG PG-13' velmora-tag set --rating P
