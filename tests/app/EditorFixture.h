@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "TestFiles.h"
 
 namespace velmora::test {
+
+class LocaleVariables;
 
 // What the scratch folder holds in every test; names come in the tree's order (folders first).
 inline constexpr const char* kFolderName = "Movies";
@@ -109,7 +110,7 @@ public:
   bool active() const { return m_active; }
 
 private:
-  std::optional<std::string> m_saved;
+  std::unique_ptr<LocaleVariables> m_variables;
   bool m_active;
 };
 

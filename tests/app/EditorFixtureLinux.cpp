@@ -16,6 +16,7 @@
 #include "qt/Application.h"
 #include "user32/DialogWindow.h"
 #include "EditorFixture.h"
+#include "LocaleVariables.h"
 #include "user32/Menu.h"
 #include "Resource.h"
 #include "user32/Window.h"
@@ -149,17 +150,11 @@ std::string EditorFixture::shownText(int id) const {
   return static_cast<QLineEdit*>(widgetOf(control(id)))->text().toStdString();
 }
 
-TestLocale::TestLocale(const char* posixName, unsigned) : m_active(true) {
-  if (const char* saved = std::getenv("LC_ALL")) m_saved = saved;
-  ::setenv("LC_ALL", posixName, 1);
+TestLocale::TestLocale(const char* posixName, unsigned) : m_variables(std::make_unique<LocaleVariables>()), m_active(true) {
+  m_variables->set(posixName);
 }
 
-TestLocale::~TestLocale() {
-  if (m_saved)
-    ::setenv("LC_ALL", m_saved->c_str(), 1);
-  else
-    ::unsetenv("LC_ALL");
-}
+TestLocale::~TestLocale() = default;
 
 void EditorFixture::replaceText(int id, const std::string& utf8) {
   QWidget* edit = widgetOf(control(id));

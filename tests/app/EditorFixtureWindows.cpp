@@ -226,6 +226,9 @@ std::string EditorFixture::shownText(int id) const {
   return utf8(text);
 }
 
+// Only Linux sets the locale's variables.
+class LocaleVariables {};
+
 TestLocale::TestLocale(const char*, unsigned codePage) : m_active(velmora::CodePage::user().number() == codePage) {}
 
 TestLocale::~TestLocale() = default;

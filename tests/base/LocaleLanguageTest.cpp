@@ -1,12 +1,9 @@
 // On Linux the user's legacy code page comes from the language of the locale's name.
 #include "CodePage.h"
 #include "LocaleLanguage.h"
+#include "LocaleVariables.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 using velmora::CodePage;
 using velmora::LocaleLanguage;
@@ -32,36 +29,6 @@ TEST(LocaleLanguage, NamesTheCodePageWindowsGivesTheLanguage) {
   for (const Case& c : cases) EXPECT_EQ(LocaleLanguage::codePage(c.locale), c.codePage) << c.locale;
 }
 
-namespace {
-
-// Sets the three locale variables for one test and puts back what was there.
-class LocaleEnvironment {
-public:
-  LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i)
-      if (const char* value = std::getenv(kNames[i])) m_saved[i] = value;
-  }
-  ~LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i) put(kNames[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
-  }
-  void set(const char* all, const char* ctype, const char* lang) {
-    put("LC_ALL", all);
-    put("LC_CTYPE", ctype);
-    put("LANG", lang);
-  }
-
-private:
-  static void put(const char* name, const char* value) {
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  static constexpr const char* kNames[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::optional<std::string> m_saved[3];
-};
-
-}  // namespace
 
 // The variables count in POSIX's order, an empty one not at all; the locale need not exist on
 // the system (most are never generated), as only its name is read.
@@ -75,7 +42,7 @@ TEST(LocaleLanguage, TheUserCodePageFollowsTheLocaleVariables) {
       {"", "ja_JP.UTF-8", "ru_RU", 932},       {nullptr, nullptr, "pl_PL.UTF-8", 1250},
       {nullptr, nullptr, nullptr, 1252},       {"C", nullptr, "ru_RU.UTF-8", 1252},
   };
-  LocaleEnvironment environment;
+  velmora::test::LocaleVariables environment;
   for (const Case& c : cases) {
     environment.set(c.all, c.ctype, c.lang);
     EXPECT_EQ(CodePage::user().number(), c.codePage) << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-");
