@@ -31,38 +31,6 @@ const std::string kCsvHeader = "path,tagged,movie,author,year,comment,genre,genr
 // The 1251 bytes read as Windows-1252: Ôèëüì.
 const std::string kRussianAsWestern = "\xc3\x94\xc3\xa8\xc3\xab\xc3\xbc\xc3\xac";
 
-// Starts the companion in the user locale `name` (nullptr: the tests' Western one). On Linux the
-// child gets LC_ALL, of which only the name counts. A Windows program keeps the locale of the
-// session, which Wine takes from LC_ALL at its start (the cli.cp* tests set it): there a case
-// runs only when that locale's code page is its own.
-class InLocale {
-public:
-  InLocale(const char* name, unsigned codePage) : m_name(name), m_codePage(codePage) {}
-
-  bool runsHere() const {
-#ifdef _WIN32
-    return velmora::CodePage::user().number() == m_codePage;
-#else
-    return true;
-#endif
-  }
-
-  std::function<void()> inChild() const {
-#ifdef _WIN32
-    return {};
-#else
-    const char* name = m_name;
-    return [name] {
-      if (name) ::setenv("LC_ALL", name, 1);
-    };
-#endif
-  }
-
-private:
-  const char* m_name;
-  unsigned m_codePage;
-};
-
 struct Case {
   const char* locale;  // nullptr: Western
   unsigned localeCodePage;
@@ -70,6 +38,23 @@ struct Case {
   std::string bytes, utf8;
   unsigned codePage;  // the one the text is read in
 };
+
+// Starts the companion in the case's user locale. On Linux the child gets LC_ALL, of which only
+// the name counts. A Windows program keeps the locale of the session, which Wine takes from
+// LC_ALL at its start (the cli.cp* tests set it): there a case runs only when that locale's code
+// page is its own.
+#ifdef _WIN32
+bool runsHere(const Case& c) { return velmora::CodePage::user().number() == c.localeCodePage; }
+std::function<void()> inLocale(const Case&) { return {}; }
+#else
+bool runsHere(const Case&) { return true; }
+std::function<void()> inLocale(const Case& c) {
+  const char* name = c.locale;
+  return [name] {
+    if (name) ::setenv("LC_ALL", name, 1);
+  };
+}
+#endif
 
 // The code page given, or the Western locale's.
 const Case kGiven[] = {
@@ -104,25 +89,24 @@ std::string describe(const Case& c) {
 // Text output, JSON's "text" and "code_page", and when asked the name rename gives, for one case;
 // false when the case cannot run here.
 bool CodePageTest::checkReading(const Case& c, const std::string& folder, bool rename) {
-  const InLocale locale(c.locale, c.localeCodePage);
-  if (!locale.runsHere()) return false;
+  if (!runsHere(c)) return false;
   // A folder each: the new names are UTF-8, which the companion reaches on Windows too, while a
   // test's own narrow calls there may not.
   makeFolder(m_dir.path(folder));
   const std::string path = file(folder + "/a.avi", makeTrailer({c.bytes, "", "", "Caf\xc3\xa9", "000", 0}));
-  const ToolRun text = run(command("show", c.options, {path}), locale.inChild());
+  const ToolRun text = run(command("show", c.options, {path}), inLocale(c));
   EXPECT_EQ(text.status, 0) << describe(c) << text.err;
   EXPECT_NE(text.out.find("  Movie:   " + c.utf8 + "\n"), std::string::npos) << describe(c) << text.out;
   EXPECT_NE(text.out.find("  Comment: Caf\xc3\xa9\n"), std::string::npos) << describe(c) << ": UTF-8 stays";
 
-  const ToolRun json = run(command("show", c.options, {"--json", path}), locale.inChild());
+  const ToolRun json = run(command("show", c.options, {"--json", path}), inLocale(c));
   const std::string movie = "\"movie\":{\"bytes\":\"" + base64(c.bytes) + "\",\"text\":\"" + c.utf8 +
                             "\",\"code_page\":" + std::to_string(c.codePage) + "}";
   EXPECT_NE(json.out.find(movie), std::string::npos) << describe(c) << json.out;
   EXPECT_NE(json.out.find("\"comment\":\"Caf\xc3\xa9\""), std::string::npos) << describe(c) << json.out;
 
   if (!rename) return true;
-  const ToolRun renamed = run(command("rename", c.options, {"{movie}", path}), locale.inChild());
+  const ToolRun renamed = run(command("rename", c.options, {"{movie}", path}), inLocale(c));
   EXPECT_EQ(renamed.err, "") << describe(c);
   EXPECT_EQ(run({"show", m_dir.path(folder + "/" + c.utf8 + ".avi")}).status, 0) << describe(c);
   return true;
