@@ -130,7 +130,8 @@ bool NamePattern::listedName(const char* what, int number, const char* name, std
   return false;
 }
 
-bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::string& name, std::string& problem) const {
+bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::string& name,
+                         std::string& problem) const {
   name.clear();
   std::string text;
   for (const Piece& piece : m_pieces) {

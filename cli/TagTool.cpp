@@ -168,8 +168,8 @@ int TagTool::edit(Invocation& invocation) {
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
   EditCommand command(reporter, out,
-                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
-                       codePageOf(invocation)});
+                      {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import,
+                       invocation.lockWait, codePageOf(invocation)});
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, command).run(invocation.paths[0]);
     return finish(reporter, out);
