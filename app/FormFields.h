@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "TagField.h"
+
 class CMovieTag;
 
 class FormFields {
@@ -18,8 +20,10 @@ public:
   // whose text names no entry sets nothing: the record keeps the bytes it has for that field.
   void applyChanges(const FormFields& shown, bool all, CMovieTag& tag) const;
 
+  // The edit box or list that shows `field`.
+  static int controlOf(const velmora::TagField& field);
+
 private:
-  // The texts, then Genre and Rating.
-  static constexpr std::size_t kFieldCount = 6;
-  std::array<CString, kFieldCount> m_texts;
+  // By each field's row on the form.
+  std::array<CString, velmora::kFieldCount> m_texts;
 };

@@ -4,10 +4,9 @@
 
 #include "AboutDlg.h"
 #include "ErrorText.h"
-#include "FieldWidths.h"
 #include "PathLines.h"
 #include "Resource.h"
-#include "TagLists.h"
+#include "TagField.h"
 #include "TagUpdate.h"
 
 // Another program's lock on the file is waited for this long, under the wait cursor: long enough
@@ -45,6 +44,18 @@ CTagEditorDlg::CTagEditorDlg(CWnd* pParent)
 
 CTagEditorDlg::~CTagEditorDlg() = default;
 
+CString CTagEditorDlg::* const CTagEditorDlg::kTextMembers[] = {&CTagEditorDlg::m_strMovie, &CTagEditorDlg::m_strAuthor,
+                                                                &CTagEditorDlg::m_strYear, &CTagEditorDlg::m_strComment,
+                                                                nullptr, nullptr};
+
+CString& CTagEditorDlg::textOf(const velmora::TagField& field) {
+  return this->*kTextMembers[static_cast<std::size_t>(field.id)];
+}
+
+CComboBox& CTagEditorDlg::listOf(const velmora::TagField& field) {
+  return field.kind == velmora::FieldKind::Genre ? m_genreCombo : m_ratingCombo;
+}
+
 BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()
@@ -63,14 +74,11 @@ void CTagEditorDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_GENRE, m_genreCombo);
   DDX_Control(pDX, IDC_TREE, m_tree);
   DDX_Control(pDX, IDC_RATING, m_ratingCombo);
-  DDX_Text(pDX, IDC_AUTHOR, m_strAuthor);
-  DDV_MaxChars(pDX, m_strAuthor, maxBytesOf(velmora::kAuthorWidth));
-  DDX_Text(pDX, IDC_COMMENT, m_strComment);
-  DDV_MaxChars(pDX, m_strComment, maxBytesOf(velmora::kCommentWidth));
-  DDX_Text(pDX, IDC_MOVIE, m_strMovie);
-  DDV_MaxChars(pDX, m_strMovie, maxBytesOf(velmora::kMovieWidth));
-  DDX_Text(pDX, IDC_YEAR, m_strYear);
-  DDV_MaxChars(pDX, m_strYear, maxBytesOf(velmora::kYearWidth));
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed()) continue;
+    DDX_Text(pDX, FormFields::controlOf(field), textOf(field));
+    DDV_MaxChars(pDX, textOf(field), maxBytesOf(field.width));
+  }
   DDX_Check(pDX, IDC_HAVETAG, m_bHaveTag);
 }
 
@@ -123,12 +131,13 @@ void CTagEditorDlg::appendAboutEntry() {
 }
 
 void CTagEditorDlg::fillLists() {
-  m_ratingCombo.ResetContent();
-  m_genreCombo.ResetContent();
-  for (const char* rating : velmora::kRatingNames) m_ratingCombo.AddString(rating);
-  m_ratingCombo.SetCurSel(0);
-  for (const char* genre : velmora::kGenreNames) m_genreCombo.AddString(genre);
-  m_genreCombo.SetCurSel(0);
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (!field.isListed()) continue;
+    CComboBox& list = listOf(field);
+    list.ResetContent();
+    for (const char* name : field.list) list.AddString(name);
+    list.SetCurSel(0);
+  }
 }
 
 void CTagEditorDlg::OnSysCommand(UINT nID, LPARAM lParam) {
@@ -227,12 +236,12 @@ bool CTagEditorDlg::saveBeforeLeaving() {
 }
 
 void CTagEditorDlg::ShowTag() {
-  selectOrClear(m_genreCombo, velmora::genreIndexOf(m_tag.GetGenre()));
-  selectOrClear(m_ratingCombo, m_tag.GetRating());
-  m_strAuthor = m_tag.GetAuthor();
-  m_strMovie = m_tag.GetMovie();
-  m_strComment = m_tag.GetComment();
-  m_strYear = m_tag.GetYear();
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed())
+      selectOrClear(listOf(field), field.listNumber(m_tag));
+    else
+      textOf(field) = (m_tag.*field.text)();
+  }
   UpdateData(FALSE);
 }
 
@@ -306,12 +315,12 @@ void CTagEditorDlg::reportFailedSave(velmora::WriteOutcome outcome) {
 }
 
 void CTagEditorDlg::OnClearFields() {
-  m_genreCombo.SetCurSel(0);
-  m_ratingCombo.SetCurSel(0);
-  m_strAuthor = "";
-  m_strMovie = "";
-  m_strComment = "";
-  m_strYear = "";
+  for (const velmora::TagField& field : velmora::kTagFields) {
+    if (field.isListed())
+      listOf(field).SetCurSel(0);
+    else
+      textOf(field) = "";
+  }
   UpdateData(FALSE);
   rememberForm(true);
 }

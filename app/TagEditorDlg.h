@@ -40,6 +40,9 @@ protected:
   void ShowTag();
 
 private:
+  // The member a text box exchanges with, the list a listed field is chosen in.
+  CString& textOf(const velmora::TagField& field);
+  CComboBox& listOf(const velmora::TagField& field);
   void appendAboutEntry();
   void fillLists();
   void rememberForm(bool cleared);
@@ -71,4 +74,7 @@ private:
   FormFields m_shown;
   bool m_bCleared = false;
   bool m_bRestoringSelection = false;
+
+  // By field, in the table's order; none for the listed fields.
+  static CString CTagEditorDlg::* const kTextMembers[velmora::kFieldCount];
 };

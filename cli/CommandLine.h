@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FieldEdits.h"
 #include "LockWait.h"
+#include "TagPrinter.h"
 
 #include <chrono>
 
@@ -14,11 +15,10 @@ namespace velmora {
 
 enum class Command { Help, Version, Show, Set, Remove, Import, Rename, Genres, Ratings };
 
-enum class Output { Text, Json, Csv };
-
 struct Invocation {
   Command command = Command::Help;
-  Output output = Output::Text;
+  Command helpFor = Command::Help;  // with Help: the command asked about, Help for all
+  TagPrinter::Format output = TagPrinter::Format::Text;
   unsigned jobs = 0;  // 0: chosen by the run's length
   bool keepTime = false;
   bool dryRun = false;
@@ -30,16 +30,21 @@ struct Invocation {
   std::vector<const char*> paths;
 };
 
-// Turns the arguments into an Invocation; a usage error comes back as a message.
+// Turns the arguments into an Invocation; a usage error comes back as a message. Long options
+// take "--name value" and "--name=value", short ones "-m value" and "-mvalue" and come in
+// clusters ("-nk"); "--" ends the options.
 class CommandLine {
 public:
   static bool parse(int argc, char** argv, Invocation& invocation, std::string& error);
 
 private:
   static bool parseCommand(const char* name, Invocation& invocation, std::string& error);
-  static bool parseOption(const std::string& arg, char**& next, char** end, Invocation& invocation,
-                          std::string& error);
+  static bool parseLong(const std::string& arg, char**& next, char** end, Invocation& invocation,
+                        std::string& error);
+  static bool parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation,
+                         std::string& error);
   static bool checkOperands(const Invocation& invocation, std::string& error);
+  static bool checkValues(const Invocation& invocation, std::string& error);
 };
 
 }  // namespace velmora

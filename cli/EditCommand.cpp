@@ -8,7 +8,7 @@
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "ShownName.h"
-#include "TagLists.h"
+#include "TagField.h"
 #include "TagUpdate.h"
 #include "TerminalText.h"
 
@@ -31,15 +31,16 @@ std::string quotedValue(const char* value) { return '"' + TerminalText::safeValu
 
 std::string listed(int number, const char* name) { return name ? name : std::to_string(number); }
 
-void describeText(std::string& change, const char* field, const char* before, const char* after) {
-  if (std::strcmp(before, after) == 0) return;
-  change += (change.empty() ? "" : ", ") + std::string(field) + " " + quotedValue(before) + " -> " + quotedValue(after);
-}
-
-void describeListed(std::string& change, const char* field, int before, int after, const char* (*name)(int)) {
-  if (before == after) return;
-  change += (change.empty() ? "" : ", ") + std::string(field) + " " + listed(before, name(before)) + " -> " +
-            listed(after, name(after));
+// "movie \"A\" -> \"B\"" for a text, "genre Drama -> Comedy" for a listed field; nothing when equal.
+std::string describeField(const TagField& field, const CMovieTag& before, const CMovieTag& after) {
+  if (!field.isListed()) {
+    const char *was = (before.*field.text)(), *now = (after.*field.text)();
+    if (std::strcmp(was, now) == 0) return "";
+    return std::string(field.name) + " " + quotedValue(was) + " -> " + quotedValue(now);
+  }
+  const int was = field.listNumber(before), now = field.listNumber(after);
+  if (was == now) return "";
+  return std::string(field.name) + " " + listed(was, field.nameOf(was)) + " -> " + listed(now, field.nameOf(now));
 }
 
 }  // namespace
@@ -49,6 +50,7 @@ struct EditCommand::Change {
   std::string plannedKey;  // where a dry run keeps what it would have written to the file
   CMovieTag before;
   CMovieTag after;
+  FieldEdits::Checked values;  // what went from the edits onto `after`
   bool tagged = false;
 };
 
@@ -152,14 +154,11 @@ void EditCommand::printDryRun(const char* path, const std::string& change, const
 }
 
 std::string EditCommand::describeChange(const Change& change) {
-  const CMovieTag &before = change.before, &after = change.after;
   std::string text;
-  describeText(text, "movie", before.GetMovie(), after.GetMovie());
-  describeText(text, "author", before.GetAuthor(), after.GetAuthor());
-  describeText(text, "year", before.GetYear(), after.GetYear());
-  describeText(text, "comment", before.GetComment(), after.GetComment());
-  describeListed(text, "genre", genreIndexOf(before.GetGenre()), genreIndexOf(after.GetGenre()), genreName);
-  describeListed(text, "rating", before.GetRating(), after.GetRating(), ratingName);
+  for (const TagField& field : kTagFields) {
+    const std::string described = describeField(field, change.before, change.after);
+    if (!described.empty()) text += (text.empty() ? "" : ", ") + described;
+  }
   if (!change.tagged) return "add a tag" + (text.empty() ? "" : ": " + text);
   return "set " + text;
 }
@@ -176,7 +175,7 @@ std::string EditCommand::plannedKey(const FilePlace& place) {
 bool EditCommand::replayPlanned(const std::string& key, CMovieTag& tag) const {
   const auto planned = m_plannedEdits.find(key);
   if (planned == m_plannedEdits.end()) return false;
-  for (const FieldEdits& edits : planned->second) edits.applyTo(tag);
+  for (const FieldEdits::Checked& values : planned->second) values.applyTo(tag);
   return true;
 }
 
@@ -192,11 +191,13 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
   if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before, m_options.codePage);
   if (m_options.onlyChanges && edits.empty()) return Decision::NoChange;
   std::string problem;
-  if (!edits.validate(problem)) {
+  std::optional<FieldEdits::Checked> values = edits.validate(problem);
+  if (!values) {
     refuse(path, problem);
     return Decision::Refused;
   }
-  edits.applyTo(change.after);
+  values->applyTo(change.after);
+  change.values = std::move(*values);
   // The same bytes over a tag are no change; a file without a tag still gets one.
   const bool same = change.tagged && change.before.trailerBytes() == change.after.trailerBytes();
   return same ? Decision::NoChange : Decision::Change;
@@ -220,7 +221,7 @@ void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const Decision decision = decide(place.path, reading, edits, change);
   if (decision == Decision::Refused || (decision == Decision::Change && !checkWritable(place))) return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
-  if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(edits));
+  if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
 }
 
 void EditCommand::removeTag(const FilePlace& place) {

@@ -1,27 +1,37 @@
 #pragma once
 
+#include "TagField.h"
+
+#include <array>
 #include <optional>
 #include <string>
-
-class CMovieTag;
 
 namespace velmora {
 
 class CodePage;
 
-// The field values given to `set`, checked against the trailer's widths and the lists.
-// Fields not given are left alone, to the byte.
+// The field values given to `set` or a record, as typed: checked against the trailer's widths and
+// the lists by validate(). Fields not given are left alone, to the byte.
 class FieldEdits {
 public:
-  enum Text { kMovie, kAuthor, kYear, kComment, kTextCount };
+  // Values that passed the checks: a text's bytes, a listed field's number.
+  class Checked {
+  public:
+    void applyTo(CMovieTag& tag) const;
 
-  void setText(Text field, std::string value) { m_texts[field] = std::move(value); }
-  void setGenre(std::string value) { m_genre = std::move(value); }
-  void setRating(std::string value) { m_rating = std::move(value); }
-  // Fields in the order movie, author, year, comment, genre, rating: one that a name pattern
-  // found empty is left as it is rather than cleared, unless another source gives it.
-  static constexpr int kFieldCount = kTextCount + 2;
-  void leaveAsIs(int field) { m_leftAsIs[field] = true; }
+  private:
+    friend class FieldEdits;
+    struct Value {
+      std::string text;
+      int number;  // for a listed field
+    };
+    std::array<std::optional<Value>, kFieldCount> m_values;
+  };
+
+  void set(FieldId field, std::string value) { m_values[index(field)] = std::move(value); }
+  // A field that a name pattern found empty is left as it is rather than cleared, unless another
+  // source gives it.
+  void leaveAsIs(FieldId field) { m_leftAsIs[index(field)] = true; }
   // The fields left as they are, such as "year, genre", for a dry run to name.
   std::string leftAsIs() const;
 
@@ -32,26 +42,18 @@ public:
   // `codePage`: its bytes then stay as they are.
   void dropUnchanged(const CMovieTag& tag, const CodePage& codePage);
 
-  // Resolves names and numbers; false with `problem` describing the first bad value.
-  bool validate(std::string& problem);
-
-  // Only after validate() succeeded.
-  void applyTo(CMovieTag& tag) const;
+  // Resolves names and numbers; nothing, with `problem` describing the first bad value.
+  std::optional<Checked> validate(std::string& problem) const;
 
 private:
-  bool gives(int field) const;
-  static bool sameText(const std::optional<std::string>& value, const char* bytes, const CodePage& codePage);
-  static bool sameListed(const std::optional<std::string>& value, int current, int (*find)(std::string_view));
-  bool validateText(Text field, std::string& problem) const;
-  static bool resolve(const std::optional<std::string>& value, const char* what, int (*find)(std::string_view),
-                      int count, int& index, std::string& problem);
+  static constexpr std::size_t index(FieldId field) { return static_cast<std::size_t>(field); }
+  static bool holds(const TagField& field, const std::string& value, const CMovieTag& tag,
+                    const CodePage& codePage);
+  static bool checkText(const TagField& field, const std::string& value, std::string& problem);
+  static bool resolve(const TagField& field, const std::string& value, int& number, std::string& problem);
 
-  std::optional<std::string> m_texts[kTextCount];
-  std::optional<std::string> m_genre;
-  std::optional<std::string> m_rating;
-  bool m_leftAsIs[kFieldCount] = {};
-  int m_genreIndex = -1;
-  int m_ratingIndex = -1;
+  std::array<std::optional<std::string>, kFieldCount> m_values;
+  std::array<bool, kFieldCount> m_leftAsIs = {};
 };
 
 }  // namespace velmora

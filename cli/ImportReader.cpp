@@ -1,6 +1,8 @@
 #include "ImportReader.h"
 
 #include "JsonLineParser.h"
+#include "TagField.h"
+#include "TagPrinter.h"
 #include "TerminalText.h"
 
 #include <algorithm>
@@ -10,18 +12,15 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kIgnored[] = {"tagged", "genre_name", "rating_name"};
 
-struct TextName {
-  std::string_view name;
-  FieldEdits::Text field;
-};
-constexpr TextName kTexts[] = {{"movie", FieldEdits::kMovie},
-                               {"author", FieldEdits::kAuthor},
-                               {"year", FieldEdits::kYear},
-                               {"comment", FieldEdits::kComment}};
-
-bool isIgnored(std::string_view name) { return std::find(std::begin(kIgnored), std::end(kIgnored), name) != std::end(kIgnored); }
+// `tagged`, and the name show prints beside a listed field's number ("genre_name").
+bool isIgnored(std::string_view name) {
+  if (name == "tagged") return true;
+  const std::string_view suffix = TagPrinter::kNameSuffix;
+  if (!name.ends_with(suffix)) return false;
+  const TagField* field = findTagField(name.substr(0, name.size() - suffix.size()));
+  return field && field->isListed();
+}
 
 }  // namespace
 
@@ -56,19 +55,14 @@ bool ImportReader::takeField(std::string_view name, std::string value, bool isNu
     error = "the path holds a NUL byte";
     return false;
   }
-  for (const TextName& text : kTexts) {
-    if (name != text.name || isNumber) continue;
-    record.edits.setText(text.field, std::move(value));
+  const TagField* field = findTagField(name);
+  // A listed field takes a number or a name; a text only a string.
+  if (field && (field->isListed() || !isNumber)) {
+    record.edits.set(field->id, std::move(value));
     return true;
   }
-  if (name == "genre" || name == "rating") {
-    const auto set = name == "genre" ? &FieldEdits::setGenre : &FieldEdits::setRating;
-    (record.edits.*set)(std::move(value));
-    return true;
-  }
-  const bool known = name == "path" || std::any_of(std::begin(kTexts), std::end(kTexts),
-                                                   [&](const TextName& text) { return text.name == name; });
-  error = known ? TerminalText::quoted(name) + " must be a string" : "unknown field " + TerminalText::quoted(name);
+  error = field || name == "path" ? TerminalText::quoted(name) + " must be a string"
+                                  : "unknown field " + TerminalText::quoted(name);
   return false;
 }
 
@@ -125,7 +119,8 @@ bool ImportReader::nextCsv(ImportRecord& record, std::string& error) {
   }
   const bool untagged = isUntaggedRow(cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    const bool listed = m_columns[i] == "genre" || m_columns[i] == "rating";
+    const TagField* field = findTagField(m_columns[i]);
+    const bool listed = field && field->isListed();
     // An empty cell gives no number or name, and no field of a file shown without a tag.
     if ((listed || untagged) && cells[i].empty() && m_columns[i] != "path") continue;
     if (!takeField(m_columns[i], std::move(cells[i]), false, record, error)) return true;

@@ -1,10 +1,9 @@
 #include "NamePattern.h"
 
-#include "FieldEdits.h"
-#include "MovieTag.h"
-#include "TagLists.h"
-#include "TerminalText.h"
 #include "CodePage.h"
+#include "FieldEdits.h"
+#include "TagField.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 
@@ -12,17 +11,26 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kFieldNames[] = {"movie", "author", "year", "comment", "genre", "rating", "_"};
+constexpr std::string_view kIgnored = "_";
+
+// "movie, author, ... or _", for the message about an unknown placeholder.
+std::string placeholderNames() {
+  std::string names;
+  for (const TagField& field : kTagFields) names += std::string(field.name) + ", ";
+  names.resize(names.size() - 2);
+  return names + " or " + std::string(kIgnored);
+}
 
 }  // namespace
 
 bool NamePattern::parse(std::string_view pattern, std::string& error) {
   m_pieces.clear();
-  std::vector<Field> seen;
+  std::vector<const TagField*> seen;
+  bool any = false;
   while (!pattern.empty()) {
     const std::size_t open = pattern.find('{');
     if (open != 0) {
-      m_pieces.push_back({Field::None, std::string(pattern.substr(0, open))});
+      m_pieces.push_back({nullptr, false, std::string(pattern.substr(0, open))});
       pattern.remove_prefix(open == std::string_view::npos ? pattern.size() : open);
       continue;
     }
@@ -32,23 +40,22 @@ bool NamePattern::parse(std::string_view pattern, std::string& error) {
       return false;
     }
     const std::string_view name = pattern.substr(1, close - 1);
-    const auto found = std::find(std::begin(kFieldNames), std::end(kFieldNames), name);
-    const auto field = static_cast<Field>(found - std::begin(kFieldNames));
-    if (found == std::end(kFieldNames)) {
+    const TagField* field = findTagField(name);
+    if (!field && name != kIgnored) {
       const std::string placeholder = std::string(pattern.substr(0, close + 1));
-      error = "unknown placeholder " + TerminalText::quoted(placeholder) +
-              " (use movie, author, year, comment, genre, rating or _)";
+      error = "unknown placeholder " + TerminalText::quoted(placeholder) + " (use " + placeholderNames() + ")";
       return false;
     }
-    if (field != Field::Ignored && std::find(seen.begin(), seen.end(), field) != seen.end()) {
+    if (field && std::find(seen.begin(), seen.end(), field) != seen.end()) {
       error = "the placeholder {" + std::string(name) + "} is given twice";
       return false;
     }
-    seen.push_back(field);
-    m_pieces.push_back({field, ""});
+    if (field) seen.push_back(field);
+    any = true;
+    m_pieces.push_back({field, !field, ""});
     pattern.remove_prefix(close + 1);
   }
-  if (seen.empty()) error = "the pattern holds no placeholder";
+  if (!any) error = "the pattern holds no placeholder";
   return error.empty();
 }
 
@@ -65,7 +72,7 @@ struct NamePattern::Match {
     const std::size_t memo = piece * (name.size() + 1) + at;
     if (failed[memo]) return false;
     const Piece& p = pieces[piece];
-    if (p.field == Field::None) {
+    if (!p.field && !p.ignored) {
       if (name.substr(at).starts_with(p.text) && from(piece + 1, at + p.text.size())) return true;
     } else {
       for (std::size_t length = name.size() - at + 1; length-- > 0;) {
@@ -83,50 +90,36 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
               std::vector<bool>(m_pieces.size() * (name.size() + 1))};
   if (!match.from(0, 0)) return false;
   for (std::size_t i = 0; i < m_pieces.size(); ++i) {
-    const std::string take(match.takes[i]);
-    const Field field = m_pieces[i].field;
+    const TagField* field = m_pieces[i].field;
+    if (!field) continue;
     // An empty part of the name says nothing about the field, so what the file holds stays.
-    if (take.empty() && field != Field::Ignored && field != Field::None) {
-      edits.leaveAsIs(static_cast<int>(field));
-      continue;
-    }
-    switch (field) {
-      case Field::Movie: edits.setText(FieldEdits::kMovie, take); break;
-      case Field::Author: edits.setText(FieldEdits::kAuthor, take); break;
-      case Field::Year: edits.setText(FieldEdits::kYear, take); break;
-      case Field::Comment: edits.setText(FieldEdits::kComment, take); break;
-      case Field::Genre: edits.setGenre(take); break;
-      case Field::Rating: edits.setRating(take); break;
-      case Field::Ignored:
-      case Field::None: break;
-    }
+    if (match.takes[i].empty())
+      edits.leaveAsIs(field->id);
+    else
+      edits.set(field->id, std::string(match.takes[i]));
   }
   return true;
 }
 
 // A genre or rating outside its list has no name to give, and an empty genre field no genre,
 // though the editor would show it as the list's first.
-bool NamePattern::fieldText(Field field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
+bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
                             std::string& problem) {
-  if (field == Field::Rating) return listedName("rating", tag.GetRating(), ratingName(tag.GetRating()), text, problem);
-  const char* const texts[] = {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment(), tag.GetGenre()};
-  const char* value = texts[static_cast<std::size_t>(field)];
-  if (!*value) {
-    problem = "the " + std::string(kFieldNames[static_cast<std::size_t>(field)]) + " field is empty";
+  if (field.text && !*(tag.*field.text)()) {
+    problem = "the " + std::string(field.name) + " field is empty";
     return false;
   }
-  const int genre = genreIndexOf(value);
-  if (field == Field::Genre) return listedName("genre", genre, genreName(genre), text, problem);
-  text = codePage.narrowToUtf8(value);
-  return true;
-}
-
-bool NamePattern::listedName(const char* what, int number, const char* name, std::string& text, std::string& problem) {
+  if (!field.isListed()) {
+    text = codePage.narrowToUtf8((tag.*field.text)());
+    return true;
+  }
+  const int number = field.listNumber(tag);
+  const char* name = field.nameOf(number);
   if (name) {
     text = name;
     return true;
   }
-  problem = std::string(what) + " " + std::to_string(number) + " is not in the list";
+  problem = std::string(field.name) + " " + std::to_string(number) + " is not in the list";
   return false;
 }
 
@@ -135,12 +128,8 @@ bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::st
   name.clear();
   std::string text;
   for (const Piece& piece : m_pieces) {
-    if (piece.field == Field::None) {
-      name += piece.text;
-    } else if (piece.field != Field::Ignored) {
-      if (!fieldText(piece.field, tag, codePage, text, problem)) return false;
-      name += text;
-    }
+    if (piece.field && !fieldText(*piece.field, tag, codePage, text, problem)) return false;
+    name += piece.field ? text : piece.text;
   }
   return true;
 }

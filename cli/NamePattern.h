@@ -10,9 +10,10 @@ namespace velmora {
 
 class CodePage;
 class FieldEdits;
+struct TagField;
 
 // A file name pattern such as "{movie} ({year})": literal text and placeholders for the tag's
-// fields ({movie} {author} {year} {comment} {genre} {rating}, and {_} for text to ignore).
+// fields ({movie}, {year} and the others by their names, and {_} for text to ignore).
 class NamePattern {
 public:
   // False with `error` for an unknown or repeated placeholder, or an unclosed brace.
@@ -28,17 +29,16 @@ public:
   bool format(const CMovieTag& tag, const CodePage& codePage, std::string& name, std::string& problem) const;
 
 private:
-  // The six fields in FieldEdits' order, then the placeholder that ignores and literal text.
-  enum class Field { Movie, Author, Year, Comment, Genre, Rating, Ignored, None };
+  // A field's placeholder, {_}, or literal text.
   struct Piece {
-    Field field;  // None for literal text
+    const TagField* field;  // null for the other two
+    bool ignored;
     std::string text;
   };
   struct Match;
 
-  static bool fieldText(Field field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
+  static bool fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
                         std::string& problem);
-  static bool listedName(const char* what, int number, const char* name, std::string& text, std::string& problem);
 
   std::vector<Piece> m_pieces;
 };

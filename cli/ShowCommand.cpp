@@ -25,7 +25,7 @@ ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Form
       m_walker(
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
           [this] { drain(); }, folderLimit(m_descriptors)) {
-  if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::kCsvHeader);
+  if (format == TagPrinter::Format::Csv) m_out.append(TagPrinter::csvHeader());
 }
 
 // Alone, the read itself tells a folder from a file. The pool reads later, so a status call

@@ -13,6 +13,8 @@ public:
   // UTF-8. Windows: as it is, since its names hold no controls and cmd.exe and PowerShell
   // cannot read POSIX quoting.
   static std::string of(std::string_view name);
+  // The paragraph of the help that says how names are shown here.
+  static const char* explained();
 };
 
 }  // namespace velmora

@@ -3,20 +3,57 @@
 #include "JsonText.h"
 #include "MovieTag.h"
 #include "ShownName.h"
-#include "TagLists.h"
+#include "TagField.h"
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <charconv>
-#include <string_view>
-#include <utility>
 
 namespace velmora {
 
 namespace {
-constexpr std::string_view kUntaggedJson =
-    ",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,\"comment\":null,\"genre\":null,"
-    "\"genre_name\":null,\"rating\":null,\"rating_name\":null}\n";
+
+// Each key with its comma and colon, in one copy: the field's, and a listed field's name after it.
+struct JsonKeys {
+  std::string field[kFieldCount];
+  std::string name[kFieldCount];
+  std::string untagged;  // everything after the path of a file without a tag
+};
+
+const JsonKeys& jsonKeys() {
+  static const JsonKeys keys = [] {
+    JsonKeys made;
+    made.untagged = ",\"tagged\":false";
+    for (const TagField& field : kTagFields) {
+      const std::size_t row = static_cast<std::size_t>(field.id);
+      made.field[row] = ",\"" + std::string(field.name) + "\":";
+      made.name[row] = ",\"" + std::string(field.name) + TagPrinter::kNameSuffix + "\":";
+      made.untagged += made.field[row] + "null" + (field.isListed() ? made.name[row] + "null" : "");
+    }
+    made.untagged += "}\n";
+    return made;
+  }();
+  return keys;
+}
+
+// The labels padded to one width, as "  Comment: ".
+std::string textLabel(const TagField& field) {
+  std::size_t widest = 0;
+  for (const TagField& each : kTagFields) widest = std::max(widest, each.label.size());
+  return "  " + std::string(field.label) + ":" + std::string(widest + 1 - field.label.size(), ' ');
+}
+
 }  // namespace
+
+const std::string& TagPrinter::csvHeader() {
+  static const std::string header = [] {
+    std::string made = "path,tagged";
+    for (const TagField& field : kTagFields)
+      made += "," + std::string(field.name) + (field.isListed() ? "," + std::string(field.name) + kNameSuffix : "");
+    return made + "\r\n";
+  }();
+  return header;
+}
 
 void TagPrinter::appendNumber(int number) {
   char digits[12];
@@ -40,52 +77,46 @@ void TagPrinter::jsonNameOrNull(const char* name) {
     m_out.append("null");
 }
 
-// Each key is written with its comma and colon, in one copy. A file without a tag has no fields:
-// null for each, so that importing the record back adds no tag.
+// A file without a tag has no fields: null for each, so that importing the record back adds no tag.
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
+  const JsonKeys& keys = jsonKeys();
   m_out.append("{\"path\":");
   appendJsonBytes(m_out, path);
   if (!tag.HasTag()) {
-    m_out.append(kUntaggedJson);
+    m_out.append(keys.untagged);
     return;
   }
-  const int genre = genreIndexOf(tag.GetGenre());
   m_out.append(",\"tagged\":true");
-  const std::pair<std::string_view, const char*> texts[] = {{",\"movie\":", tag.GetMovie()},
-                                                            {",\"author\":", tag.GetAuthor()},
-                                                            {",\"year\":", tag.GetYear()},
-                                                            {",\"comment\":", tag.GetComment()}};
-  for (const auto& [key, text] : texts) {
-    m_out.append(key);
-    appendJsonBytes(m_out, text, &m_codePage);
+  for (const TagField& field : kTagFields) {
+    const std::size_t row = static_cast<std::size_t>(field.id);
+    m_out.append(keys.field[row]);
+    if (!field.isListed()) {
+      appendJsonBytes(m_out, (tag.*field.text)(), &m_codePage);
+      continue;
+    }
+    const int number = field.listNumber(tag);
+    appendNumber(number);
+    m_out.append(keys.name[row]);
+    jsonNameOrNull(field.nameOf(number));
   }
-  m_out.append(",\"genre\":");
-  appendNumber(genre);
-  m_out.append(",\"genre_name\":");
-  jsonNameOrNull(genreName(genre));
-  m_out.append(",\"rating\":");
-  appendNumber(tag.GetRating());
-  m_out.append(",\"rating_name\":");
-  jsonNameOrNull(ratingName(tag.GetRating()));
   m_out.append("}\n");
 }
 
 // Read as the editor reads it and printed in UTF-8. Control bytes from a foreign tag would be
-// taken by a terminal as commands, or split the record.
-void TagPrinter::textLine(const char* label, const char* value) {
-  m_out.append("  ");
-  m_out.append(label);
-  m_out.append(TerminalText::safeValue(m_codePage.narrowToUtf8(value)));
+// taken by a terminal as commands, or split the record. A listed field shows its number and name.
+void TagPrinter::textLine(const TagField& field, const CMovieTag& tag) {
+  m_out.append(textLabel(field));
+  if (!field.isListed()) {
+    m_out.append(TerminalText::safeValue(m_codePage.narrowToUtf8((tag.*field.text)())));
+  } else {
+    const int number = field.listNumber(tag);
+    const char* name = field.nameOf(number);
+    appendNumber(number);
+    m_out.append(" (");
+    m_out.append(name ? name : "not in the list");
+    m_out.append(")");
+  }
   m_out += '\n';
-}
-
-void TagPrinter::textNumbered(const char* label, int number, const char* name) {
-  m_out.append("  ");
-  m_out.append(label);
-  appendNumber(number);
-  m_out.append(" (");
-  m_out.append(name ? name : "not in the list");
-  m_out.append(")\n");
 }
 
 void TagPrinter::printText(const char* path, const CMovieTag& tag) {
@@ -95,20 +126,13 @@ void TagPrinter::printText(const char* path, const CMovieTag& tag) {
     return;
   }
   m_out += '\n';
-  textLine("Movie:   ", tag.GetMovie());
-  textLine("Author:  ", tag.GetAuthor());
-  textLine("Year:    ", tag.GetYear());
-  const int genre = genreIndexOf(tag.GetGenre());
-  textNumbered("Genre:   ", genre, genreName(genre));
-  textNumbered("Rating:  ", tag.GetRating(), ratingName(tag.GetRating()));
-  textLine("Comment: ", tag.GetComment());
+  for (const TagField* field : kFormOrder) textLine(*field, tag);
 }
-
 
 // RFC 4180: a cell holding a comma, a quote or a line break is quoted, its quotes doubled. Bytes
 // that are not UTF-8 get their legacy reading, which a spreadsheet can show but which would not
 // give the same bytes back.
-bool TagPrinter::csvCell(const char* bytes, char separator) {
+bool TagPrinter::csvCell(const char* bytes) {
   const std::string text = m_codePage.narrowToUtf8(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     m_out += text;
@@ -117,28 +141,27 @@ bool TagPrinter::csvCell(const char* bytes, char separator) {
     for (const char c : text) m_out.append(c == '"' ? 2 : 1, c);
     m_out += '"';
   }
-  m_out += separator;
   return text == bytes;
 }
 
 // Empty cells for the fields of a file without a tag, as null in JSON.
 bool TagPrinter::printCsv(const char* path, const CMovieTag& tag) {
-  bool exact = csvCell(path, ',');
-  if (!tag.HasTag()) {
-    m_out += "false,,,,,,,,\r\n";
-    return exact;
+  bool exact = csvCell(path);
+  m_out += tag.HasTag() ? ",true" : ",false";
+  for (const TagField& field : kTagFields) {
+    m_out += ',';
+    if (!tag.HasTag()) {
+      if (field.isListed()) m_out += ',';
+    } else if (!field.isListed()) {
+      exact = csvCell((tag.*field.text)()) && exact;
+    } else {
+      const int number = field.listNumber(tag);
+      appendNumber(number);
+      m_out += ',';
+      csvCell(field.nameOf(number) ? field.nameOf(number) : "");
+    }
   }
-  m_out += "true,";
-  for (const char* text : {tag.GetMovie(), tag.GetAuthor(), tag.GetYear(), tag.GetComment()})
-    exact = csvCell(text, ',') && exact;
-  const int genre = genreIndexOf(tag.GetGenre());
-  appendNumber(genre);
-  m_out += ',';
-  csvCell(genreName(genre) ? genreName(genre) : "", ',');
-  appendNumber(tag.GetRating());
-  m_out += ',';
-  csvCell(ratingName(tag.GetRating()) ? ratingName(tag.GetRating()) : "", '\r');
-  m_out += '\n';
+  m_out += "\r\n";
   return exact;
 }
 

@@ -8,13 +8,18 @@ class CMovieTag;
 
 namespace velmora {
 
+struct TagField;
+
 // Renders a loaded tag: a short block for people, one JSON object per line, or one CSV row.
 class TagPrinter {
 public:
   enum class Format { Text, Json, Csv };
 
-  static constexpr const char* kCsvHeader =
-      "path,tagged,movie,author,year,comment,genre,genre_name,rating,rating_name\r\n";
+  // Follows a listed field's key for the name of its number: "genre_name".
+  static constexpr const char* kNameSuffix = "_name";
+
+  // path, tagged, then each field in trailer order, a listed one followed by its name.
+  static const std::string& csvHeader();
 
   // Text that is not UTF-8 is read in `codePage`.
   TagPrinter(std::string& out, Format format, CodePage codePage) : m_out(out), m_format(format), m_codePage(codePage) {}
@@ -27,9 +32,8 @@ private:
   void printText(const char* path, const CMovieTag& tag);
   bool printCsv(const char* path, const CMovieTag& tag);
   void jsonNameOrNull(const char* name);
-  void textLine(const char* label, const char* value);
-  void textNumbered(const char* label, int number, const char* name);
-  bool csvCell(const char* bytes, char separator);
+  void textLine(const TagField& field, const CMovieTag& tag);
+  bool csvCell(const char* bytes);
   void appendNumber(int number);
 
   std::string& m_out;

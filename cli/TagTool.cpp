@@ -4,6 +4,7 @@
 #include "ConsoleOutput.h"
 #include "EditCommand.h"
 #include "FileSizeSignal.h"
+#include "HelpText.h"
 #include "ImportCommand.h"
 #include "NamePattern.h"
 #include "OutputBuffer.h"
@@ -23,79 +24,6 @@ namespace {
 
 constexpr const char* kVersion = VELMORA_VERSION;
 
-constexpr const char* kHelp =
-    "Usage: velmora-tag COMMAND [OPTIONS] PATH...\n"
-    "Shows and changes the tag stored in the last 128 bytes of movie files.\n"
-    "\n"
-    "Commands:\n"
-    "  show [--json|--csv] [--jobs N] PATH...\n"
-    "                            print the tag of each file; a folder stands for every file\n"
-    "                            below it, in name order. --json: one object per line;\n"
-    "                            --csv: a header row and one row per file. --jobs: threads\n"
-    "                            that read (default: the cores, 1 below about 1,000 files)\n"
-    "  set [FIELDS] FILE...      change the given fields of each file's tag (adds a tag to a\n"
-    "                            file that has none); other fields keep their exact bytes,\n"
-    "                            a given one has zeros after its text\n"
-    "      --movie TEXT          at most 32 bytes\n"
-    "      --author TEXT         at most 28 bytes\n"
-    "      --year TEXT           at most 4 bytes\n"
-    "      --comment TEXT        at most 48 bytes\n"
-    "      --genre NAME|NUMBER   see 'velmora-tag genres'\n"
-    "      --rating NAME|NUMBER  see 'velmora-tag ratings'\n"
-    "      --from-name PATTERN   fields from each file's name without its extension, such as\n"
-    "                            \"{movie} ({year})\"; the options above win over it\n"
-    "  remove FILE...            drop each file's tag (the file shrinks by 128 bytes)\n"
-    "  import FILE|-             apply the records of a 'show --json' or 'show --csv' output:\n"
-    "                            each record's fields to the file its path names\n"
-    "  rename PATTERN FILE...    name each file from its tag, in its folder, keeping its\n"
-    "                            extension; never replaces a file\n"
-    "  genres, ratings           list the genres or ratings with their numbers\n"
-    "\n"
-    "  --keep-time               with set, remove and import: keep each file's access and\n"
-    "                            modification times (a file whose times cannot be set back\n"
-    "                            is left alone)\n"
-    "  --dry-run                 with set, remove, import and rename: print what would\n"
-    "                            change, file by file, and write nothing; takes no lock,\n"
-    "                            and a file it could not write is 'would fail: REASON'\n"
-    "  --lock-wait SECONDS       with set, remove and import: how long to wait for a lock\n"
-    "                            another program holds on a file (default 10, 0 not at all);\n"
-    "                            after a second the file is named, and when the time is up it\n"
-    "                            is left alone and the others go on\n"
-    "  --code-page N             with show, import and rename: the Windows code page that\n"
-    "                            text which is not UTF-8 is read in (874, 932, 936, 949,\n"
-    "                            950, 1250 to 1258; default: the one of the user's locale)\n"
-    "  --help, --version\n"
-    "\n"
-    "Patterns: {movie} {author} {year} {comment} {genre} {rating}, and {_} for any text\n"
-    "to ignore; a placeholder takes as much as it can while the rest still matches, and one\n"
-    "that takes nothing leaves its field as it is. In new names, '/' (on Windows also\n"
-    "\\ : * ? \" < > |) becomes '_'.\n"
-    "\n"
-    "A file whose tag cannot be read is an error, never 'no tag': show reports it, set,\n"
-    "remove and import leave it untouched. Writers lock the file from the read to the write.\n"
-    "A file that grows while being tagged (a recording, a download) is left alone; a tag is\n"
-    "only ever added at a file's true end. A writer killed half-way through a tag leaves a\n"
-    "note on the file (an extended attribute, where the file system keeps them) from which\n"
-    "the next writer undoes it.\n"
-    "\n"
-    "Names holding control characters or bytes that are not UTF-8 are printed quoted as a\n"
-    "shell would take them back ('a'$'\\n''b'); controls in field values print as '?'.\n"
-    "\n"
-    "--json: one object per line with path, tagged, movie, author, year, comment, genre,\n"
-    "genre_name, rating, rating_name; for a file without a tag every field is null. A path\n"
-    "or text field that is not valid UTF-8 is an object {\"bytes\": base64 of its exact\n"
-    "bytes}; a field also has \"text\", its bytes read in the legacy code page, and\n"
-    "\"code_page\", that code page's number. --csv has the same\n"
-    "columns (RFC 4180), empty for a file without a tag; a file that is not UTF-8\n"
-    "throughout is reported, as CSV cannot keep its bytes. import reads either back (a UTF-8\n"
-    "byte-order mark may come first), sets only the fields a record holds (genre and rating\n"
-    "as a number or a name; null, or an empty cell when tagged is false, is not given; a\n"
-    "field left as show printed it keeps its bytes), adds a tag to a file without one and\n"
-    "ignores tagged, genre_name and rating_name.\n"
-    "\n"
-    "Exit status: 0 when every file succeeded, 1 when any file failed or the output could\n"
-    "not be written, 2 for a usage error.\n";
-
 }  // namespace
 
 int TagTool::run() {
@@ -109,7 +37,7 @@ int TagTool::run() {
 
 int TagTool::runCommand(Invocation& invocation) {
   switch (invocation.command) {
-    case Command::Help: return printOnly(kHelp);
+    case Command::Help: return printOnly(HelpText::of(invocation.helpFor));
     case Command::Version: return printOnly(std::string("velmora-tag ") + kVersion + "\n");
     case Command::Genres: return printOnly(listing(kGenreNames.data(), kGenreNames.size()));
     case Command::Ratings: return printOnly(listing(kRatingNames.data(), kRatingNames.size()));
@@ -153,9 +81,7 @@ int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
 int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
-  constexpr TagPrinter::Format kFormats[] = {TagPrinter::Format::Text, TagPrinter::Format::Json, TagPrinter::Format::Csv};
-  ShowCommand command(reporter, out, kFormats[static_cast<int>(invocation.output)], codePageOf(invocation),
-                      invocation.jobs);
+  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs);
   for (const char* path : invocation.paths) command.show(path);
   command.finish();
   return finish(reporter, out);

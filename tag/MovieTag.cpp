@@ -44,13 +44,12 @@ void CMovieTag::clearFields() {
 }
 
 velmora::TagFieldRefs CMovieTag::fieldRefs() {
+  using velmora::FieldId;
   using velmora::textField;
-  return {.movie = textField<velmora::kMovieField>(m_szMovie),
-          .author = textField<velmora::kAuthorField>(m_szAuthor),
-          .year = textField<velmora::kYearField>(m_szYear),
-          .comment = textField<velmora::kCommentField>(m_szComment),
-          .genre = textField<velmora::kGenreField>(m_szGenre),
-          .rating = &m_nRating};
+  return {{textField<FieldId::Movie>(m_szMovie), textField<FieldId::Author>(m_szAuthor),
+           textField<FieldId::Year>(m_szYear), textField<FieldId::Comment>(m_szComment),
+           textField<FieldId::Genre>(m_szGenre)},
+          &m_nRating};
 }
 
 int CMovieTag::Load(const char* path) {

@@ -5,37 +5,6 @@
 
 namespace velmora {
 
-namespace {
-
-template <std::size_t N>
-const char* nameAt(const std::array<const char*, N>& names, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)] : nullptr;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-template <std::size_t N>
-int indexOf(const std::array<const char*, N>& names, std::string_view name) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (equalIgnoringAsciiCase(names[i], name)) return static_cast<int>(i);
-  return -1;
-}
-
-}  // namespace
-
-const char* genreName(int index) { return nameAt(kGenreNames, index); }
-const char* ratingName(int index) { return nameAt(kRatingNames, index); }
-
-int findGenre(std::string_view name) { return indexOf(kGenreNames, name); }
-int findRating(std::string_view name) { return indexOf(kRatingNames, name); }
-
 std::string formatGenreIndex(int index) {
   const char* format = index < 10 ? "00%d" : index < 100 ? "0%d" : "%d";
   char text[16];

@@ -15,22 +15,18 @@ struct TextFieldRef {
 };
 
 // The buffer of field `id`, checked to be one byte wider than the field.
-template <TrailerFieldId id, std::size_t size>
+template <FieldId id, std::size_t size>
 constexpr TextFieldRef textField(char (&buffer)[size]) {
-  static_assert(size == fieldWidth(id) + 1, "a text buffer holds its field and a terminator");
-  return {buffer, kTrailerLayout[id]};
+  static_assert(size == placeOf(id).width + 1, "a text buffer holds its field and a terminator");
+  return {buffer, placeOf(id)};
 }
 
-// Where a record keeps its fields.
+// Where a record keeps its fields: the four texts and the genre's digits, all copied the same
+// way, in trailer order, then the rating.
 struct TagFieldRefs {
-  TextFieldRef movie;
-  TextFieldRef author;
-  TextFieldRef year;
-  TextFieldRef comment;
-  TextFieldRef genre;
+  static constexpr std::size_t kTextCount = static_cast<std::size_t>(FieldId::Rating);
+  std::array<TextFieldRef, kTextCount> texts;
   int* rating;
-
-  std::array<const TextFieldRef*, kTextFieldCount> texts() const { return {&movie, &author, &year, &comment, &genre}; }
 };
 
 // The magic at the end of `tail`; false when the tail is shorter than the magic.

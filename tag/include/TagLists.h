@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace velmora {
 
@@ -16,14 +15,6 @@ inline constexpr std::array<const char*, 22> kGenreNames{
 };
 
 inline constexpr std::array<const char*, 6> kRatingNames{"Unrated", "G", "PG", "PG-13", "R", "NC-17"};
-
-// Null outside the list.
-const char* genreName(int index);
-const char* ratingName(int index);
-
-// Index of a name, ignoring ASCII case; -1 when it is not in the list.
-int findGenre(std::string_view name);
-int findRating(std::string_view name);
 
 // The genre field's text for a list index: "00%d" below 10, "0%d" below 100, else "%d".
 // For -1 (no selection) that is "00-1", of which the trailer keeps "00-".

@@ -8,7 +8,7 @@
 
 #include "EditorFixture.h"
 #include "Resource.h"
-#include "TrailerLayout.h"
+#include "TagField.h"
 
 namespace velmora::test {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(OpenPathTest, AFileIsSelectedWithItsTagLoadedAndSavesGoToIt) {
 
   replaceText(IDC_YEAR, "2004");
   EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
-  const TrailerField year = kTrailerLayout[kYearField];
+  const TagField& year = tagField(FieldId::Year);
   EXPECT_EQ(trailerOf(kTaggedFile).substr(year.offset, year.width), "2004");
 }
 
@@ -58,7 +58,7 @@ TEST_F(OpenPathTest, FilesNamedInAnyScriptAreShownLoadedAndSaved) {
     EXPECT_EQ(text(IDC_MOVIE), taggedFields().movie);
     replaceText(IDC_YEAR, "1999");
     EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr) << name;
-    const TrailerField year = kTrailerLayout[kYearField];
+    const TagField& year = tagField(FieldId::Year);
     EXPECT_EQ(trailerOf(name).substr(year.offset, year.width), "1999") << name;
   }
 }

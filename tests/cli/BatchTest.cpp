@@ -77,7 +77,8 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
                               "{\"path\":\"" + inJson(a) + "\",\"moive\":\"typo\"}\n"
                               "{\"path\":\"" + inJson(m_dir.path("gone.avi")) + "\",\"movie\":\"x\"}\n"
                               "{\"path\":\"" + inJson(readOnly) + "\",\"movie\":\"x\"}\n"
-                              "{\"path\":\"" + inJson(a) + "\",\"rating\":9}\n";
+                              "{\"path\":\"" + inJson(a) + "\",\"rating\":9}\n"
+                              "{\"path\":\"" + inJson(a) + "\",\"movie_name\":\"x\"}\n";  // only a listed field has a name
   const std::string source = file("t.jsonl", records);
   const ToolRun result = run({"import", source});
   EXPECT_EQ(result.status, 1);
@@ -92,7 +93,8 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
                                   at + "5: malformed record: unknown field 'moive'; nothing written for it\n",
                                   at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
-                                  at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n"})
+                                  at + "8: " + a + ": rating 9 is outside the list (0-5); not changed\n",
+                                  at + "9: malformed record: unknown field 'movie_name'; nothing written for it\n"})
     EXPECT_NE(result.err.find(line), std::string::npos) << line << result.err;
 }
 

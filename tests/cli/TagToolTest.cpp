@@ -180,31 +180,35 @@ TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
   EXPECT_EQ(result.out, "");
 }
 
-TEST_F(TagToolTest, ValuesThatDoNotFitAreRefusedForEveryFile) {
+// A value given on the command line is wrong for every file alike: said once, and no file is opened
+// (the missing one would be reported if it were).
+TEST_F(TagToolTest, ValuesThatDoNotFitAreOneUsageErrorBeforeAnyFileIsOpened) {
   const struct {
     std::vector<std::string> option;
     const char* message;
   } cases[] = {
       {{"--movie", std::string(33, 'm')}, "movie is 33 bytes; the field holds 32"},
-      {{"--year", "19999"}, "year is 5 bytes; the field holds 4"},
+      {{"-y", "19999"}, "year is 5 bytes; the field holds 4"},
       {{"--comment", std::string(47, 'c') + "\xc3\xa9"}, "comment is 49 bytes; the field holds 48"},
       {{"--genre", "Polka"}, "unknown genre 'Polka'"},
-      {{"--genre", "22"}, "genre 22 is outside the list (0-21)"},
-      {{"--genre", "2147483648"}, "genre 2147483648 is outside the list (0-21)"},
+      {{"-g", "22"}, "genre 22 is outside the list (0-21)"},
+      {{"--genre=2147483648"}, "genre 2147483648 is outside the list (0-21)"},
       {{"--genre", "-99999999999999999999"}, "genre -99999999999999999999 is outside the list (0-21)"},
       {{"--rating", "-1"}, "rating -1 is outside the list (0-5)"},
-      {{"--rating", "X"}, "unknown rating 'X'"},
+      {{"-rX"}, "unknown rating 'X'"},
+      {{"--from-name", "{movie}", "--genre", "Polka"}, "unknown genre 'Polka'"},
   };
   const std::string original = movieData(300) + kForeign;
-  const std::string a = file("a.avi", original), b = file("b.avi", original);
+  const std::string a = file("a.avi", original), b = file("b.avi", original), missing = m_dir.path("none.avi");
   for (const auto& c : cases) {
     std::vector<std::string> args{"set"};
     args.insert(args.end(), c.option.begin(), c.option.end());
-    args.insert(args.end(), {a, b});
+    args.insert(args.end(), {a, missing, b});
     const ToolRun result = run(args);
-    EXPECT_EQ(result.status, 1) << c.message;
-    EXPECT_NE(result.err.find(a + ": " + c.message), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(b + ": " + c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.err.find("velmora-tag: " + std::string(c.message)), 0u) << result.err;
+    EXPECT_EQ(result.err.find(c.message, 1), result.err.find(c.message)) << "said twice: " << result.err;
+    EXPECT_EQ(result.err.find("none.avi"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(a), original);
     EXPECT_EQ(readFile(b), original);
   }

@@ -20,12 +20,9 @@ struct Buffers {
       genre[kGenreWidth + 1]{};
   int rating = 0;
   TagFieldRefs refs() {
-    return {.movie = textField<kMovieField>(movie),
-            .author = textField<kAuthorField>(author),
-            .year = textField<kYearField>(year),
-            .comment = textField<kCommentField>(comment),
-            .genre = textField<kGenreField>(genre),
-            .rating = &rating};
+    return {{textField<FieldId::Movie>(movie), textField<FieldId::Author>(author), textField<FieldId::Year>(year),
+             textField<FieldId::Comment>(comment), textField<FieldId::Genre>(genre)},
+            &rating};
   }
 };
 
@@ -117,12 +114,6 @@ TEST(TagLists, OrderIsTheFileFormat) {
   EXPECT_STREQ(kGenreNames[16], "MusicVideo");
   EXPECT_STREQ(kGenreNames[21], "Western");
   EXPECT_STREQ(kRatingNames[3], "PG-13");
-  EXPECT_EQ(genreName(22), nullptr);
-  EXPECT_EQ(genreName(-1), nullptr);
-  EXPECT_EQ(ratingName(6), nullptr);
-  EXPECT_EQ(findGenre("action/adventure"), 1);
-  EXPECT_EQ(findRating("nc-17"), 5);
-  EXPECT_EQ(findGenre("Act"), -1);
 }
 
 TEST(TagLists, GenreTextPadsToThreeDigits) {

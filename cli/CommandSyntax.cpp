@@ -1,0 +1,153 @@
+#include "CommandSyntax.h"
+
+#include "CodePage.h"
+#include "TagField.h"
+#include "TerminalText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+constexpr unsigned kShow = commandBit(Command::Show), kSet = commandBit(Command::Set);
+constexpr unsigned kWriters = commandBits({Command::Set, Command::Remove, Command::Import});
+
+bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned jobs = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && jobs >= 1 && jobs <= 256) {
+    invocation.jobs = jobs;
+    return true;
+  }
+  error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
+  return false;
+}
+
+// Seconds, with a fraction if wanted; a day at most, so a typo cannot wait for good.
+bool takeLockWait(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  constexpr double kLongest = 24 * 60 * 60;
+  double seconds = -1;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && seconds >= 0 && seconds <= kLongest) {
+    invocation.lockWait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    return true;
+  }
+  error = "--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text);
+  return false;
+}
+
+bool takeCodePage(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned number = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  const bool whole = result.ec == std::errc{} && result.ptr == text.data() + text.size();
+  if (const std::optional<CodePage> codePage = whole ? CodePage::of(number) : std::nullopt) {
+    invocation.codePage = codePage;
+    return true;
+  }
+  error = std::string("--code-page takes ") + CodePage::kNumbers + ", not " + TerminalText::quoted(text);
+  return false;
+}
+
+bool takeField(const OptionRule& rule, const std::string& text, Invocation& invocation, std::string&) {
+  invocation.edits.set(rule.field->id, text);
+  return true;
+}
+
+template <auto member, auto value>
+bool takeFlag(const OptionRule&, const std::string&, Invocation& invocation, std::string&) {
+  invocation.*member = value;
+  return true;
+}
+
+bool takeFromName(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
+  invocation.fromName = text;
+  return true;
+}
+
+// A field's option: its name, its first letter, and what it takes.
+OptionRule fieldOption(const TagField& field) {
+  const std::string name(field.name);
+  const bool listed = field.isListed();
+  return {name,
+          name[0],
+          kSet,
+          listed ? "NAME|NUMBER" : "TEXT",
+          listed ? "see 'velmora-tag " + name + "s'" : "at most " + std::to_string(field.width) + " bytes",
+          takeField,
+          &field};
+}
+
+std::vector<OptionRule> makeOptionRules() {
+  using F = TagPrinter::Format;
+  std::vector<OptionRule> rules;
+  for (const TagField& field : kTagFields) rules.push_back(fieldOption(field));
+  rules.insert(
+      rules.end(),
+      {
+          {"from-name", 0, kSet, "PATTERN",
+           "fields from each file's name without its extension, such as \"{movie} ({year})\" (see Patterns "
+           "below); the field options win over it",
+           takeFromName},
+          {"json", 0, kShow, "", "one JSON object per line", takeFlag<&Invocation::output, F::Json>},
+          {"csv", 0, kShow, "", "a header row and one RFC 4180 row per file", takeFlag<&Invocation::output, F::Csv>},
+          {"jobs", 'j', kShow, "N",
+           "threads that read (default: the cores, 1 below about 1,000 files); the output is the same for any N",
+           takeJobs},
+          {"keep-time", 'k', kWriters, "",
+           "keep each file's access and modification times (a file whose times cannot be set back is left "
+           "alone)",
+           takeFlag<&Invocation::keepTime, true>},
+          {"dry-run", 'n', kWriters | commandBit(Command::Rename), "",
+           "print what would change, file by file, and write nothing; takes no lock, and a file it could not "
+           "write is 'would fail: REASON'",
+           takeFlag<&Invocation::dryRun, true>},
+          {"lock-wait", 0, kWriters, "SECONDS",
+           "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
+           "second the file is named, and when the time is up it is left alone and the others go on",
+           takeLockWait},
+          {"code-page", 0, commandBits({Command::Show, Command::Import, Command::Rename}), "N",
+           std::string("the Windows code page that text which is not UTF-8 is read in (") + CodePage::kNumbers +
+               "; default: the one of the user's locale)",
+           takeCodePage},
+          {"help", 'h', kAllCommands, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
+          {"version", 'V', kAllCommands, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
+      });
+  return rules;
+}
+
+}  // namespace
+
+const std::vector<CommandRule>& commandRules() {
+  static const std::vector<CommandRule> rules{
+      {"show", Command::Show, "PATH...",
+       "Print the tag of each file; a folder stands for every file below it, in name order."},
+      {"set", Command::Set, "FILE...",
+       "Change the given fields of each file's tag, adding a tag to a file that has none; the other fields "
+       "keep their exact bytes, and a given one has zeros after its text."},
+      {"remove", Command::Remove, "FILE...", "Drop each file's tag; the file shrinks by 128 bytes."},
+      {"import", Command::Import, "FILE|-",
+       "Apply the records of a 'show --json' or 'show --csv' output ('-': standard input): each record's "
+       "fields to the file its path names."},
+      {"rename", Command::Rename, "PATTERN FILE...",
+       "Name each file from its tag, in its folder, keeping its extension; never replaces a file."},
+      {"genres", Command::Genres, "", "List the genres with their numbers."},
+      {"ratings", Command::Ratings, "", "List the ratings with their numbers."},
+  };
+  return rules;
+}
+
+const CommandRule* findCommand(std::string_view name) {
+  const auto& rules = commandRules();
+  const auto found = std::ranges::find(rules, name, &CommandRule::name);
+  return found == rules.end() ? nullptr : &*found;
+}
+
+const std::vector<OptionRule>& optionRules() {
+  static const std::vector<OptionRule> rules = makeOptionRules();
+  return rules;
+}
+
+}  // namespace velmora
