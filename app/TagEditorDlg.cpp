@@ -253,8 +253,8 @@ bool CTagEditorDlg::saveForm() {
   if (refusesSaving()) return false;
   // A refused field has been reported and has the focus: nothing is written until it is mended.
   if (!UpdateData(TRUE)) return false;
-  if (const velmora::WriteOutcome outcome = writeMerged(); outcome.result != velmora::WriteResult::Done) {
-    reportFailedSave(outcome);
+  if (const velmora::WriteResult result = writeMerged(); result.kind != velmora::WriteResult::Kind::Done) {
+    reportFailedSave(result);
     return false;
   }
   m_bHaveTag = TRUE;
@@ -282,34 +282,36 @@ bool CTagEditorDlg::refusesSaving() {
 
 // Under the save's lock the file is read again: a field the user left alone keeps what another
 // program may have written there since the load.
-velmora::WriteOutcome CTagEditorDlg::writeMerged() {
+velmora::WriteResult CTagEditorDlg::writeMerged() {
   const FormFields form = FormFields::read(*this);
   CWaitCursor waiting;
   velmora::TagUpdate update(m_tag.GetPath(), velmora::TagUpdate::Times::Change, {kSaveLockWait, {}});
   const velmora::TagReading& reading = update.reading();
-  if (reading.status() == velmora::TagReading::Status::Locked) return {velmora::WriteResult::Locked};
-  if (reading.status() == velmora::TagReading::Status::Changed) return {velmora::WriteResult::Changed};
-  if (!reading.isKnown()) return {velmora::WriteResult::Failed, reading.error()};
+  using Kind = velmora::WriteResult::Kind;
+  if (reading.status() == velmora::TagReading::Status::Locked) return {Kind::Locked};
+  if (reading.status() == velmora::TagReading::Status::Changed) return {Kind::Changed};
+  if (!reading.isKnown()) return velmora::WriteResult::failed(reading.failure());
   m_tag.takeReading(reading);
   // A file with no tag has nothing to keep: the whole form goes in.
   form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
   return update.write(m_tag.trailerBytes());
 }
 
-void CTagEditorDlg::reportFailedSave(velmora::WriteOutcome outcome) {
+void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
+  using Kind = velmora::WriteResult::Kind;
   CString message;
   const char* path = m_tag.GetPath();
-  switch (outcome.result) {
-    case velmora::WriteResult::Locked:
+  switch (result.kind) {
+    case Kind::Locked:
       message.Format("%s is locked by another program.", static_cast<const char*>(fileNameOf(path)));
       break;
-    case velmora::WriteResult::Changed:
+    case Kind::Changed:
       message.Format("Could not save the tag to %s: it changed while being saved.", path);
       break;
-    case velmora::WriteResult::TooShort:
+    case Kind::TooShort:
       message.Format("Could not save the tag to %s: it ends with the tag's magic but is shorter than a tag.", path);
       break;
-    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(outcome.error).c_str()); break;
+    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(result.error.code).c_str()); break;
   }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }

@@ -53,8 +53,8 @@ private:
   void keepSelection(HTREEITEM item);
   bool saveForm();
   bool refusesSaving();
-  velmora::WriteOutcome writeMerged();
-  void reportFailedSave(velmora::WriteOutcome outcome);
+  velmora::WriteResult writeMerged();
+  void reportFailedSave(const velmora::WriteResult& result);
   void showAboutBox();
   void openStartPath();
 

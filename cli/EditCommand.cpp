@@ -87,14 +87,14 @@ bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading)
 }
 
 // A file whose tag cannot be read is never written: the fields not given would be lost.
-bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, int timesError) {
+bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError) {
   if (!checkOpened(place, reading)) return false;
   if (reading.error() == EINVAL) {
     m_reporter.error(place.path, "not a regular file");
   } else if (reading.isKnown() && reading.tail().isWriteProtected()) {
     m_reporter.error(place.path, "File is read only");
   } else if (timesError) {
-    refuse(place.path, failure("its times cannot be kept", timesError));
+    refuse(place.path, failure("its times cannot be kept", timesError.code));
   } else if (!reading.isKnown()) {
     refuse(place.path, readingProblem(reading));
   } else if (reading.isTooShort()) {
@@ -112,7 +112,7 @@ bool EditCommand::checkWritable(const FilePlace& place) {
   bool notChanged = false;
   std::string problem;
   if (facts.writeError())
-    problem = openProblem(place, TagReading::cannotOpen(facts.writeError()), notChanged);
+    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts.writeError()}), notChanged);
   else if (m_options.keepTime && facts.timesError())
     problem = failure("its times cannot be kept", facts.timesError());
   if (problem.empty()) return true;
@@ -125,17 +125,19 @@ LockWait EditCommand::lockWait(const char* path) {
           [this, path] { m_reporter.note(path, "waiting for the lock another program holds on it"); }};
 }
 
-void EditCommand::reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what) {
-  switch (outcome.result) {
-    case WriteResult::Done: break;
-    case WriteResult::NotTagged: return m_reporter.note(path, kNoTag);
-    case WriteResult::TooShort: return refuse(path, kTooShortForATag);
-    case WriteResult::Changed: return refuse(path, "changed while being tagged");
-    case WriteResult::Locked: return refuse(path, "locked by another program");
-    case WriteResult::Failed: return m_reporter.error(path, failure(what, outcome.error).c_str());
+void EditCommand::reportWrite(const char* path, const WriteResult& result, const char* what) {
+  using Kind = WriteResult::Kind;
+  switch (result.kind) {
+    case Kind::Done: break;
+    case Kind::NotTagged: return m_reporter.note(path, kNoTag);
+    case Kind::TooShort: return refuse(path, kTooShortForATag);
+    case Kind::Changed: return refuse(path, "changed while being tagged");
+    case Kind::Locked: return refuse(path, "locked by another program");
+    case Kind::Failed: return m_reporter.error(path, failure(what, result.error.code).c_str());
   }
-  if (const int error = update.timesSetBackError())
-    m_reporter.error(path, failure("tag written, but the modification time could not be kept", error).c_str());
+  if (result.timesNotKept)
+    m_reporter.error(path,
+                     failure("tag written, but the modification time could not be kept", result.timesNotKept.code).c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -210,14 +212,14 @@ void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
   if (!checkReadable(place, update.reading(), update.timesError()) ||
       decide(place.path, update.reading(), edits, change) != Decision::Change)
     return;
-  reportWrite(place.path, update, update.write(change.after.trailerBytes()), "cannot write the tag");
+  reportWrite(place.path, update.write(change.after.trailerBytes()), "cannot write the tag");
 }
 
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place);
   Change change;
   change.plannedKey = plannedKey(place);
-  if (!checkReadable(place, reading, 0)) return;
+  if (!checkReadable(place, reading, {})) return;
   const Decision decision = decide(place.path, reading, edits, change);
   if (decision == Decision::Refused || (decision == Decision::Change && !checkWritable(place))) return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
@@ -228,12 +230,12 @@ void EditCommand::removeTag(const FilePlace& place) {
   if (m_options.dryRun) return planRemove(place);
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   if (!checkReadable(place, update.reading(), update.timesError())) return;
-  reportWrite(place.path, update, update.remove(), "cannot remove the tag");
+  reportWrite(place.path, update.remove(), "cannot remove the tag");
 }
 
 void EditCommand::planRemove(const FilePlace& place) {
   const TagReading reading = TagReading::ofPath(place);
-  if (!checkReadable(place, reading, 0)) return;
+  if (!checkReadable(place, reading, {})) return;
   const std::string key = plannedKey(place);
   if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);

@@ -19,8 +19,8 @@ namespace velmora {
 class OutputBuffer;
 class Reporter;
 class TagReading;
-class TagUpdate;
-struct WriteOutcome;
+struct FileError;
+struct WriteResult;
 
 // `set`, `remove` and what `import` applies: each file is changed on its own through one locked
 // read-modify-write, and any refusal is reported without stopping the others. A dry run takes the
@@ -53,7 +53,7 @@ private:
 
   LockWait lockWait(const char* path);
 
-  bool checkReadable(const FilePlace& place, const TagReading& reading, int timesError);
+  bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
   bool checkWritable(const FilePlace& place);
@@ -62,7 +62,7 @@ private:
   bool replayPlanned(const std::string& key, CMovieTag& tag) const;
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);
-  void reportWrite(const char* path, const TagUpdate& update, WriteOutcome outcome, const char* what);
+  void reportWrite(const char* path, const WriteResult& result, const char* what);
   void printChange(const char* path, const std::string& change);
   void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const Change& change);

@@ -17,25 +17,23 @@ namespace {
 std::size_t countLines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 }  // namespace
 
-bool ImportCommand::readAll(const char* source, std::string& text) {
+int ImportCommand::readAll(const char* source, std::string& text) {
   const bool standardInput = std::strcmp(source, "-") == 0;
   std::FILE* file = standardInput ? stdin : std::fopen(source, "rb");
-  if (!file) return false;
+  if (!file) return errno;
   char buffer[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool read = !std::ferror(file);
-  const int error = errno;
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
   if (!standardInput) std::fclose(file);
-  errno = error;
-  return read;
+  return error;
 }
 
 void ImportCommand::run(const char* source) {
   std::string text;
   const bool standardInput = std::strcmp(source, "-") == 0;
   const std::string name = standardInput ? "standard input" : ShownName::of(source);
-  if (!readAll(source, text)) return m_reporter.error(source, errorText(errno).c_str());
+  if (const int error = readAll(source, text)) return m_reporter.error(source, errorText(error).c_str());
   m_reporter.setTotal(countLines(text));
   ImportReader reader(text);
   ImportRecord record;

@@ -17,7 +17,8 @@ public:
   void run(const char* source);
 
 private:
-  bool readAll(const char* source, std::string& text);
+  // The system's error when the records cannot be read, else 0.
+  static int readAll(const char* source, std::string& text);
 
   Reporter& m_reporter;
   EditCommand& m_edit;

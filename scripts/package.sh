@@ -16,11 +16,10 @@ build_deb() {
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   velmora_install_deps package-deb
   local build=build-package
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
-    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
-    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  VELMORA_DEB_CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    VELMORA_DEB_CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    VELMORA_DEB_LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    cmake --preset package
   cmake --build "$build" -j "$jobs"
   (cd "$build" && cpack -G DEB -B "$out")
   rm -rf "$out/_CPack_Packages"

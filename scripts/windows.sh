@@ -22,8 +22,8 @@ install_packages() {
 }
 
 build_programs() {
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON -DVELMORA_GUI=ON -DVELMORA_WINEPREFIX="$prefix"
+  # CMakePresets.json's win32 preset configures $build with $prefix as its Wine prefix.
+  cmake --preset win32
   cmake --build "$build" -j "$jobs"
 }
 

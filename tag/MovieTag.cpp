@@ -73,7 +73,7 @@ int CMovieTag::Save(const char* path) {
   if (path) replacePath(path);
   if (!m_pszPath) return 0;
   velmora::TagUpdate update(m_pszPath);
-  return update.write(trailerBytes()) == velmora::WriteResult::Done;
+  return update.write(trailerBytes()) == velmora::WriteResult::Kind::Done;
 }
 
 void CMovieTag::SetMovie(const char* text) { copyText(m_szMovie, text); }

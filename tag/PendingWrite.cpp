@@ -82,10 +82,10 @@ void undo(const TagFile& file, const std::string& note) {
   const auto before = static_cast<unsigned char>(note[9]);
   std::int64_t size = 0;
   bool writeProtected = false;
-  if (before == 0 || before >= kTrailerSize || !file.regularFileSize(size, writeProtected)) return;
+  if (before == 0 || before >= kTrailerSize || file.regularFileSize(size, writeProtected)) return;
   const std::size_t seen = halfWritten(note, offset, size);
   TrailerBytes there{};
-  if (seen == 0 || file.readAt(offset, there.data(), seen) != static_cast<std::int64_t>(seen)) return;
+  if (seen == 0 || file.readAt(offset, there.data(), seen).bytes != seen) return;
   if (hashOf(there.data(), seen) != numberAt(note, 10)) return;  // not the half-write: someone else's bytes
   if (note[8] == kAppended) {
     file.truncate(offset);
@@ -103,7 +103,7 @@ PendingWrite::PendingWrite(const TagFile& file, std::int64_t offset, const Trail
   const auto before = static_cast<std::size_t>(kPageSize - offset % kPageSize);
   if (before >= kTrailerSize) return;  // within one page: the write is whole or absent
   const std::string note = noteFor(offset, before, trailer, old);
-  m_noted = !note.empty() && file.writeNote(note);
+  m_noted = !note.empty() && !file.writeNote(note);
 }
 
 PendingWrite::~PendingWrite() {
@@ -116,7 +116,7 @@ bool PendingWrite::mayHoldHalfWrite(std::int64_t fileSize) {
 
 bool PendingWrite::undoLeftover(const TagFile& file) {
   std::string note;
-  if (!file.readNote(note)) return false;
+  if (file.readNote(note)) return false;
   if (note.size() >= kHeaderSize) undo(file, note);
   file.removeNote();
   return true;

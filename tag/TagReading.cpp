@@ -8,38 +8,38 @@ namespace velmora {
 
 TagReading TagReading::of(const TagFile& file) {
   TagReading reading;
-  switch (reading.m_tail.readFrom(file)) {
+  switch (reading.m_tail.readFrom(file, reading.m_error)) {
     case TrailerTail::Outcome::Read:
       reading.m_status = reading.m_tail.hasMagic() ? Status::Tagged : Status::Untagged;
       break;
     case TrailerTail::Outcome::Changed:
       reading.m_status = Status::Changed;
-      reading.m_error = EAGAIN;
+      reading.m_error = {FileError::Operation::Read, EAGAIN};
       break;
-    case TrailerTail::Outcome::Failed: reading.m_error = errno; break;
+    case TrailerTail::Outcome::Failed: break;
   }
   return reading;
 }
 
 TagReading TagReading::ofPath(const FilePlace& place) {
   TagFile file;
-  if (!file.open(place, TagFile::Access::Read)) return cannotOpen(errno);
+  if (const FileError error = file.open(place, TagFile::Access::Read)) return cannotOpen(error);
   return of(file);
 }
 
-TagReading TagReading::cannotRead(int error) {
+TagReading TagReading::cannotRead(FileError error) {
   TagReading reading;
   reading.m_error = error;
   return reading;
 }
 
 TagReading TagReading::locked() {
-  TagReading reading = cannotRead(EAGAIN);
+  TagReading reading = cannotRead({FileError::Operation::Lock, EAGAIN});
   reading.m_status = Status::Locked;
   return reading;
 }
 
-TagReading TagReading::cannotOpen(int error) {
+TagReading TagReading::cannotOpen(FileError error) {
   TagReading reading = cannotRead(error);
   reading.m_failedToOpen = true;
   return reading;

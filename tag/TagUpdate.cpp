@@ -14,9 +14,9 @@ constexpr std::chrono::milliseconds kLongestPause(50);
 }  // namespace
 
 TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait)
-    : m_place(place), m_keepTimes(times == Times::Keep) {
-  if (!m_file.open(place, TagFile::Access::ReadWrite)) {
-    m_reading = TagReading::cannotOpen(errno);
+    : m_keepTimes(times == Times::Keep) {
+  if (const FileError error = m_file.open(place, TagFile::Access::ReadWrite)) {
+    m_reading = TagReading::cannotOpen(error);
   } else if (lock(wait) && takeTimes()) {
     m_reading = readUndoingHalfWrites();
   }
@@ -37,9 +37,9 @@ bool TagUpdate::lock(const LockWait& wait) {
   const Clock::time_point start = Clock::now();
   std::chrono::milliseconds pause(1);
   bool told = false;
-  while (!m_file.tryLockExclusive()) {
-    if (errno != EAGAIN && errno != EACCES) {
-      m_reading = TagReading::cannotRead(errno);
+  while (const FileError error = m_file.tryLockExclusive()) {
+    if (error.code != EAGAIN && error.code != EACCES) {
+      m_reading = TagReading::cannotRead(error);
       return false;
     }
     const Clock::duration waited = Clock::now() - start;
@@ -61,42 +61,45 @@ bool TagUpdate::lock(const LockWait& wait) {
 // that they can be set back.
 bool TagUpdate::takeTimes() {
   if (!m_keepTimes) return true;
-  if (m_file.readTimes(m_times) && m_file.writeTimes(m_times)) return true;
-  m_timesError = errno;
-  return false;
+  m_timesError = m_file.readTimes(m_times);
+  if (!m_timesError) m_timesError = m_file.writeTimes(m_times);
+  return !m_timesError;
 }
 
-bool TagUpdate::refuses(WriteOutcome& outcome) const {
+bool TagUpdate::refuses(WriteResult& result) const {
   if (m_timesError)
-    outcome = {WriteResult::Failed, m_timesError};
+    result = WriteResult::failed(m_timesError);
   else if (m_reading.status() == TagReading::Status::Locked)
-    outcome = {WriteResult::Locked, m_reading.error()};
+    result = {WriteResult::Kind::Locked, m_reading.failure()};
   else if (!m_reading.isKnown())
-    outcome = {WriteResult::Failed, m_reading.error()};
+    result = WriteResult::failed(m_reading.failure());
   else
     return false;
   return true;
 }
 
-WriteOutcome TagUpdate::write(const TrailerBytes& trailer) {
-  WriteOutcome outcome;
-  if (refuses(outcome)) return outcome;
+WriteResult TagUpdate::write(const TrailerBytes& trailer) {
+  WriteResult result;
+  if (refuses(result)) return result;
   TrailerWriter writer(m_file, m_reading.tail());
   return finish(writer, writer.write(trailer));
 }
 
-WriteOutcome TagUpdate::remove() {
-  WriteOutcome outcome;
-  if (refuses(outcome)) return outcome;
+WriteResult TagUpdate::remove() {
+  WriteResult result;
+  if (refuses(result)) return result;
   TrailerWriter writer(m_file, m_reading.tail());
   return finish(writer, writer.remove());
 }
 
-WriteOutcome TagUpdate::finish(TrailerWriter& writer, WriteOutcome outcome) {
-  if (m_keepTimes && !m_file.writeTimes(m_times)) m_timesSetBackError = errno;
-  if (outcome == WriteResult::Done) return writer.closeOrUndo(m_place);
-  m_file.close();
-  return outcome;
+WriteResult TagUpdate::finish(TrailerWriter& writer, WriteResult result) {
+  const FileError timesNotKept = m_keepTimes ? m_file.writeTimes(m_times) : FileError{};
+  if (result == WriteResult::Kind::Done)
+    result = writer.closeOrUndo();
+  else
+    m_file.close();
+  result.timesNotKept = timesNotKept;
+  return result;
 }
 
 }  // namespace velmora

@@ -9,14 +9,14 @@ namespace velmora {
 
 bool TrailerTail::hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
 
-TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file) {
+TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file, FileError& error) {
   m_count = 0;
   TagFile::Stamp before;
-  if (!file.regularFileSize(m_fileSize, m_writeProtected, &before)) return Outcome::Failed;
+  if ((error = file.regularFileSize(m_fileSize, m_writeProtected, &before))) return Outcome::Failed;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(m_fileSize, kTrailerSize));
-  const std::int64_t got = file.readAt(m_fileSize - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
-  if (got < 0) return Outcome::Failed;
-  if (static_cast<std::size_t>(got) != wanted) return Outcome::Changed;
+  const TagFile::Transfer read = file.readAt(m_fileSize - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
+  if ((error = read.error)) return Outcome::Failed;
+  if (read.bytes != wanted) return Outcome::Changed;
   // A read that meets another program's truncation can copy the bytes it is zeroing and still
   // come back whole. Only a file changed lately can be changing still: just then is its stamp
   // looked at again, and a reading across a change is not taken.

@@ -4,30 +4,24 @@
 #include "TagFile.h"
 #include "TrailerTail.h"
 
-#include <cerrno>
-
 namespace velmora {
 
-namespace {
+using Kind = WriteResult::Kind;
 
-WriteOutcome failed(int error) { return {WriteResult::Failed, error}; }
-
-}  // namespace
-
-bool TrailerWriter::sizeChanged(WriteOutcome& outcome) const {
+bool TrailerWriter::sizeChanged(WriteResult& result) const {
   std::int64_t size = 0;
   bool writeProtected = false;
-  if (!m_file.regularFileSize(size, writeProtected))
-    outcome = failed(errno);
+  if (const FileError error = m_file.regularFileSize(size, writeProtected))
+    result = WriteResult::failed(error);
   else if (size != m_tail.fileSize())
-    outcome = {WriteResult::Changed, 0};
+    result = {Kind::Changed};
   else
     return false;
   return true;
 }
 
-WriteOutcome TrailerWriter::write(const TrailerBytes& trailer) {
-  if (m_tail.hasMagic() && !m_tail.isComplete()) return {WriteResult::TooShort, EINVAL};
+WriteResult TrailerWriter::write(const TrailerBytes& trailer) {
+  if (m_tail.hasMagic() && !m_tail.isComplete()) return {Kind::TooShort};
   const bool appended = !m_tail.hasMagic();
   m_at = appended ? m_tail.fileSize() : m_tail.fileSize() - static_cast<std::int64_t>(kTrailerSize);
   const PendingWrite pending(m_file, m_at, trailer, appended ? nullptr : &m_tail.trailer());
@@ -36,15 +30,14 @@ WriteOutcome TrailerWriter::write(const TrailerBytes& trailer) {
 
 // The size is looked at again just before the write: another program's append since the read
 // would otherwise be overwritten, or have a trailer placed in front of it.
-WriteOutcome TrailerWriter::place(const TrailerBytes& trailer) {
-  WriteOutcome outcome;
-  if (sizeChanged(outcome)) return outcome;
-  const std::size_t written = m_tail.hasMagic() ? m_file.writeAt(m_at, trailer.data(), trailer.size())
-                                                : m_file.append(trailer.data(), trailer.size(), m_at);
-  if (written == trailer.size()) return outcome;
-  outcome = failed(errno);
-  undo(m_file, written);
-  return outcome;
+WriteResult TrailerWriter::place(const TrailerBytes& trailer) {
+  WriteResult result;
+  if (sizeChanged(result)) return result;
+  const TagFile::Transfer written = m_tail.hasMagic() ? m_file.writeAt(m_at, trailer.data(), trailer.size())
+                                                      : m_file.append(trailer.data(), trailer.size(), m_at);
+  if (written.bytes == trailer.size()) return result;
+  undo(m_file, written.bytes);
+  return WriteResult::failed(written.error);
 }
 
 void TrailerWriter::undo(const TagFile& file, std::size_t written) const {
@@ -56,26 +49,24 @@ void TrailerWriter::undo(const TagFile& file, std::size_t written) const {
   // Cut only our own bytes: when another program appended behind them, they stay.
   std::int64_t size = 0;
   bool writeProtected = false;
-  if (file.regularFileSize(size, writeProtected) && size == m_at + static_cast<std::int64_t>(written))
+  if (!file.regularFileSize(size, writeProtected) && size == m_at + static_cast<std::int64_t>(written))
     file.truncate(m_at);
 }
 
-WriteOutcome TrailerWriter::closeOrUndo(const FilePlace& place) {
-  if (m_file.close()) return {};
-  const WriteOutcome outcome = failed(errno);
-  // After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
-  TagFile again;
-  if (again.open(place, TagFile::Access::ReadWrite)) undo(again, kTrailerSize);
-  return outcome;
+// After a remove, the same rewrite puts the dropped trailer back at the end it was cut from.
+WriteResult TrailerWriter::closeOrUndo() {
+  const FileError error = m_file.closeOrUndo([this](const TagFile& file) { undo(file, kTrailerSize); });
+  return error ? WriteResult::failed(error) : WriteResult{};
 }
 
-WriteOutcome TrailerWriter::remove() {
-  if (!m_tail.hasMagic()) return {WriteResult::NotTagged, 0};
-  if (!m_tail.isComplete()) return {WriteResult::TooShort, EINVAL};
-  WriteOutcome outcome;
-  if (sizeChanged(outcome)) return outcome;
+WriteResult TrailerWriter::remove() {
+  if (!m_tail.hasMagic()) return {Kind::NotTagged};
+  if (!m_tail.isComplete()) return {Kind::TooShort};
+  WriteResult result;
+  if (sizeChanged(result)) return result;
   m_at = m_tail.fileSize() - static_cast<std::int64_t>(kTrailerSize);
-  return m_file.truncate(m_at) ? outcome : failed(errno);
+  if (const FileError error = m_file.truncate(m_at)) return WriteResult::failed(error);
+  return result;
 }
 
 }  // namespace velmora

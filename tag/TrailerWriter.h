@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FilePlace.h"
 #include "TrailerCodec.h"
 #include "WriteResult.h"
 
@@ -20,17 +19,17 @@ public:
   TrailerWriter(TagFile& file, const TrailerTail& tail) : m_file(file), m_tail(tail) {}
 
   // Overwrites the trailer in place when the tail ends with the magic, else appends one.
-  WriteOutcome write(const TrailerBytes& trailer);
+  WriteResult write(const TrailerBytes& trailer);
   // Drops the trailer, so the file shrinks by exactly its size.
-  WriteOutcome remove();
+  WriteResult remove();
 
   // Closes the file after a change; a failed close may mean the change never reached the file,
-  // so what the tail saw is put back through `place`.
-  WriteOutcome closeOrUndo(const FilePlace& place);
+  // so what the tail saw is put back, under the same lock.
+  WriteResult closeOrUndo();
 
 private:
-  bool sizeChanged(WriteOutcome& outcome) const;
-  WriteOutcome place(const TrailerBytes& trailer);
+  bool sizeChanged(WriteResult& result) const;
+  WriteResult place(const TrailerBytes& trailer);
   void undo(const TagFile& file, std::size_t written) const;
 
   TagFile& m_file;

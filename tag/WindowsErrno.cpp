@@ -30,8 +30,10 @@ int errnoFromWindowsError(unsigned long error) {
   }
 }
 
+int errnoFromLastError() { return errnoFromWindowsError(GetLastError()); }
+
 bool failWithLastError() {
-  errno = errnoFromWindowsError(GetLastError());
+  errno = errnoFromLastError();
   return false;
 }
 

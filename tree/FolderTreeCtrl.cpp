@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "IconBatch.h"
 #include "ImageRemoval.h"
+#include "ListedIcons.h"
 #include "PathLines.h"
 
 namespace {
@@ -157,28 +157,10 @@ HTREEITEM CFolderTreeCtrl::InsertPathItem(const char* path, HTREEITEM parent, bo
   return InsertTextItem(info.szDisplayName, parent, withPlaceholder, image, selectedImage);
 }
 
-// The listing has read what the entry is: the shell describes it from those attributes instead of
-// reading its status a second time, and names its icons by their place in the system's list.
-// A name the shell cannot describe gets an empty label and no icons, as in InsertPathItem.
 HTREEITEM CFolderTreeCtrl::insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent,
-                                            IconBatch& icons) {
-  const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
-  SHFILEINFO info{};
-  const bool described = SHGetFileInfo(path, attributes, &info, sizeof(info), flags | SHGFI_DISPLAYNAME) != 0;
-  SHFILEINFO openInfo{};
-  const bool openDescribed = SHGetFileInfo(path, attributes, &openInfo, sizeof(openInfo), flags | SHGFI_OPENICON) != 0;
-  const int image = described ? listedIcon(icons, info.iIcon, path, attributes, 0) : 0;
-  const int selectedImage = openDescribed ? listedIcon(icons, openInfo.iIcon, path, attributes, SHGFI_OPENICON) : 0;
-  return InsertTextItem(info.szDisplayName, parent, false, image, selectedImage);
-}
-
-int CFolderTreeCtrl::listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes,
-                                UINT openFlag) {
-  return icons.add(systemIndex, [&]() -> HICON {
-    SHFILEINFO info{};
-    const UINT flags = SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON | openFlag;
-    return SHGetFileInfo(path, attributes, &info, sizeof(info), flags) ? info.hIcon : nullptr;
-  });
+                                            ListedIcons& icons) {
+  const ListedIcons::Item listed = icons.describe(path, attributes);
+  return InsertTextItem(listed.label, parent, false, listed.image, listed.selectedImage);
 }
 
 bool CFolderTreeCtrl::AcceptFile(CString) { return true; }
@@ -224,8 +206,11 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   std::vector<CString> folders;
   std::vector<CString> files;
   if (listFolder(path, folders, files) == ERROR_FILENAME_EXCED_RANGE) sayTooLongToList(path);
-  IconBatch icons(m_imageList);
+  ListedIcons icons(m_imageList);
   bool inserted = false;
+  // Without drawing while they come in: a native control that draws updates its scroll bars over
+  // every visible item at each insertion, which makes a large folder's expansion quadratic.
+  SetRedraw(FALSE);
   for (const CString& name : folders) {
     insertPlaceholder(insertListedItem(path + name, FILE_ATTRIBUTE_DIRECTORY, folder, icons));
     inserted = true;
@@ -237,6 +222,8 @@ void CFolderTreeCtrl::expandFolder(HTREEITEM folder) {
   }
   icons.commit();
   reattachImageList();
+  SetRedraw(TRUE);
+  Invalidate();
   // An empty or unreadable folder keeps one blank child, and with it its expand button.
   if (!inserted) insertPlaceholder(folder);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-class IconBatch;
+class ListedIcons;
 
 class CFolderTreeCtrl : public CTreeCtrl {
 public:
@@ -60,8 +60,7 @@ private:
   int appendShellLibraryIcon(UINT iconIndex);
   int appendIcon(HICON icon);
   void insertPlaceholder(HTREEITEM parent);
-  HTREEITEM insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent, IconBatch& icons);
-  static int listedIcon(IconBatch& icons, int systemIndex, const CString& path, DWORD attributes, UINT openFlag);
+  HTREEITEM insertListedItem(const CString& path, DWORD attributes, HTREEITEM parent, ListedIcons& icons);
   void expandDrives(HTREEITEM drives);
   void expandFolder(HTREEITEM folder);
   // The system's error when the folder cannot be listed, else ERROR_SUCCESS.

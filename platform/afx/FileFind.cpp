@@ -2,16 +2,25 @@
 
 #include <cstring>
 
+#include "FindInfoLevel.h"
 #include "PathSeparator.h"
 
-CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_hasFound(false), m_hasNext(false), m_found{}, m_next{} {}
+namespace {
+
+// The size and times come with the whole of an entry's data.
+constexpr DWORD kWholeData = ~static_cast<DWORD>(0);
+
+}  // namespace
+
+CFileFind::CFileFind()
+    : m_hFind(INVALID_HANDLE_VALUE), m_hasFound(false), m_hasNext(false), m_restRead(false), m_found{}, m_next{} {}
 
 CFileFind::~CFileFind() { Close(); }
 
 BOOL CFileFind::FindFile(LPCTSTR pattern, DWORD) {
   Close();
   if (!pattern) pattern = "*";
-  m_hFind = ::FindFirstFile(pattern, &m_next);
+  m_hFind = ::FindFirstFileEx(pattern, FindInfoLevel::level(), &m_next, FindExSearchNameMatch, nullptr, 0);
   if (m_hFind == INVALID_HANDLE_VALUE) return FALSE;
   m_hasNext = true;
   const CString text(pattern);
@@ -23,6 +32,7 @@ BOOL CFileFind::FindNextFile() {
   if (!m_hasNext) return FALSE;
   m_found = m_next;
   m_hasFound = true;
+  m_restRead = false;
   m_hasNext = ::FindNextFile(m_hFind, &m_next) != FALSE;
   return m_hasNext;
 }
@@ -37,7 +47,24 @@ void CFileFind::Close() {
 
 const WIN32_FIND_DATAA* CFileFind::current() const { return m_hasFound ? &m_found : nullptr; }
 
-BOOL CFileFind::MatchesMask(DWORD mask) const { return current() && (current()->dwFileAttributes & mask) != 0; }
+void CFileFind::readRest(DWORD mask) const {
+  if (m_restRead || !current() || FindInfoLevel::answers(mask)) return;
+  m_restRead = true;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  // An entry gone since the listing keeps what the listing said.
+  if (!::GetFileAttributesEx(GetFilePath(), GetFileExInfoStandard, &data)) return;
+  m_found.dwFileAttributes = data.dwFileAttributes;
+  m_found.ftCreationTime = data.ftCreationTime;
+  m_found.ftLastAccessTime = data.ftLastAccessTime;
+  m_found.ftLastWriteTime = data.ftLastWriteTime;
+  m_found.nFileSizeHigh = data.nFileSizeHigh;
+  m_found.nFileSizeLow = data.nFileSizeLow;
+}
+
+BOOL CFileFind::MatchesMask(DWORD mask) const {
+  readRest(mask);
+  return current() && (current()->dwFileAttributes & mask) != 0;
+}
 
 BOOL CFileFind::IsDots() const {
   if (!current()) return FALSE;
@@ -50,6 +77,7 @@ BOOL CFileFind::IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY)
 
 ULONGLONG CFileFind::GetLength() const {
   if (!current()) return 0;
+  readRest(kWholeData);
   return (static_cast<ULONGLONG>(current()->nFileSizeHigh) << 32) | current()->nFileSizeLow;
 }
 

@@ -28,11 +28,14 @@ public:
 
 private:
   const WIN32_FIND_DATAA* current() const;
+  // What the listing left out of the current entry, when the bits in mask need it.
+  void readRest(DWORD mask) const;
 
   HANDLE m_hFind;
   bool m_hasFound;
   bool m_hasNext;
-  WIN32_FIND_DATAA m_found;  // current entry
-  WIN32_FIND_DATAA m_next;   // entry after it, read ahead to know whether the current one is last
-  CString m_strRoot;         // folder of the pattern, ending with the separator
+  mutable bool m_restRead;           // the current entry's data is whole
+  mutable WIN32_FIND_DATAA m_found;  // current entry
+  WIN32_FIND_DATAA m_next;           // entry after it, read ahead to know whether the current one is last
+  CString m_strRoot;                 // folder of the pattern, ending with the separator
 };

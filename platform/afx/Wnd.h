@@ -44,6 +44,9 @@ public:
   BOOL ShowWindow(int showCommand);
   BOOL IsWindowVisible() const;
   BOOL IsIconic() const;
+  // Many changes in a row draw once when the window stops drawing during them.
+  void SetRedraw(BOOL redraw = TRUE);
+  void Invalidate(BOOL erase = TRUE);
   void GetClientRect(LPRECT rect) const;
   CMenu* GetSystemMenu(BOOL revert) const;
   HICON SetIcon(HICON icon, BOOL bigIcon);

@@ -18,8 +18,7 @@ public:
 
   // A file that cannot be read, or carries no trailer, loads as untagged and still gives 1.
   int Load(const char* path);
-  // 1 only when the whole trailer reached the file; after a 0 the file is as it was (errno
-  // says why). Never creates a file. Takes the same lock as every other tag writer.
+  // 1 only when the whole trailer reached the file; after a 0 the file is as it was. Never creates a file. Takes the same lock as every other tag writer.
   int Save(const char* path);
 
   // The record as a reading left it: fields of a whole trailer, else cleared. For callers that

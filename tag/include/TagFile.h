@@ -1,16 +1,18 @@
 #pragma once
 
+#include "FileError.h"
 #include "FilePlace.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velmora {
 
 // The only place that talks to the operating system's file calls. Positioned reads and
 // writes with 64-bit offsets, so large files are handled at their real end. It never
-// creates a file. On failure errno says why.
+// creates a file. Each call gives back what failed and why, empty on success.
 class TagFile {
 public:
   enum class Access { Read, ReadWrite };
@@ -22,7 +24,7 @@ public:
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
-  bool open(const FilePlace& place, Access access);
+  FileError open(const FilePlace& place, Access access);
   bool isOpen() const { return m_handle != kNoHandle; }
 
   // What any change to a file's size or contents moves: its size and the time of its last change.
@@ -34,36 +36,41 @@ public:
 
   // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
   // read-only attribute on Windows); `stamp`, when given, gets its stamp from the same call.
-  // False for anything else (folders, devices, pipes).
-  bool regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp = nullptr) const;
+  // EISDIR or EINVAL for anything else (folders, devices, pipes).
+  FileError regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp = nullptr) const;
   // True when the file's stamp is no longer `before`, or cannot be taken.
   bool changedSince(const Stamp& before) const;
   // Whether the stamp says the file changed in the last few seconds, so that another program
   // may be changing it still.
   static bool isRecent(const Stamp& stamp);
 
-  // Reads up to `size` bytes at `offset`; returns how many arrived, or -1 on an error.
-  std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t size) const;
+  // How many bytes a read or a write moved, and the error that stopped it short, if any.
+  struct Transfer {
+    std::size_t bytes = 0;
+    FileError error;
+  };
+  // Reads up to `size` bytes at `offset`; fewer without an error at the file's end.
+  Transfer readAt(std::int64_t offset, void* buffer, std::size_t size) const;
 
-  // Writes at `offset` until done or an error; returns how many bytes reached the file.
-  std::size_t writeAt(std::int64_t offset, const void* buffer, std::size_t size) const;
+  // Writes at `offset` until done or an error.
+  Transfer writeAt(std::int64_t offset, const void* buffer, std::size_t size) const;
   // Writes at the file's end as it is at that instant, so bytes another program appends in the
-  // meantime are never overwritten; `at` gets where the first byte went. Returns as writeAt.
-  std::size_t append(const void* buffer, std::size_t size, std::int64_t& at) const;
+  // meantime are never overwritten; `at` gets where the first byte went.
+  Transfer append(const void* buffer, std::size_t size, std::int64_t& at) const;
 
-  bool truncate(std::int64_t size) const;
+  FileError truncate(std::int64_t size) const;
 
   // Takes an exclusive lock without waiting, held until close: on the whole file with open file
   // description locks on Linux; on Windows, where locks are mandatory, on one byte far past any
   // end, so writers still exclude each other but no reader is ever refused. When another holds
-  // it, false with errno EAGAIN or EACCES.
-  bool tryLockExclusive() const;
+  // it, EAGAIN or EACCES.
+  FileError tryLockExclusive() const;
 
-  // A small note kept with the file itself (an extended attribute), apart from its bytes. False
-  // with errno ENOTSUP (or alike) where the file system keeps none, ENODATA when there is none.
-  bool readNote(std::string& note) const;
-  bool writeNote(const std::string& note) const;
-  bool removeNote() const;
+  // A small note kept with the file itself (an extended attribute), apart from its bytes.
+  // ENOTSUP (or alike) where the file system keeps none, ENODATA when there is none.
+  FileError readNote(std::string& note) const;
+  FileError writeNote(const std::string& note) const;
+  FileError removeNote() const;
 
   // Seconds and nanoseconds since the system's own epoch; 64-bit where time_t may be 32.
   struct Time {
@@ -74,12 +81,15 @@ public:
     Time access;
     Time modification;
   };
-  bool readTimes(Times& times) const;
+  FileError readTimes(Times& times) const;
   // Needs the right to set times (on POSIX, owning the file), not only to write it.
-  bool writeTimes(const Times& times) const;
+  FileError writeTimes(const Times& times) const;
 
-  // False when the system reports an error on closing (the data may not have been written).
-  bool close();
+  // An error on closing means the data may not have been written.
+  FileError close();
+  // Closes as close() does; when that fails, `undo` runs on the same open file, still under its
+  // lock, so putting back what was there cannot overwrite another writer's change.
+  FileError closeOrUndo(const std::function<void(const TagFile&)>& undo);
 
 private:
   static constexpr std::intptr_t kNoHandle = -1;

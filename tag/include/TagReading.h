@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileError.h"
 #include "FilePlace.h"
 #include "TrailerTail.h"
 
@@ -17,8 +18,8 @@ public:
   static TagReading of(const TagFile& file);
   // Opens the file for reading only, takes no lock, and closes it again.
   static TagReading ofPath(const FilePlace& place);
-  static TagReading cannotRead(int error);
-  static TagReading cannotOpen(int error);
+  static TagReading cannotRead(FileError error);
+  static TagReading cannotOpen(FileError error);
   // Another program held the lock for longer than the writer would wait.
   static TagReading locked();
 
@@ -26,7 +27,9 @@ public:
   // Untagged or Tagged: what the file holds is known.
   bool isKnown() const { return m_status == Status::Untagged || m_status == Status::Tagged; }
   // The system's error for CannotRead; EAGAIN for Changed and Locked, as trying again may succeed.
-  int error() const { return m_error; }
+  int error() const { return m_error.code; }
+  // The call that failed, with that error.
+  const FileError& failure() const { return m_error; }
   // CannotRead because the file would not even open (missing, a folder opened for writing, ...).
   bool failedToOpen() const { return m_failedToOpen; }
   // Ends with the magic but is shorter than a trailer, so there are no fields to read or replace.
@@ -35,7 +38,7 @@ public:
 
 private:
   Status m_status = Status::CannotRead;
-  int m_error = 0;
+  FileError m_error;
   bool m_failedToOpen = false;
   TrailerTail m_tail;
 };

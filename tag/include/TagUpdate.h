@@ -24,32 +24,28 @@ public:
   explicit TagUpdate(const FilePlace& place, Times times = Times::Change, const LockWait& wait = {});
 
   const TagReading& reading() const { return m_reading; }
-  // Not zero when Times::Keep was asked for and the times cannot be set back (errno value); the
-  // file is then left alone.
-  int timesError() const { return m_timesError; }
-  // Not zero when times were to be kept and setting them back after the change failed.
-  int timesSetBackError() const { return m_timesSetBackError; }
+  // Set when Times::Keep was asked for and the times cannot be set back; the file is then left
+  // alone.
+  const FileError& timesError() const { return m_timesError; }
 
-  // Each makes the change, sets the times back when asked and closes the file. They refuse
-  // (Locked, or Failed with the reading's error) unless reading().isKnown() and the times can be
-  // kept.
-  WriteOutcome write(const TrailerBytes& trailer);
-  WriteOutcome remove();
+  // Each makes the change, sets the times back when asked (the result's timesNotKept says when
+  // that failed) and closes the file. They refuse (Locked, or Failed with the reading's error)
+  // unless reading().isKnown() and the times can be kept.
+  WriteResult write(const TrailerBytes& trailer);
+  WriteResult remove();
 
 private:
   bool lock(const LockWait& wait);
   bool takeTimes();
   TagReading readUndoingHalfWrites();
-  bool refuses(WriteOutcome& outcome) const;
-  WriteOutcome finish(TrailerWriter& writer, WriteOutcome outcome);
+  bool refuses(WriteResult& result) const;
+  WriteResult finish(TrailerWriter& writer, WriteResult result);
 
-  FilePlace m_place;
   TagFile m_file;
   TagReading m_reading;
   bool m_keepTimes;
   TagFile::Times m_times;
-  int m_timesError = 0;
-  int m_timesSetBackError = 0;
+  FileError m_timesError;
 };
 
 }  // namespace velmora

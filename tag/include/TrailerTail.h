@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldWidths.h"
+#include "FileError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,9 @@ class TagFile;
 class TrailerTail {
 public:
   // Changed: the file shrank between the status call and the read, so its end was not where
-  // we looked. Failed: errno says why.
+  // we looked. Failed: `error` says why.
   enum class Outcome { Read, Failed, Changed };
-  Outcome readFrom(const TagFile& file);
+  Outcome readFrom(const TagFile& file, FileError& error);
 
   bool hasMagic() const;
   // True when the file is long enough to hold a whole trailer.

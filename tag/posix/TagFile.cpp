@@ -13,6 +13,12 @@ static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
 
+using Operation = FileError::Operation;
+
+// What the call that just failed left in errno, taken at once.
+FileError failed(Operation operation) { return {operation, errno}; }
+FileError unlessFailed(bool succeeded, Operation operation) { return succeeded ? FileError{} : failed(operation); }
+
 // A writer's own read of the tail need not cost an access-time update on top of the write; only
 // the file's owner may ask for that.
 int openSkippingAccessTime(int folder, const char* name, int mode) {
@@ -25,16 +31,16 @@ int openSkippingAccessTime(int folder, const char* name, int mode) {
 
 }  // namespace
 
-bool TagFile::open(const FilePlace& place, Access access) {
+FileError TagFile::open(const FilePlace& place, Access access) {
   // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
   const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   const bool inFolder = place.folder != FilePlace::kNoFolder;
   const int folder = inFolder ? place.folder : AT_FDCWD;
   const char* name = inFolder ? place.name : place.path;
   const int fd = access == Access::Read ? ::openat(folder, name, mode) : openSkippingAccessTime(folder, name, mode);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(Operation::Open);
   m_handle = fd;
-  return true;
+  return {};
 }
 
 namespace {
@@ -50,17 +56,14 @@ TagFile::Stamp stampOf(const struct stat& status) { return {status.st_size, nano
 
 }  // namespace
 
-bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
+FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
   struct stat status;
-  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
-  if (!S_ISREG(status.st_mode)) {
-    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    return false;
-  }
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Status);
+  if (!S_ISREG(status.st_mode)) return {Operation::Status, S_ISDIR(status.st_mode) ? EISDIR : EINVAL};
   size = status.st_size;
   writeProtected = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   if (stamp) *stamp = stampOf(status);
-  return true;
+  return {};
 }
 
 bool TagFile::changedSince(const Stamp& before) const {
@@ -74,57 +77,66 @@ bool TagFile::isRecent(const Stamp& stamp) {
   return nanoseconds(now) - stamp.changed < kRecentNanoseconds;
 }
 
-std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(static_cast<int>(m_handle), static_cast<char*>(buffer) + done, size - done,
-                                static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+TagFile::Transfer TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
+  Transfer read;
+  while (read.bytes < size) {
+    const ssize_t got = ::pread(static_cast<int>(m_handle), static_cast<char*>(buffer) + read.bytes, size - read.bytes,
+                                static_cast<off_t>(offset + static_cast<std::int64_t>(read.bytes)));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    if (got < 0) read.error = failed(Operation::Read);
+    if (got <= 0) break;
+    read.bytes += static_cast<std::size_t>(got);
   }
-  return static_cast<std::int64_t>(done);
+  return read;
 }
 
-std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::pwrite(static_cast<int>(m_handle), static_cast<const char*>(buffer) + done, size - done,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+namespace {
+
+// A write that moved nothing and reported nothing still failed.
+FileError writeFailure(ssize_t put) { return put == 0 ? FileError{Operation::Write, EIO} : failed(Operation::Write); }
+
+}  // namespace
+
+TagFile::Transfer TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
+  Transfer written;
+  while (written.bytes < size) {
+    const ssize_t put = ::pwrite(static_cast<int>(m_handle), static_cast<const char*>(buffer) + written.bytes,
+                                 size - written.bytes, static_cast<off_t>(offset + static_cast<std::int64_t>(written.bytes)));
     if (put < 0 && errno == EINTR) continue;
-    if (put == 0) errno = EIO;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
+    if (put <= 0) {
+      written.error = writeFailure(put);
+      break;
+    }
+    written.bytes += static_cast<std::size_t>(put);
   }
-  return done;
+  return written;
 }
 
-std::size_t TagFile::append(const void* buffer, std::size_t size, std::int64_t& at) const {
+TagFile::Transfer TagFile::append(const void* buffer, std::size_t size, std::int64_t& at) const {
   const int fd = static_cast<int>(m_handle);
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return 0;
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd, static_cast<const char*>(buffer) + done, size - done);
+  Transfer written;
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return {0, failed(Operation::Write)};
+  while (written.bytes < size) {
+    const ssize_t put = ::write(fd, static_cast<const char*>(buffer) + written.bytes, size - written.bytes);
     if (put < 0 && errno == EINTR) continue;
-    if (put == 0) errno = EIO;
-    if (put <= 0) break;
+    if (put <= 0) {
+      written.error = writeFailure(put);
+      break;
+    }
     // The offset of a descriptor in append mode ends where its write did.
-    if (done == 0) at = ::lseek(fd, 0, SEEK_CUR) - put;
-    done += static_cast<std::size_t>(put);
+    if (written.bytes == 0) at = ::lseek(fd, 0, SEEK_CUR) - put;
+    written.bytes += static_cast<std::size_t>(put);
   }
-  const int error = errno;
   ::fcntl(fd, F_SETFL, flags);
-  errno = error;
-  return done;
+  return written;
 }
 
-bool TagFile::truncate(std::int64_t size) const {
-  return ::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0;
+FileError TagFile::truncate(std::int64_t size) const {
+  return unlessFailed(::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0, Operation::Truncate);
 }
 
-bool TagFile::tryLockExclusive() const {
+FileError TagFile::tryLockExclusive() const {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
@@ -134,45 +146,59 @@ bool TagFile::tryLockExclusive() const {
   constexpr int kTakeLock = F_SETLK;
 #endif
   while (::fcntl(static_cast<int>(m_handle), kTakeLock, &whole) != 0)
-    if (errno != EINTR) return false;
-  return true;
+    if (errno != EINTR) return failed(Operation::Lock);
+  return {};
 }
 
 namespace {
 constexpr const char* kNoteName = "user.velmora.pending";
 }  // namespace
 
-bool TagFile::readNote(std::string& note) const {
+FileError TagFile::readNote(std::string& note) const {
   char bytes[512];
   const ssize_t size = ::fgetxattr(static_cast<int>(m_handle), kNoteName, bytes, sizeof bytes);
-  if (size < 0) return false;
+  if (size < 0) return failed(Operation::Note);
   note.assign(bytes, static_cast<std::size_t>(size));
-  return true;
+  return {};
 }
 
-bool TagFile::writeNote(const std::string& note) const {
-  return ::fsetxattr(static_cast<int>(m_handle), kNoteName, note.data(), note.size(), 0) == 0;
+FileError TagFile::writeNote(const std::string& note) const {
+  return unlessFailed(::fsetxattr(static_cast<int>(m_handle), kNoteName, note.data(), note.size(), 0) == 0,
+                      Operation::Note);
 }
 
-bool TagFile::removeNote() const { return ::fremovexattr(static_cast<int>(m_handle), kNoteName) == 0; }
+FileError TagFile::removeNote() const {
+  return unlessFailed(::fremovexattr(static_cast<int>(m_handle), kNoteName) == 0, Operation::Note);
+}
 
-bool TagFile::readTimes(Times& times) const {
+FileError TagFile::readTimes(Times& times) const {
   struct stat status;
-  if (::fstat(static_cast<int>(m_handle), &status) != 0) return false;
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Times);
   times = {{status.st_atim.tv_sec, status.st_atim.tv_nsec}, {status.st_mtim.tv_sec, status.st_mtim.tv_nsec}};
-  return true;
+  return {};
 }
 
-bool TagFile::writeTimes(const Times& times) const {
+FileError TagFile::writeTimes(const Times& times) const {
   const timespec set[2] = {{static_cast<time_t>(times.access.seconds), times.access.nanoseconds},
                            {static_cast<time_t>(times.modification.seconds), times.modification.nanoseconds}};
-  return ::futimens(static_cast<int>(m_handle), set) == 0;
+  return unlessFailed(::futimens(static_cast<int>(m_handle), set) == 0, Operation::Times);
 }
 
-bool TagFile::close() {
+FileError TagFile::close() {
   const int fd = static_cast<int>(m_handle);
   m_handle = kNoHandle;
-  return ::close(fd) == 0;
+  return unlessFailed(::close(fd) == 0, Operation::Close);
+}
+
+// A second descriptor on the same open file description keeps its lock past the first close,
+// which still flushes (network and FUSE file systems report their write errors there). Without
+// one the file is only closed: an undo without the lock could overwrite another writer.
+FileError TagFile::closeOrUndo(const std::function<void(const TagFile&)>& undo) {
+  TagFile keeper;
+  keeper.m_handle = ::fcntl(static_cast<int>(m_handle), F_DUPFD_CLOEXEC, 0);
+  const FileError error = close();
+  if (error && keeper.isOpen()) undo(keeper);
+  return error;
 }
 
 }  // namespace velmora

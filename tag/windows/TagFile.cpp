@@ -10,7 +10,13 @@ namespace velmora {
 
 namespace {
 
+using Operation = FileError::Operation;
+
 HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// What the call that just failed left as the thread's last error, taken at once.
+FileError failed(Operation operation) { return {operation, errnoFromLastError()}; }
+FileError unlessFailed(BOOL succeeded, Operation operation) { return succeeded ? FileError{} : failed(operation); }
 
 OVERLAPPED overlappedAt(std::int64_t offset) {
   OVERLAPPED position{};
@@ -21,13 +27,13 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
 
 }  // namespace
 
-bool TagFile::open(const FilePlace& place, Access access) {
+FileError TagFile::open(const FilePlace& place, Access access) {
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = CreateFileW(widePath(place.path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return failWithLastError();
+  if (handle == INVALID_HANDLE_VALUE) return failed(Operation::Open);
   m_handle = reinterpret_cast<std::intptr_t>(handle);
-  return true;
+  return {};
 }
 
 namespace {
@@ -45,20 +51,17 @@ TagFile::Stamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-bool TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
-  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) {
-    errno = EINVAL;  // a pipe or a device
-    return false;
-  }
+FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
+  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) return {Operation::Status, EINVAL};  // a pipe or a device
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(asHandle(m_handle), &length)) return failWithLastError();
+  if (!GetFileSizeEx(asHandle(m_handle), &length)) return failed(Operation::Status);
   // Wine run by root opens a read-only file for writing all the same, so the attribute is read.
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failWithLastError();
+  if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failed(Operation::Status);
   size = length.QuadPart;
   writeProtected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (stamp) *stamp = stampOf(info);
-  return true;
+  return {};
 }
 
 bool TagFile::changedSince(const Stamp& before) const {
@@ -72,85 +75,78 @@ bool TagFile::isRecent(const Stamp& stamp) {
   return ticks(now) - stamp.changed < kRecentTicks;
 }
 
-std::int64_t TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
+TagFile::Transfer TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
   OVERLAPPED position = overlappedAt(offset);
   DWORD got = 0;
-  if (!ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, &position)) {
-    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    failWithLastError();
-    return -1;
-  }
-  return got;
+  if (ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, &position)) return {got, {}};
+  if (GetLastError() == ERROR_HANDLE_EOF) return {};
+  return {0, failed(Operation::Read)};
 }
 
-std::size_t TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
-  std::size_t done = 0;
-  while (done < size) {
-    OVERLAPPED position = overlappedAt(offset + static_cast<std::int64_t>(done));
+namespace {
+
+// A write that moved nothing and reported nothing still failed.
+FileError writeFailure(BOOL wrote) { return wrote ? FileError{Operation::Write, EIO} : failed(Operation::Write); }
+
+}  // namespace
+
+TagFile::Transfer TagFile::writeAt(std::int64_t offset, const void* buffer, std::size_t size) const {
+  Transfer written;
+  while (written.bytes < size) {
+    OVERLAPPED position = overlappedAt(offset + static_cast<std::int64_t>(written.bytes));
     DWORD put = 0;
-    if (!WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + done, static_cast<DWORD>(size - done),
-                   &put, &position) || put == 0) {
-      failWithLastError();
+    const BOOL wrote = WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + written.bytes,
+                                 static_cast<DWORD>(size - written.bytes), &put, &position);
+    if (!wrote || put == 0) {
+      written.error = writeFailure(wrote);
       break;
     }
-    done += put;
+    written.bytes += put;
   }
-  return done;
+  return written;
 }
 
-std::size_t TagFile::append(const void* buffer, std::size_t size, std::int64_t& at) const {
-  std::size_t done = 0;
-  while (done < size) {
+TagFile::Transfer TagFile::append(const void* buffer, std::size_t size, std::int64_t& at) const {
+  Transfer written;
+  while (written.bytes < size) {
     // Both halves of the offset all ones: the end of the file as it is when the write happens.
     OVERLAPPED toEnd{};
     toEnd.Offset = toEnd.OffsetHigh = 0xFFFFFFFFu;
     DWORD put = 0;
-    if (!WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + done, static_cast<DWORD>(size - done), &put,
-                   &toEnd) || put == 0) {
-      failWithLastError();
+    const BOOL wrote = WriteFile(asHandle(m_handle), static_cast<const char*>(buffer) + written.bytes,
+                                 static_cast<DWORD>(size - written.bytes), &put, &toEnd);
+    if (!wrote || put == 0) {
+      written.error = writeFailure(wrote);
       break;
     }
     LARGE_INTEGER end;
-    if (done == 0 && GetFileSizeEx(asHandle(m_handle), &end)) at = end.QuadPart - put;
-    done += put;
+    if (written.bytes == 0 && GetFileSizeEx(asHandle(m_handle), &end)) at = end.QuadPart - put;
+    written.bytes += put;
   }
-  return done;
+  return written;
 }
 
-bool TagFile::truncate(std::int64_t size) const {
+FileError TagFile::truncate(std::int64_t size) const {
   LARGE_INTEGER length;
   length.QuadPart = size;
-  if (!SetFilePointerEx(asHandle(m_handle), length, nullptr, FILE_BEGIN) || !SetEndOfFile(asHandle(m_handle)))
-    return failWithLastError();
-  return true;
+  return unlessFailed(SetFilePointerEx(asHandle(m_handle), length, nullptr, FILE_BEGIN) && SetEndOfFile(asHandle(m_handle)),
+                      Operation::Truncate);
 }
 
 // Far past the end of any file, and below 2^63 so that Wine's own range checks accept it.
 constexpr std::int64_t kLockOffset = 0x7FFFFFFFFFFFFF00;
 
-bool TagFile::tryLockExclusive() const {
+FileError TagFile::tryLockExclusive() const {
   OVERLAPPED lockByte = overlappedAt(kLockOffset);
-  if (!LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockByte))
-    return failWithLastError();
-  return true;
+  return unlessFailed(LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockByte),
+                      Operation::Lock);
 }
 
 // No note is kept on Windows: alternate streams would be the place, but a torn write is not
 // what ending a process there leaves.
-bool TagFile::readNote(std::string&) const {
-  errno = ENOTSUP;
-  return false;
-}
-
-bool TagFile::writeNote(const std::string&) const {
-  errno = ENOTSUP;
-  return false;
-}
-
-bool TagFile::removeNote() const {
-  errno = ENOTSUP;
-  return false;
-}
+FileError TagFile::readNote(std::string&) const { return {Operation::Note, ENOTSUP}; }
+FileError TagFile::writeNote(const std::string&) const { return {Operation::Note, ENOTSUP}; }
+FileError TagFile::removeNote() const { return {Operation::Note, ENOTSUP}; }
 
 namespace {
 
@@ -169,25 +165,42 @@ FILETIME toFileTime(const TagFile::Time& time) {
 
 }  // namespace
 
-bool TagFile::readTimes(Times& times) const {
+FileError TagFile::readTimes(Times& times) const {
   FILETIME access, modification;
-  if (!GetFileTime(asHandle(m_handle), nullptr, &access, &modification)) return failWithLastError();
+  if (!GetFileTime(asHandle(m_handle), nullptr, &access, &modification)) return failed(Operation::Times);
   times = {fromFileTime(access), fromFileTime(modification)};
-  return true;
+  return {};
 }
 
-bool TagFile::writeTimes(const Times& times) const {
+FileError TagFile::writeTimes(const Times& times) const {
   const FILETIME access = toFileTime(times.access), modification = toFileTime(times.modification);
-  return SetFileTime(asHandle(m_handle), nullptr, &access, &modification) || failWithLastError();
+  return unlessFailed(SetFileTime(asHandle(m_handle), nullptr, &access, &modification), Operation::Times);
 }
 
-bool TagFile::close() {
+FileError TagFile::close() {
   // Unlocked explicitly: the system may release a closed handle's locks only later.
   OVERLAPPED lockByte = overlappedAt(kLockOffset);
   UnlockFileEx(asHandle(m_handle), 0, 1, 0, &lockByte);
-  const bool closed = CloseHandle(asHandle(m_handle)) != 0;
+  const HANDLE handle = asHandle(m_handle);
   m_handle = kNoHandle;
-  return closed || failWithLastError();
+  return unlessFailed(CloseHandle(handle), Operation::Close);
+}
+
+// The lock belongs to the file object, which a duplicate handle keeps open past the first close;
+// the duplicate's own close lets the lock go. Without one the file is only closed: an undo
+// without the lock could overwrite another writer.
+FileError TagFile::closeOrUndo(const std::function<void(const TagFile&)>& undo) {
+  TagFile keeper;
+  HANDLE duplicate = nullptr;
+  if (DuplicateHandle(GetCurrentProcess(), asHandle(m_handle), GetCurrentProcess(), &duplicate, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS))
+    keeper.m_handle = reinterpret_cast<std::intptr_t>(duplicate);
+  if (!keeper.isOpen()) return close();
+  const HANDLE handle = asHandle(m_handle);
+  m_handle = kNoHandle;
+  const FileError error = unlessFailed(CloseHandle(handle), Operation::Close);
+  if (error) undo(keeper);
+  return error;
 }
 
 }  // namespace velmora

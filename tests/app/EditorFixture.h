@@ -15,6 +15,7 @@
 
 #include "TagEditorDlg.h"
 #include "TestFiles.h"
+#include "UserInput.h"
 
 namespace velmora::test {
 
@@ -114,8 +115,6 @@ private:
   bool m_active;
 };
 
-// Lets pending messages and events, posted notifications included, run.
-void settle();
 // Runs check when a visible top-level window with this title appears (polling in the message
 // loop that is running then, for instance a modal dialog's); gives up after a generous while.
 void whenWindowAppears(const std::string& title, std::function<void(HWND)> check);

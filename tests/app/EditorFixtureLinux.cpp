@@ -38,13 +38,6 @@ QWidget* widgetOf(HWND handle) {
 
 }  // namespace
 
-void settle() {
-  for (int round = 0; round < 3; ++round) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
-
 void whenWindowAppears(const std::string& title, std::function<void(HWND)> check) {
   constexpr int kPollMilliseconds = 10;
   constexpr int kMaxPolls = 1000;

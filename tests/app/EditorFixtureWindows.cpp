@@ -50,12 +50,6 @@ std::string desktopFolder() {
 // One folder per test process: ctest may run several at once on the one desktop.
 std::string scratchName() { return "velmora-app-" + std::to_string(::GetCurrentProcessId()); }
 
-std::string windowText(HWND window) {
-  char text[512] = {};
-  ::GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 bool hasClass(HWND window, const char* name) {
   char className[64] = {};
   ::GetClassNameA(window, className, sizeof className);
@@ -124,24 +118,7 @@ void CALLBACK pollForWindow(HWND, UINT, UINT_PTR, DWORD) {
   if (const HWND active = ::GetActiveWindow()) ::PostMessageA(active, WM_CLOSE, 0, 0);
 }
 
-// Keys go where the user's keys would: to the focused control, through the dialog's loop.
-void postKey(UINT key) {
-  const HWND focus = ::GetFocus();
-  ::PostMessageA(focus ? focus : ::GetActiveWindow(), WM_KEYDOWN, key, 0);
-}
-
 }  // namespace
-
-// As a modal dialog's loop does: keys pass the dialog manager first.
-void settle() {
-  MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && ::IsDialogMessageA(root, &message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
-  }
-}
 
 void whenWindowAppears(const std::string& title, std::function<void(HWND)> check) {
   s_awaitedTitle = title;
@@ -151,11 +128,11 @@ void whenWindowAppears(const std::string& title, std::function<void(HWND)> check
 }
 
 void pressReturn() {
-  postKey(VK_RETURN);
+  queueKey(VK_RETURN);
   settle();
 }
 
-void pressEscape() { postKey(VK_ESCAPE); }
+void pressEscape() { queueKey(VK_ESCAPE); }
 
 bool isActiveModal(HWND window) { return ::GetActiveWindow() == window; }
 

@@ -8,10 +8,12 @@
 
 #include "EditorFixture.h"
 #include "Resource.h"
-#include "TagField.h"
 
 namespace velmora::test {
 namespace {
+
+// The Year field: bytes 60 to 63 of the trailer.
+std::string yearOf(const std::string& trailer) { return trailer.substr(60, 4); }
 
 class OpenPathTest : public EditorFixture {
 protected:
@@ -45,8 +47,7 @@ TEST_F(OpenPathTest, AFileIsSelectedWithItsTagLoadedAndSavesGoToIt) {
 
   replaceText(IDC_YEAR, "2004");
   EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
-  const TagField& year = tagField(FieldId::Year);
-  EXPECT_EQ(trailerOf(kTaggedFile).substr(year.offset, year.width), "2004");
+  EXPECT_EQ(yearOf(trailerOf(kTaggedFile)), "2004");
 }
 
 // Names in any script: on Windows the manifest makes the narrow code page UTF-8.
@@ -58,8 +59,7 @@ TEST_F(OpenPathTest, FilesNamedInAnyScriptAreShownLoadedAndSaved) {
     EXPECT_EQ(text(IDC_MOVIE), taggedFields().movie);
     replaceText(IDC_YEAR, "1999");
     EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr) << name;
-    const TagField& year = tagField(FieldId::Year);
-    EXPECT_EQ(trailerOf(name).substr(year.offset, year.width), "1999") << name;
+    EXPECT_EQ(yearOf(trailerOf(name)), "1999") << name;
   }
 }
 

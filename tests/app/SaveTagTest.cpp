@@ -209,7 +209,8 @@ TEST_F(SaveTagTest, SavingBeforeAnyFileIsLoadedReportsTheFailedOpen) {
   replaceText(IDC_MOVIE, "Nowhere");
   const auto message = clickExpectingMessage(IDC_SAVETAG);
   ASSERT_NE(message, nullptr);
-  EXPECT_FALSE(message->text.empty());
+  // The system's reason follows; what matters is that no file is named as if it were called "".
+  EXPECT_EQ(message->text.rfind("Cannot open a file: no file was named: ", 0), 0u) << message->text;
   EXPECT_TRUE(::IsWindow(dialog()));
   EXPECT_EQ(text(IDC_MOVIE), "Nowhere");
 }

@@ -113,6 +113,18 @@ TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
   }
 }
 
+TEST_F(FaultTest, RecordsThatCannotBeReadAreReportedWithTheSystemsReason) {
+  const struct {
+    std::string source;
+    const char* reason;
+  } cases[] = {{m_dir.path("missing.jsonl"), "No such file or directory"}, {m_dir.path(), "Is a directory"}};
+  for (const auto& c : cases) {
+    const ToolRun result = run({"import", c.source});
+    EXPECT_EQ(result.status, 1) << c.source;
+    EXPECT_EQ(result.err, "velmora-tag: " + c.source + ": " + c.reason + "\n");
+  }
+}
+
 TEST_F(FaultTest, SetAndRemoveRefuseAFileWhoseTagCannotBeRead) {
   if (!std::ifstream("/proc/sys/fs/leases-enable").good()) GTEST_SKIP() << "no file leases on this system";
   const std::string original = movieData(500) + kOldTrailer;
@@ -379,6 +391,37 @@ TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheN
     ASSERT_EQ(next.status, 0) << next.err;
     for (std::size_t i = 0; i < kFiles; ++i)
       ASSERT_EQ(readFile(args[4 + i]), movieData(kSizes[i % 5]) + tags[tagged]) << "kill " << kill << ", file " << i;
+  }
+}
+
+TEST_F(FaultTest, AFailedCloseIsUndoneUnderTheLockSoNoOtherWriterIsLost) {
+  // The close fails after the change; another writer that tries the file just then must find it
+  // still locked, or its change would be overwritten by the undo.
+  const std::string tagged = movieData(300) + kOldTrailer, untagged = movieData(300);
+  const struct {
+    const char* name;
+    std::string original;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"in-place.avi", tagged, {"set", "--movie", "New"}, "cannot write the tag"},
+      {"appended.avi", untagged, {"set", "--movie", "New"}, "cannot write the tag"},
+      {"removed.avi", tagged, {"remove"}, "cannot remove the tag"},
+  };
+  const std::string log = m_dir.path(".other-writer");
+  for (const auto& c : cases) {
+    const std::string path = file(c.name, c.original);
+    std::vector<std::string> args = c.args;
+    args.push_back(path);
+    const ToolRun result = run(args, [&] {
+      ::setenv("LD_PRELOAD", FAILING_CLOSE_LIBRARY, 1);
+      ::setenv("VELMORA_FAILING_CLOSE", path.c_str(), 1);
+      ::setenv("VELMORA_OTHER_WRITER_LOG", log.c_str(), 1);
+    });
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "velmora-tag: " + path + ": " + c.message + ": Input/output error\n") << c.name;
+    EXPECT_EQ(readFile(log), "locked out") << c.name;
+    EXPECT_EQ(readFile(path), c.original) << c.name;
   }
 }
 

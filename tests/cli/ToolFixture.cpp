@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #ifndef _WIN32
+#include "Nobody.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -32,10 +34,8 @@ std::string ToolFixture::file(const std::string& name, const std::string& bytes)
 #ifndef _WIN32
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 void asNobody() {
-  if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+  if (!Nobody::become()) ::_exit(126);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ std::string ToolFixture::reachableBinary() {
   std::filesystem::copy_file(VELMORA_TAG_BINARY, m_reachableBinary);
   ::chmod(m_reachableBinary.c_str(), 0755);
   if (runCommand({m_reachableBinary, "--version"}, asNobody).status != 0)
-    ADD_FAILURE() << "uid " << kNobody << " cannot run " << m_reachableBinary
+    ADD_FAILURE() << "uid " << Nobody::kId << " cannot run " << m_reachableBinary
                   << ": the temporary folder must be one that other users may enter (TMPDIR)";
   return m_reachableBinary;
 }

@@ -1,62 +1,17 @@
 // Arbitrary file endings through load, set, save, load; any broken expectation aborts.
+#include "FuzzSupport.h"
 #include "MovieTag.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
+using velmora::fuzz::require;
+
 constexpr const char kMagic[] = "KELMTAG";
-
-void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "round trip broken: %s\n", what);
-  std::abort();
-}
-
-std::string& scratchFolder() {
-  static std::string folder;
-  return folder;
-}
-
-// libFuzzer ends the run with exit(), so the folder goes with the process; after a crash it
-// stays, with the input that caused it.
-void removeScratchFolder() {
-  ::unlink((scratchFolder() + "/movie.avi").c_str());
-  ::rmdir(scratchFolder().c_str());
-}
-
-const std::string& scratchPath() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/velmora-fuzz-XXXXXX";
-    require(::mkdtemp(pattern) != nullptr, "cannot make a scratch folder");
-    scratchFolder() = pattern;
-    std::atexit(removeScratchFolder);
-    return scratchFolder() + "/movie.avi";
-  }();
-  return path;
-}
-
-void writeWhole(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  require(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write");
-  ::close(fd);
-}
-
-std::string readWhole(const std::string& path) {
-  std::string bytes;
-  char chunk[4096];
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(got));
-  ::close(fd);
-  return bytes;
-}
 
 bool endsWithMagic(const std::string& bytes) { return bytes.size() >= 7 && bytes.compare(bytes.size() - 7, 7, kMagic) == 0; }
 
@@ -100,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string genre = input.ConsumeRandomLengthString(5);
   const int rating = input.ConsumeIntegral<int>();
   const std::string file = input.ConsumeRemainingBytesAsString();
-  const std::string& path = scratchPath();
-  writeWhole(path, file);
+  const std::string& path = velmora::fuzz::scratchPath();
+  velmora::fuzz::writeWhole(path, file);
 
   CMovieTag tag;
   require(tag.Load(path.c_str()) == 1, "load result");
@@ -114,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool tagged = endsWithMagic(file);
   const int saved = tag.Save(nullptr);
-  const std::string after = readWhole(path);
+  const std::string after = velmora::fuzz::readWhole(path);
   if (tagged && file.size() < 128) {
     require(saved == 0 && after == file, "short tagged file must stay as it was");
     return 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "UserInput.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -12,6 +14,11 @@
 #include <vector>
 
 namespace services_test {
+
+using velmora::test::queueKey;
+using velmora::test::queueWith;
+using velmora::test::settle;
+using velmora::test::windowText;
 
 // Template ids of services_test.rc.
 constexpr int kTestDialog = 300;
@@ -150,70 +157,19 @@ private:
   std::chrono::steady_clock::time_point m_showDeadline;
 };
 
-// Delivers everything pending, posted messages included. Keys go through the dialog manager, as
-// in a dialog's own loop.
-inline void pump() {
-  MSG message;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-#ifdef _WIN32
-      HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : NULL;
-      if (root && IsDialogMessageA(root, &message)) continue;
-      TranslateMessage(&message);
-#endif
-      DispatchMessageA(&message);
-    }
-  }
-}
-
 // A modeless dialog is active and focused once the window system has handled its showing.
 inline void awaitKeys(HWND dialog) {
   const auto deadline = showDeadline();
   while (!hasKeys(dialog) && !giveUpOnKeys(deadline)) {
-    pump();
+    settle();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
-// Keys typed, handled before the call returns. Windows queues them for the thread's next look at
-// its messages; ours handle them at once. A key that opens a menu runs the menu's own loop, so the
-// keys for the menu must be queued before it (queueKey).
-#ifdef _WIN32
-// On Windows the keys are posted to the focused control as the keyboard driver would queue them,
-// and TranslateMessage makes the characters: synthesised input (keybd_event) reaches the window
-// only in part under Wine on a bare X server.
-inline void postKey(UINT down, BYTE key, LPARAM context) {
-  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
-  constexpr LPARAM kReleased = (1L << 30) | (1L << 31);
-  PostMessageA(target, down, key, 1 | scan | context);
-  PostMessageA(target, down + 1, key, 1 | scan | context | kReleased);
-}
-
-inline void queueKey(BYTE key) { postKey(WM_KEYDOWN, key, 0); }
-
-// Alt is the one modifier held here: its keys come as system keys with the context bit. Others
-// would have to change the keyboard state, which posted keys leave alone.
-inline void queueWith(BYTE modifier, BYTE key) {
-  if (modifier != VK_MENU) ADD_FAILURE() << "only Alt can be held with posted keys";
-  postKey(WM_SYSKEYDOWN, key, KF_ALTDOWN << 16);
-}
-#else
-inline void queueKey(BYTE key) {
-  keybd_event(key, 0, 0, 0);
-  keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-}
-
-inline void queueWith(BYTE modifier, BYTE key) {
-  keybd_event(modifier, 0, 0, 0);
-  queueKey(key);
-  keybd_event(modifier, 0, KEYEVENTF_KEYUP, 0);
-}
-#endif
-
+// Keys typed, handled before the call returns.
 inline void settleKeys() {
 #ifdef _WIN32
-  pump();
+  settle();
 #endif
 }
 
@@ -230,12 +186,6 @@ inline void pressWith(BYTE modifier, BYTE key) {
 // Letters (typed lower case), digits and spaces.
 inline void typeText(const std::string& text) {
   for (char c : text) pressKey(static_cast<BYTE>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-}
-
-inline std::string windowText(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // The test template as a shown modeless dialog with a recording procedure, for as long as it lives.

@@ -90,7 +90,8 @@ TEST_F(TreeCtrlTest, UsesTheImageListItIsGiven) {
 
 TEST(DrawingTest, MemoryContextPaintsABitmapThatImageListsCut) {
   // As the program's entry does before anything else.
-  ::InitCommonControls();
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  ASSERT_TRUE(::InitCommonControlsEx(&controls));
   CDC memory;
   ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
   CBitmap blank;

@@ -4,12 +4,16 @@
 #include "TestFiles.h"
 #include "UnderWine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using velmora::test::TempFolder;
 
@@ -22,6 +26,13 @@ class ScratchFolder : public TempFolder {
 public:
   CString path(const char* name) const { return (*this / name).c_str(); }
   CString file(const char* name, const std::string& bytes) const { return TempFolder::file(name, bytes).c_str(); }
+  // Read-only for everyone, root too.
+  CString readOnlyFile(const char* name, const std::string& bytes) const {
+    const CString path = file(name, bytes);
+    fs::permissions(static_cast<const char*>(path), fs::perms::owner_read | fs::perms::group_read |
+                                                        fs::perms::others_read);
+    return path;
+  }
 };
 
 std::unique_ptr<CFileException> openFailure(const CString& path, UINT flags) {
@@ -47,6 +58,7 @@ TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
       {folder.path("no-folder") + kPathSeparator + "x.avi", CFileException::badPath, ERROR_PATH_NOT_FOUND,
        "The system cannot find the path specified."},
   };
+  std::vector<std::pair<std::string, std::string>> reasons;  // the message's, Windows'
   for (const Case& c : cases) {
     const auto failure = openFailure(c.path, CFile::modeRead | CFile::shareCompat);
     ASSERT_NE(failure, nullptr) << c.path;
@@ -55,16 +67,16 @@ TEST(CFileTest, ConstructorRaisesFileExceptionNamingTheFile) {
     EXPECT_EQ(failure->m_strFileName, c.path);
     char message[512];
     ASSERT_TRUE(failure->GetErrorMessage(message, sizeof message));
-    const CString expected = "Cannot open file " + c.path + ": " + c.reason;
-    if (velmora::test::runningUnderWine()) {
-      EXPECT_EQ(CString(message).Left(expected.GetLength() - static_cast<int>(std::strlen(c.reason))),
-                "Cannot open file " + c.path + ": ");
-    } else {
-      EXPECT_EQ(CString(message), expected);
-    }
+    const CString prefix = "Cannot open file " + c.path + ": ";
+    EXPECT_EQ(CString(message).Left(prefix.GetLength()), prefix);
+    const std::string given(message);
+    const auto reasonAt = std::min(given.size(), static_cast<std::size_t>(prefix.GetLength()));
+    reasons.emplace_back(given.substr(reasonAt), c.reason);
   }
-  VELMORA_SKIP_UNDER_WINE("FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system "
-                          "cannot find the file specified.\")");
+  VELMORA_WINE_DIFFERS(std::any_of(reasons.begin(), reasons.end(), [](const auto& r) { return r.first != r.second; }),
+                       "FormatMessage gives Wine's own texts (\"File not found.\"), not Windows' (\"The system "
+                       "cannot find the file specified.\")");
+  for (const auto& [given, windows] : reasons) EXPECT_EQ(given, windows);
 }
 
 TEST(CFileTest, ErrorMessageIsCutToTheCallersBuffer) {
@@ -98,9 +110,7 @@ TEST(CFileTest, OpensExistingFilesAndCreatesOnlyWhenAsked) {
 TEST(CFileTest, StatusReportsSizeAndAttributes) {
   const ScratchFolder folder;
   const CString writable = folder.file("writable.avi", std::string(300, 'x'));
-  const CString readOnly = folder.file("read-only.avi", "abc");
-  fs::permissions(static_cast<const char*>(readOnly), fs::perms::owner_read | fs::perms::group_read |
-                                                          fs::perms::others_read);
+  const CString readOnly = folder.readOnlyFile("read-only.avi", "abc");
   struct Case {
     CString path;
     ULONGLONG size;
@@ -168,6 +178,31 @@ TEST(CFileFindTest, ListsEveryEntryIncludingTheLastAndTheDots) {
   }
   EXPECT_EQ(entries.size(), 5u);
   EXPECT_EQ(names, (std::set<std::string>{".", "..", "A.txt", "b.avi", "sub"}));
+}
+
+// The listing may leave an entry's status out (on Linux it does): what the finder then reports
+// must still be the entry's own.
+TEST(CFileFindTest, ReadOnlyAndLengthAreEachEntrysOwn) {
+  const ScratchFolder folder;
+  folder.file("writable.avi", std::string(300, 'x'));
+  folder.readOnlyFile("read-only.avi", "abc");
+  struct Listed {
+    bool readOnly;
+    ULONGLONG length;
+  };
+  std::map<std::string, Listed> listed;
+  CFileFind finder;
+  BOOL more = finder.FindFile(folder.path("*.avi"), 0);
+  while (more) {
+    more = finder.FindNextFile();
+    listed[std::string(finder.GetFileName())] = {finder.IsReadOnly() != FALSE, finder.GetLength()};
+    EXPECT_EQ(finder.MatchesMask(FILE_ATTRIBUTE_READONLY) != FALSE, finder.IsReadOnly() != FALSE);
+  }
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_FALSE(listed.at("writable.avi").readOnly);
+  EXPECT_EQ(listed.at("writable.avi").length, 300u);
+  EXPECT_TRUE(listed.at("read-only.avi").readOnly);  // even for root
+  EXPECT_EQ(listed.at("read-only.avi").length, 3u);
 }
 
 TEST(CFileFindTest, SingleMatchIsAlsoTheLastEntry) {

@@ -52,23 +52,25 @@ TEST_F(ControlsTest, ComboSelectionInsideAndOutsideTheList) {
     WPARAM index;
     LRESULT result;
     const char* shown;
-    bool wineDiffers;
-  } cases[] = {{1, 1, "G", false},       {3, CB_ERR, "", true}, {2, 2, "PG", false},
-               {static_cast<WPARAM>(-1), CB_ERR, "", false}, {0, 0, "Unrated", false}, {22, CB_ERR, "", true}};
-  bool leftOut = false;
+  } cases[] = {{1, 1, "G"}, {3, CB_ERR, ""}, {2, 2, "PG"}, {static_cast<WPARAM>(-1), CB_ERR, ""}, {0, 0, "Unrated"},
+               {22, CB_ERR, ""}};
+  const bool wine = velmora::test::runningUnderWine();
+  bool wineKeptTheSelection = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    if (c.wineDiffers && velmora::test::runningUnderWine()) {
-      leftOut = true;
+    const bool pastTheEnd = c.index != static_cast<WPARAM>(-1) && c.index >= 3;
+    if (wine && pastTheEnd) {
+      const LRESULT before = send(kCombo, CB_GETCURSEL);
+      send(kCombo, CB_SETCURSEL, c.index);
+      wineKeptTheSelection = wineKeptTheSelection && before != CB_ERR && send(kCombo, CB_GETCURSEL) == before;
       continue;
     }
     EXPECT_EQ(send(kCombo, CB_SETCURSEL, c.index), c.result);
     EXPECT_EQ(send(kCombo, CB_GETCURSEL), c.result);
     EXPECT_EQ(windowText(item(kCombo)), c.shown);
   }
-  if (leftOut) {
-    VELMORA_SKIP_UNDER_WINE("CB_SETCURSEL with an index past the end keeps the old selection; Windows removes it");
-  }
+  VELMORA_WINE_DIFFERS(wineKeptTheSelection,
+                       "CB_SETCURSEL with an index past the end keeps the old selection; Windows removes it");
 }
 
 TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
@@ -80,7 +82,7 @@ TEST_F(ControlsTest, TypedComboTextClearsTheSelectionAndNeverBecomesAnEntry) {
   EXPECT_EQ(windowText(item(kCombo)), "sci");
   EXPECT_EQ(send(kCombo, CB_GETCURSEL), CB_ERR);
   pressKey(VK_RETURN);
-  pump();
+  settle();
   EXPECT_EQ(send(kCombo, CB_GETCOUNT), 2);
   EXPECT_EQ(send(kCombo, CB_GETCURSEL), CB_ERR);
   ASSERT_FALSE(m_recording.commands.empty());

@@ -91,11 +91,11 @@ void fillForm(HWND dialog) {
 void waitUntilShown(HWND dialog) {
   QWindow* window = winapi::Window::fromHandle(dialog)->widget()->windowHandle();
   for (int round = 0; round < 200 && !(window && window->isExposed()); ++round) {
-    pump();
+    settle();
     usleep(10000);
   }
   for (int round = 0; round < 20; ++round) {
-    pump();
+    settle();
     usleep(10000);
   }
 }

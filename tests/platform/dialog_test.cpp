@@ -110,7 +110,7 @@ TEST(DialogKeys, EnterSendsIdOkToAHandlerThatIgnoresIt) {
     INT_PTR result = runModal(kTestDialog, recording, [&](HWND dialog) {
       SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, c.focus)), TRUE);
       pressKey(VK_RETURN);
-      pump();
+      settle();
       openAfterEnter = IsWindowVisible(dialog);
       pressKey(VK_ESCAPE);
     });
@@ -185,7 +185,7 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
   });
   INT_PTR result = runModal(kTestDialog, recording, [](HWND dialog) {
     SendMessageA(dialog, WM_CLOSE, 0, 0);
-    pump();
+    settle();
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSave, BN_CLICKED), 0);
   });
   EXPECT_EQ(result, 9);
@@ -233,7 +233,7 @@ TEST(DialogModality, TheOwnerIsDisabledWhileTheDialogRuns) {
   EXPECT_FALSE(ownerEnabled);
   EXPECT_TRUE(dialogEnabled);
   EXPECT_TRUE(IsWindowEnabled(owner.handle()));
-  pump();
+  settle();
   EXPECT_EQ(GetFocus(), owner.item(kEdit));
 }
 
@@ -284,7 +284,7 @@ TEST(DialogSystemMenu, AltSpaceOpensItAndAnEntrySendsSysCommand) {
     AppendMenuA(menu, MF_STRING, 16, "&About...");
     pressWith(VK_MENU, VK_SPACE);
     if (!menuKeysQueued) queueMenuKeys();
-    pump();
+    settle();
     pressKey(VK_ESCAPE);
   });
   EXPECT_EQ(recording.systemCommands, (std::vector<WPARAM>{SC_KEYMENU, 16}));
@@ -328,7 +328,7 @@ TEST(DialogPainting, WmPaintWhileMinimisedDrawsThroughBeginPaint) {
   EXPECT_NE(painted.dc, nullptr);
   EXPECT_EQ(painted.area.right, client.right);
   DestroyWindow(dialog);
-  VELMORA_SKIP_UNDER_WINE("default processing of WM_ICONERASEBKGND returns 0");
+  VELMORA_WINE_DIFFERS(painted.erased == 0, "default processing of WM_ICONERASEBKGND returns 0");
   EXPECT_EQ(painted.erased, TRUE);
 }
 
@@ -363,7 +363,7 @@ TEST(DialogTimers, TimerMessagesAndProceduresUntilKilled) {
   EXPECT_EQ(SetTimer(dialog, 7, 1, NULL), 7u);
   UINT_PTR free = SetTimer(NULL, 0, 1, countTicksUntilThird);
   EXPECT_NE(free, 0u);
-  while (messageTicks < 2 || procedureTicks < 3) pump();
+  while (messageTicks < 2 || procedureTicks < 3) settle();
   EXPECT_FALSE(KillTimer(dialog, 7));
   EXPECT_FALSE(KillTimer(NULL, free));
   DestroyWindow(dialog);
@@ -379,7 +379,7 @@ TEST(DialogMessages, PostedMessagesArriveInOrder) {
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, dialog, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(message.wParam, 101u);
-  pump();
+  settle();
   EXPECT_FALSE(PeekMessageA(&message, NULL, 0, 0, PM_REMOVE));
   EXPECT_EQ(commandIds(recording), (std::vector<WORD>{101, 102}));
   EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(&message), WM_CLOSE, 0, 0));

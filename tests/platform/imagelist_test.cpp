@@ -125,7 +125,7 @@ TEST_F(ImageListTest, BlankBitmapOfTwiceTheWidthGivesTwoImagesWithATransparentEd
   DeleteObject(canvas);
   DeleteObject(red);
   DeleteDC(dc);
-  VELMORA_SKIP_UNDER_WINE("a list made without ILC_MASK keeps no mask, so the black edge stays black");
+  VELMORA_WINE_DIFFERS(edge == RGB(0, 0, 0), "a list made without ILC_MASK keeps no mask, so the black edge stays black");
   EXPECT_EQ(edge, kRed);
 }
 
@@ -151,7 +151,7 @@ TEST_F(ImageListTest, InvalidIconsAndIndexesAreRefused) {
   EXPECT_FALSE(ImageList_Remove(m_list, 0));
   EXPECT_EQ(ImageList_GetIcon(m_list, 0, ILD_NORMAL), nullptr);
   EXPECT_TRUE(imageLook(m_list, 5).empty());
-  VELMORA_SKIP_UNDER_WINE("ImageList_ReplaceIcon with an index past the end succeeds");
+  VELMORA_WINE_DIFFERS(ImageList_ReplaceIcon(m_list, 0, m_icon) != -1, "ImageList_ReplaceIcon with an index past the end succeeds");
   EXPECT_EQ(ImageList_ReplaceIcon(m_list, 0, m_icon), -1);  // nothing to replace yet
 }
 

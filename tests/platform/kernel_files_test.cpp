@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+using velmora::test::makeReadOnly;
 using velmora::test::TempFolder;
 
 namespace {
@@ -29,9 +30,6 @@ constexpr bool kOnWindows = false;
 bool runningAsRoot() { return ::geteuid() == 0; }
 #endif
 
-void makeReadOnly(const std::string& path) {
-  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
-}
 
 // Read-only when nobody may write the file, even root, or when the one asking may not write it.
 TEST(FileAttributes, ReadOnlyWhenNobodyMayWriteOrTheCallerMayNot) {
@@ -64,14 +62,44 @@ TEST(FileAttributes, FolderAndHiddenBits) {
   TempFolder folder;
   EXPECT_NE(GetFileAttributesA(folder.folder("sub").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
   EXPECT_EQ(GetFileAttributesA(folder.file("shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-  VELMORA_SKIP_UNDER_WINE("a file whose name starts with a dot is hidden");
+  const bool dotHidden = (GetFileAttributesA(folder.file(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+  VELMORA_WINE_DIFFERS(dotHidden, "a file whose name starts with a dot is hidden");
   // A leading dot hides a file on Linux only.
-  EXPECT_EQ((GetFileAttributesA(folder.file(".hidden").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0, !kOnWindows);
+  EXPECT_EQ(dotHidden, !kOnWindows);
+}
+
+// What a folder listing says of an entry, and what is read of it alone, agree.
+TEST(FileAttributes, ExtendedDataAgreesWithTheFolderListing) {
+  TempFolder folder;
+  folder.file("clip.avi", std::string(300, 'x'));
+  makeReadOnly(folder.file("locked.avi", "abc"));
+  folder.folder("sub");
+  int compared = 0;
+  WIN32_FIND_DATAA listed{};
+  HANDLE find = FindFirstFileA((folder / "*").c_str(), &listed);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do {
+    const std::string name = listed.cFileName;
+    if (name == "." || name == "..") continue;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA((folder / name).c_str(), GetFileExInfoStandard, &data)) << name;
+    EXPECT_EQ(data.dwFileAttributes, listed.dwFileAttributes) << name;
+    EXPECT_EQ(data.nFileSizeLow, listed.nFileSizeLow) << name;
+    EXPECT_EQ(data.nFileSizeHigh, listed.nFileSizeHigh) << name;
+    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, listed.ftLastWriteTime.dwLowDateTime) << name;
+    EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, listed.ftLastWriteTime.dwHighDateTime) << name;
+    ++compared;
+  } while (FindNextFileA(find, &listed));
+  FindClose(find);
+  EXPECT_EQ(compared, 3);
 }
 
 TEST(FileAttributes, MissingFileOrFolderFails) {
   TempFolder folder;
   EXPECT_EQ(GetFileAttributesA((folder / "missing.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_FALSE(GetFileAttributesExA((folder / "missing.avi").c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesA((folder / "missing" + TempFolder::kSeparator + "clip.avi").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
@@ -114,19 +142,25 @@ TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   EXPECT_NE(readable, INVALID_HANDLE_VALUE);
   CloseHandle(readable);
 
-  VELMORA_SKIP_UNDER_WINE_AS_ROOT("a read-only file is only missing its write bits, which do not stop root");
-  EXPECT_EQ(CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  HANDLE writable = CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD error = GetLastError();
+  if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
+  VELMORA_WINE_AS_ROOT_DIFFERS(writable != INVALID_HANDLE_VALUE,
+                               "a read-only file is only missing its write bits, which do not stop root");
+  EXPECT_EQ(writable, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(FormatMessage, GivesTheSystemTextOfAnError) {
   char text[256];
   EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, text, sizeof text, nullptr), 0u);
   EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, text, 4, nullptr), 0u);
-  VELMORA_SKIP_UNDER_WINE("FormatMessage gives Wine's own texts, not Windows'");
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                       ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
-  EXPECT_EQ(std::string(text, length), "The system cannot find the file specified.\r\n");
+  const std::string windowsText = "The system cannot find the file specified.\r\n";
+  VELMORA_WINE_DIFFERS(length > 0 && std::string(text, length) != windowsText,
+                       "FormatMessage gives Wine's own texts, not Windows'");
+  EXPECT_EQ(std::string(text, length), windowsText);
 }
 
 std::vector<std::string> splitRoots(const char* buffer) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,17 +22,21 @@ namespace {
 struct Listed {
   std::string name;
   bool folder;
+  bool hidden;
+
+  bool operator==(const Listed&) const = default;
 };
 
 // Every entry of a pattern, in the order the system gives them; the last error is left as the
 // listing ended.
-std::vector<Listed> listAll(const std::string& pattern) {
+std::vector<Listed> listAll(const std::string& pattern, FINDEX_INFO_LEVELS level = FindExInfoStandard) {
   std::vector<Listed> entries;
   WIN32_FIND_DATAA data{};
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  HANDLE find = FindFirstFileExA(pattern.c_str(), level, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return entries;
   do {
-    entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
   } while (FindNextFileA(find, &data));
   const DWORD error = GetLastError();
   FindClose(find);
@@ -57,6 +65,18 @@ TEST(FindFiles, ListsDotsFirstThenNamesIgnoringCase) {
   EXPECT_FALSE(entries[3].folder);
 }
 
+// Past their first bytes, which alone decide most orders, names still compare ignoring case.
+TEST(FindFiles, LongNamesSharingTheirStartSortLikeShortOnes) {
+  TempFolder folder;
+  for (const char* name : {"movie-collection-part10.avi", "Movie-Collection-Part2.avi", "MOVIE-COLLECTION-PART1.avi",
+                           "movie-collection-part1-extra.avi"})
+    folder.file(name);
+
+  EXPECT_EQ(namesOf(listAll(folder / "*.*")),
+            (std::vector<std::string>{".", "..", "movie-collection-part1-extra.avi", "MOVIE-COLLECTION-PART1.avi",
+                                      "movie-collection-part10.avi", "Movie-Collection-Part2.avi"}));
+}
+
 TEST(FindFiles, StarAndStarDotStarBothListEverythingWhileAMaskFilters) {
   TempFolder folder;
   folder.file("noext");
@@ -80,6 +100,25 @@ TEST(FindFiles, LinkToAFolderIsAFolderAndADanglingLinkIsStillListed) {
   ASSERT_EQ(namesOf(entries), (std::vector<std::string>{".", "..", "dangling", "link", "target"}));
   EXPECT_FALSE(entries[2].folder);
   EXPECT_TRUE(entries[3].folder);
+}
+#endif
+
+#ifndef _WIN32  // the kinds alone are a level of our Linux services
+// The kinds alone come from the listing itself where it tells them; a link's target decides.
+TEST(FindFiles, KindsAloneAgreeWithTheFullListing) {
+  TempFolder folder;
+  const std::string target = folder.folder("target");
+  folder.file("clip.avi");
+  folder.file(".hidden.avi");
+  folder.folder(".hidden-folder");
+  std::filesystem::create_directory_symlink(target, folder / "link-to-folder");
+  std::filesystem::create_symlink(folder / "clip.avi", folder / "link-to-file");
+  std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+
+  const std::vector<Listed> kinds = listAll(folder / "*", FindExInfoKindOnly);
+  EXPECT_EQ(kinds.size(), 10u);
+  EXPECT_EQ(kinds, listAll(folder / "*"));
 }
 #endif
 
@@ -142,8 +181,9 @@ TEST(FindFiles, ClosedOrForeignHandlesAreRefused) {
   EXPECT_TRUE(FindClose(find));
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  VELMORA_SKIP_UNDER_WINE("FindClose of a closed handle succeeds");
-  EXPECT_FALSE(FindClose(find));
+  const BOOL closedAgain = FindClose(find);
+  VELMORA_WINE_DIFFERS(closedAgain, "FindClose of a closed handle succeeds");
+  EXPECT_FALSE(closedAgain);
 }
 
 }  // namespace

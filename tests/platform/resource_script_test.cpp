@@ -1,4 +1,4 @@
-// The resource-script reader, on the program's own script and on small scripts of its own.
+// The resource-script reader, on its fixture script (reader_test.rc) and on small inline scripts.
 #include "resources/ResourceRegistry.h"
 #include "resources/ResourceScript.h"
 #include "resources/ResourceScriptError.h"
@@ -32,31 +32,6 @@ struct ExpectedControl {
   int x, y, cx, cy;
 };
 
-// The main window's controls in tab order, with the styles the resource compiler gives them.
-const ExpectedControl kMainWindow[] = {
-    {1000, "BUTTON", "Files", kGroup, 8, 7, 164, 217},
-    {1029, "SysTreeView32", "Tree1",
-     kChild | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_INFOTIP | WS_BORDER | WS_TABSTOP, 13, 17, 155, 201},
-    {1009, "BUTTON", "Movie", kGroup, 180, 17, 120, 23},
-    {1023, "EDIT", "", kEdit, 183, 25, 114, 12},
-    {1010, "BUTTON", "Author", kGroup, 181, 42, 119, 23},
-    {1024, "EDIT", "", kEdit, 183, 50, 114, 12},
-    {1013, "BUTTON", "Year", kGroup, 180, 65, 57, 23},
-    {1025, "EDIT", "", kEdit, 183, 73, 50, 12},
-    {1015, "BUTTON", "Genre", kGroup, 243, 65, 57, 23},
-    {1026, "COMBOBOX", "", kCombo, 247, 73, 49, 30},
-    {1016, "BUTTON", "Rating", kGroup, 181, 89, 119, 23},
-    {1027, "COMBOBOX", "", kCombo, 184, 96, 113, 30},
-    {1017, "BUTTON", "Comment", kGroup, 181, 114, 119, 23},
-    {1028, "EDIT", "", kEdit, 184, 122, 114, 12},
-    {1011, "Button", "Have Tag", kChild | BS_CHECKBOX | WS_DISABLED, 183, 141, 98, 10},
-    {1020, "BUTTON", "&Save Tag", kButton, 250, 172, 50, 14},
-    {1019, "BUTTON", "&Load Tag", kButton, 185, 172, 50, 14},
-    {1018, "BUTTON", "&Clear Fields", kButton, 185, 194, 50, 14},
-    {1022, "BUTTON", "&About", kButton, 250, 194, 50, 14},
-    {1008, "BUTTON", "Tag", kGroup, 176, 7, 130, 149},
-};
-
 void expectControl(const DialogControl& actual, const ExpectedControl& expected) {
   SCOPED_TRACE(expected.id);
   EXPECT_EQ(actual.id, expected.id);
@@ -80,55 +55,67 @@ std::string errorOf(const std::string& script) {
 
 }  // namespace
 
-TEST(ResourceScriptOfTheProgram, MainWindowTemplate) {
-  const DialogTemplate* dialog = winapi::ResourceRegistry::findDialog(MAKEINTRESOURCE(102));
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->extended);
-  EXPECT_EQ(dialog->caption, "Velmora");
-  EXPECT_EQ(dialog->style, DS_MODALFRAME | WS_MINIMIZEBOX | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
-  EXPECT_EQ(dialog->exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
-  EXPECT_EQ(dialog->fontPointSize, 8);
-  EXPECT_EQ(dialog->fontName, "MS Sans Serif");
-  EXPECT_EQ((std::array{dialog->x, dialog->y, dialog->cx, dialog->cy}), (std::array{0, 0, 312, 231}));
-  ASSERT_EQ(dialog->controls.size(), std::size(kMainWindow));
-  for (std::size_t i = 0; i < std::size(kMainWindow); ++i) expectControl(dialog->controls[i], kMainWindow[i]);
-}
-
-TEST(ResourceScriptOfTheProgram, AboutBoxTemplate) {
-  const DialogTemplate* dialog = winapi::ResourceRegistry::findDialog(MAKEINTRESOURCE(100));
+TEST(ResourceScriptFixture, PlainDialogTemplate) {
+  const DialogTemplate* dialog = winapi::ResourceRegistry::findDialog(MAKEINTRESOURCE(401));
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->extended);
-  EXPECT_EQ(dialog->caption, "About Velmora");
+  EXPECT_EQ(dialog->caption, "Plain");
   EXPECT_EQ(dialog->style, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
-  EXPECT_EQ((std::array{dialog->cx, dialog->cy}), (std::array{235, 55}));
-  ASSERT_EQ(dialog->controls.size(), 5u);
-  expectControl(dialog->controls[0], {-1, "STATIC", "128", kChild | SS_ICON, 11, 17, 20, 20});
-  expectControl(dialog->controls[1], {-1, "STATIC", "Velmora Version 1.0", kChild | SS_LEFT | WS_GROUP | SS_NOPREFIX, 40, 10, 119, 8});
-  EXPECT_EQ(dialog->controls[2].style, kChild | SS_LEFT | WS_GROUP);
-  expectControl(dialog->controls[4], {IDOK, "BUTTON", "OK", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 50, 14});
+  EXPECT_EQ(dialog->fontPointSize, 8);
+  EXPECT_EQ(dialog->fontName, "MS Sans Serif");
+  EXPECT_EQ((std::array{dialog->x, dialog->y, dialog->cx, dialog->cy}), (std::array{0, 0, 90, 40}));
+  ASSERT_EQ(dialog->controls.size(), 3u);
+  expectControl(dialog->controls[0], {-1, "STATIC", "400", kChild | SS_ICON, 2, 3, 20, 20});
+  expectControl(dialog->controls[1], {-1, "STATIC", "No &prefix", kChild | SS_LEFT | WS_GROUP | SS_NOPREFIX, 30, 4, 50, 8});
+  expectControl(dialog->controls[2], {IDOK, "BUTTON", "OK", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 30, 20, 50, 14});
 }
 
-TEST(ResourceScriptOfTheProgram, StringIconAndVersion) {
+// Each control statement with the styles the resource compiler adds to it, in the script's order.
+TEST(ResourceScriptFixture, ExtendedDialogTemplate) {
+  const DialogTemplate* dialog = winapi::ResourceRegistry::findDialog(MAKEINTRESOURCE(402));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->extended);
+  EXPECT_EQ(dialog->caption, "Extended");
+  EXPECT_EQ(dialog->style, DS_MODALFRAME | WS_MINIMIZEBOX | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
+  EXPECT_EQ(dialog->exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
+  EXPECT_EQ(dialog->fontPointSize, 9);
+  EXPECT_EQ(dialog->fontName, "Sans");
+  EXPECT_EQ((std::array{dialog->x, dialog->y, dialog->cx, dialog->cy}), (std::array{1, 2, 120, 80}));
+  const ExpectedControl expected[] = {
+      {10, "BUTTON", "Group", kGroup, 2, 2, 60, 70},
+      {11, "SysTreeView32", "Tree", kChild | TVS_HASBUTTONS | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP, 4, 10, 56, 40},
+      {12, "EDIT", "", kEdit, 66, 4, 50, 12},
+      {13, "COMBOBOX", "", kCombo, 66, 20, 50, 30},
+      {14, "Button", "Check", kChild | BS_CHECKBOX | WS_DISABLED, 66, 36, 50, 10},
+      {15, "BUTTON", "&Push", kButton, 66, 50, 50, 14},
+  };
+  ASSERT_EQ(dialog->controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) expectControl(dialog->controls[i], expected[i]);
+}
+
+TEST(ResourceScriptFixture, StringsIconAndVersion) {
   char text[64];
-  EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 101, text, sizeof text), 17);
-  EXPECT_STREQ(text, "&About Velmora...");
-  EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 101, text, 7), 6);
-  EXPECT_STREQ(text, "&About");
+  EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 403, text, sizeof text), 6);
+  EXPECT_STREQ(text, "&First");
+  EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 403, text, 3), 2);
+  EXPECT_STREQ(text, "&F");
+  EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 57344, text, sizeof text), 6);
   EXPECT_EQ(LoadStringA(GetModuleHandleA(NULL), 999, text, sizeof text), 0);
   EXPECT_STREQ(text, "");
 
-  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(128), RT_GROUP_ICON), nullptr);
-  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(102), RT_DIALOG), nullptr);
-  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(7), RT_STRING), nullptr);  // the block of 96..111
-  EXPECT_EQ(FindResourceA(NULL, MAKEINTRESOURCE(129), RT_GROUP_ICON), nullptr);
+  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(400), RT_GROUP_ICON), nullptr);
+  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(402), RT_DIALOG), nullptr);
+  EXPECT_NE(FindResourceA(NULL, MAKEINTRESOURCE(26), RT_STRING), nullptr);  // the block of 400..415
+  EXPECT_EQ(FindResourceA(NULL, MAKEINTRESOURCE(27), RT_STRING), nullptr);
+  EXPECT_EQ(FindResourceA(NULL, MAKEINTRESOURCE(404), RT_GROUP_ICON), nullptr);
 
   const winapi::VersionResource* version = winapi::ResourceRegistry::version();
   ASSERT_NE(version, nullptr);
-  EXPECT_EQ(version->fileVersion, (std::array<WORD, 4>{1, 0, 0, 1}));
-  EXPECT_EQ(version->productVersion, (std::array<WORD, 4>{1, 0, 0, 1}));
+  EXPECT_EQ(version->fileVersion, (std::array<WORD, 4>{2, 3, 4, 5}));
+  EXPECT_EQ(version->productVersion, (std::array<WORD, 4>{6, 7, 8, 9}));
   ASSERT_EQ(version->stringBlocks.count("040904B0"), 1u);
-  EXPECT_EQ(version->stringBlocks.at("040904B0").at("FileVersion"), "1, 0, 0, 1");
-  EXPECT_EQ(version->stringBlocks.at("040904B0").at("ProductVersion"), "1, 0, 0, 1");
+  EXPECT_EQ(version->stringBlocks.at("040904B0").at("FileVersion"), "2, 3, 4, 5");
+  EXPECT_EQ(version->stringBlocks.at("040904B0").at("ProductName"), "Fixture");
 }
 
 TEST(ResourceScriptReader, StyleExpressionsAndContinuedStatements) {

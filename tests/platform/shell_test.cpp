@@ -68,7 +68,7 @@ TEST(ShellFileInfo, AnObjectThatDoesNotExistGetsNoNameAndNoIcon) {
                            SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON),
             0u);
   EXPECT_STREQ(info.szDisplayName, "");
-  VELMORA_SKIP_UNDER_WINE("SHGetFileInfo fails but still hands out an icon");
+  VELMORA_WINE_DIFFERS(info.hIcon != nullptr, "SHGetFileInfo fails but still hands out an icon");
   EXPECT_EQ(info.hIcon, nullptr);
 }
 

@@ -4,6 +4,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using TreeControl = TreeDialogTest;
@@ -87,7 +90,8 @@ TEST_F(TreeControl, ItemFieldsReadBackAsStoredWithTextInBytes) {
   SendMessageA(m_tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
   EXPECT_EQ(get.cChildren, 1);
 
-  VELMORA_SKIP_UNDER_WINE("TVM_GETITEM cuts a long text without ending it with a NUL");
+  VELMORA_WINE_DIFFERS(std::memchr(buffer, '\0', sizeof buffer) == nullptr,
+                       "TVM_GETITEM cuts a long text without ending it with a NUL");
   EXPECT_STREQ(buffer, "caf\xe9 ");  // cut to the buffer, in bytes
 }
 
@@ -131,21 +135,18 @@ TEST_F(TreeControl, SelectingByMessageNotifiesBeforeAndAfter) {
 TEST_F(TreeControl, DeletingTheCaretMovesItToTheNextThenPreviousSiblingThenParent) {
   struct Case {
     const char* name;
-    int deleted;   // index into the items below
-    int expected;  // index, or -1 for no caret
-    bool wineDiffers;
+    int deleted;    // index into the items below
+    int expected;   // index, or -1 for no caret
+    int underWine;  // where Wine puts the caret instead, or the same
   };
   // items: 0 parent, 1..3 its children; 4 a second root.
   const Case cases[] = {
-      {"middle child", 2, 3, false}, {"last child", 3, 2, true},  {"only child left", 1, 0, false},
-      {"the parent", 0, 4, false},   {"last root", 4, 0, false},
+      {"middle child", 2, 3, 3}, {"last child", 3, 2, 0}, {"only child left", 1, 0, 0},
+      {"the parent", 0, 4, 4},   {"last root", 4, 0, 0},
   };
-  bool leftOut = false;
+  const bool wine = velmora::test::runningUnderWine();
+  bool wineMovedToParent = true;
   for (const Case& c : cases) {
-    if (c.wineDiffers && velmora::test::runningUnderWine()) {
-      leftOut = true;
-      continue;
-    }
     remove(TVI_ROOT);
     HTREEITEM parent = insert(TVI_ROOT, "parent");
     std::vector<HTREEITEM> items{parent, insert(parent, "1"), insert(parent, "2"), insert(parent, "3"),
@@ -157,15 +158,18 @@ TEST_F(TreeControl, DeletingTheCaretMovesItToTheNextThenPreviousSiblingThenParen
     select(items[static_cast<std::size_t>(c.deleted)]);
     m_notifications.clear();
     remove(items[static_cast<std::size_t>(c.deleted)]);
+    if (wine && c.underWine != c.expected) {
+      wineMovedToParent = wineMovedToParent && caret() == items[static_cast<std::size_t>(c.underWine)];
+      continue;
+    }
     const HTREEITEM expected = c.expected < 0 ? nullptr : items[static_cast<std::size_t>(c.expected)];
     EXPECT_EQ(caret(), expected) << c.name;
     ASSERT_FALSE(m_notifications.empty()) << c.name;
     EXPECT_EQ(m_notifications.back().code, TVN_SELCHANGEDA) << c.name;
     EXPECT_EQ(m_notifications.back().newItem, expected) << c.name;
   }
-  if (leftOut) {
-    VELMORA_SKIP_UNDER_WINE("deleting the caret when it is the last child moves it to the parent, not the previous sibling");
-  }
+  VELMORA_WINE_DIFFERS(wineMovedToParent,
+                       "deleting the caret when it is the last child moves it to the parent, not the previous sibling");
 }
 
 // Only an item's first expansion by message is told, before and after; later ones and every
@@ -192,7 +196,11 @@ TEST_F(TreeControl, OnlyTheFirstExpansionByMessageIsNotifiedAndCollapsingPullsTh
   EXPECT_NE(state(folder) & TVIS_EXPANDED, 0u);
   EXPECT_TRUE(m_notifications.empty());
 
-  VELMORA_SKIP_UNDER_WINE("collapsing over the caret moves it without TVN_SELCHANGING and TVN_SELCHANGED");
+  VELMORA_WINE_DIFFERS(std::none_of(onCollapse.begin(), onCollapse.end(),
+                                    [](const TreeNotification& n) {
+                                      return n.code == TVN_SELCHANGINGA || n.code == TVN_SELCHANGEDA;
+                                    }),
+                       "collapsing over the caret moves it without TVN_SELCHANGING and TVN_SELCHANGED");
   ASSERT_EQ(onCollapse.size(), 2u);
   EXPECT_EQ(onCollapse[1].code, TVN_SELCHANGEDA);
   EXPECT_EQ(onCollapse[1].newItem, folder);

@@ -1,5 +1,6 @@
 // The tree-view control under the mouse and the keyboard (Linux-only: drives the Qt widget).
 #include "TreeDialog.h"
+#include "UserInput.h"
 #include "user32/Window.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QTreeView>
 
 namespace {
+
+using velmora::test::settle;
 
 class TreeInput : public TreeDialogTest {
 protected:
@@ -23,10 +26,6 @@ protected:
     m_view->setFocus();
   }
 
-  // Lets queued notifications and pending view updates run.
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QPoint centerOf(HTREEITEM item) const {
     RECT rect{};
     std::memcpy(&rect, &item, sizeof item);
@@ -153,6 +152,19 @@ TEST_F(TreeInput, AsteriskDoesNotExpandEverything) {
   press(Qt::Key_Asterisk, Qt::KeypadModifier);
   EXPECT_TRUE(notificationsOf(TVN_ITEMEXPANDEDA).empty());
   EXPECT_EQ(state(m_folder) & TVIS_EXPANDED, 0u);
+}
+
+// The folder tree fills a large folder without drawing: the view paints again, with every item
+// that came meanwhile, once drawing is back on.
+TEST_F(TreeInput, ItemsInsertedWhileRedrawIsOffShowOnceItIsOn) {
+  SendMessageA(m_tree, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(m_view->updatesEnabled());
+  HTREEITEM later = insert(TVI_ROOT, "later");
+  SendMessageA(m_tree, WM_SETREDRAW, TRUE, 0);
+  settle();
+  EXPECT_TRUE(m_view->updatesEnabled());
+  EXPECT_EQ(m_view->model()->rowCount(), 3);
+  EXPECT_TRUE(m_view->viewport()->rect().contains(centerOf(later)));
 }
 
 // What the folder tree does: replace the placeholder inside the notification, or put it back.

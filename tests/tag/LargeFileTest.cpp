@@ -27,18 +27,13 @@ void makeSparseFile(const std::string& path) {
   for (std::int64_t offset : kMarkers) ASSERT_TRUE(file.writeAt(offset, markerAt(offset)));
 }
 
-// The markers are intact, and the only data anywhere lies near them or in the trailer: the
-// rest of the file is still a hole.
-void expectOnlyMarkersAndTrailer(const std::string& path, const std::string& trailer) {
+// The markers are intact, and the trailer follows the data; gives the bytes the file takes.
+std::int64_t expectMarkersAndTrailer(const std::string& path, const std::string& trailer) {
   SparseFile file(path, SparseFile::Mode::Open);
-  ASSERT_TRUE(file.isOpen());
+  EXPECT_TRUE(file.isOpen());
   for (std::int64_t offset : kMarkers) EXPECT_EQ(file.readAt(offset, kMarkerSize), markerAt(offset)) << offset;
   EXPECT_EQ(file.readAt(kFiveGiB, 200), trailer);
-  // Wine's GetCompressedFileSize gives the whole size even of a sparse file, where Windows gives
-  // the space it takes; the test reports the check as skipped (see below).
-  if (!runningUnderWine()) {
-    EXPECT_LT(file.dataBytes(), std::int64_t{1} << 20);
-  }
+  return file.dataBytes();
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ TEST(LargeFile, FiveGiBFileIsTaggedAtItsRealEnd) {
   tag.SetGenre("010");
   ASSERT_EQ(tag.Save(nullptr), 1);
   EXPECT_EQ(fileSize(path), kFiveGiB + 128);
-  expectOnlyMarkersAndTrailer(path, makeTrailer({"Big", "", "", "", "010", 0}));
+  const std::int64_t appended = expectMarkersAndTrailer(path, makeTrailer({"Big", "", "", "", "010", 0}));
 
   CMovieTag reread;
   reread.Load(path.c_str());
@@ -63,6 +58,11 @@ TEST(LargeFile, FiveGiBFileIsTaggedAtItsRealEnd) {
   reread.SetComment("rewritten");
   ASSERT_EQ(reread.Save(nullptr), 1);
   EXPECT_EQ(fileSize(path), kFiveGiB + 128);
-  expectOnlyMarkersAndTrailer(path, makeTrailer({"Big", "", "", "rewritten", "010", 0}));
-  VELMORA_SKIP_UNDER_WINE("GetCompressedFileSize gives a sparse file's whole size, not the space it takes");
+  const std::int64_t rewritten = expectMarkersAndTrailer(path, makeTrailer({"Big", "", "", "rewritten", "010", 0}));
+
+  VELMORA_WINE_DIFFERS(appended >= kFiveGiB && rewritten >= kFiveGiB,
+                       "GetCompressedFileSize gives a sparse file's whole size, not the space it takes");
+  // The only data anywhere lies near the markers or in the trailer: the rest is still a hole.
+  EXPECT_LT(appended, std::int64_t{1} << 20);
+  EXPECT_LT(rewritten, std::int64_t{1} << 20);
 }

@@ -2,6 +2,9 @@
 // part-way are driven through the companion, which meets a size limit as a user's shell sets it.
 #include "MovieTag.h"
 #include "TestFiles.h"
+#ifndef _WIN32
+#include "Nobody.h"
+#endif
 #include "UnderWine.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +44,7 @@ int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) 
 #else
   ::chmod(folder.c_str(), 0755);  // reachable by the unprivileged child
   return inChild([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+    if (::geteuid() == 0 && !Nobody::become()) return 100;
     return body();
   });
 #endif
@@ -50,8 +53,6 @@ int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) 
 }  // namespace
 
 TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
-  VELMORA_SKIP_UNDER_WINE_AS_ROOT("Windows refuses everyone write access to a file with the read-only attribute; "
-                                  "Wine leaves that to the Unix mode bits, which do not bind root");
   TempFolder dir;
   const std::string path = dir.path("movie.avi");
   const std::string original = movieData(100) + makeTrailer({"Kept", "", "", "", "000", 0});
@@ -63,6 +64,9 @@ TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
     tag.SetMovie("Changed");
     return (tag.Save(nullptr) ? kSaved : 0) | (tag.HasTag() ? kWasTagged : 0);
   });
+  VELMORA_WINE_AS_ROOT_DIFFERS(result == (kSaved | kWasTagged),
+                               "Windows refuses everyone write access to a file with the read-only attribute; "
+                               "Wine leaves that to the Unix mode bits, which do not bind root");
   EXPECT_EQ(result, kWasTagged);
   EXPECT_EQ(readFile(path), original);
 }

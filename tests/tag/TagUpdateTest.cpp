@@ -34,12 +34,12 @@ TEST(TagUpdate, ALockHeldPastAShortWaitIsItsOwnOutcomeAndChangesNothing) {
   TagUpdate waiter(path.c_str(), TagUpdate::Times::Change, {std::chrono::milliseconds(100), [&] { told = true; }});
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_EQ(waiter.reading().status(), TagReading::Status::Locked);
-  EXPECT_EQ(waiter.write(trailerOf(trailer)), WriteResult::Locked);
+  EXPECT_EQ(waiter.write(trailerOf(trailer)), WriteResult::Kind::Locked);
   EXPECT_FALSE(told);  // too short a wait to be worth a word
   EXPECT_EQ(readFile(path), movieData(100));
   holder.reset();  // the lock goes with it
   TagUpdate next(path.c_str(), TagUpdate::Times::Change, {std::chrono::milliseconds(0), {}});
   EXPECT_EQ(next.reading().status(), TagReading::Status::Untagged);
-  EXPECT_EQ(next.write(trailerOf(trailer)), WriteResult::Done);
+  EXPECT_EQ(next.write(trailerOf(trailer)), WriteResult::Kind::Done);
   EXPECT_EQ(readFile(path), movieData(100) + trailer);
 }

@@ -2,18 +2,18 @@
 #include <gmock/gmock.h>
 #include <windows.h>
 #include <shellapi.h>
-#ifndef _WIN32
-#include <sys/fsuid.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "TreeTest.h"
 #include "TreeTestEnvironment.h"
+#ifndef _WIN32
+#include "Nobody.h"
+#endif
 
 namespace {
 
@@ -25,25 +25,6 @@ IconLook shellLibraryIconLook(UINT index, HIMAGELIST like) {
   return takeIconLook(ExtractIcon(AfxGetInstanceHandle(), "shell32.dll", index), like);
 }
 
-#ifndef _WIN32
-// Permissions do not stop root, so root reads as an ordinary user while one lives: setfsuid
-// changes only this thread's file-system identity, and leaving root drops its file capabilities.
-class OrdinaryFileAccess {
-public:
-  explicit OrdinaryFileAccess(bool wanted) : m_dropped(wanted && geteuid() == 0) {
-    if (m_dropped) setfsuid(kNobody);
-  }
-  ~OrdinaryFileAccess() {
-    if (m_dropped) setfsuid(0);
-  }
-  OrdinaryFileAccess(const OrdinaryFileAccess&) = delete;
-  OrdinaryFileAccess& operator=(const OrdinaryFileAccess&) = delete;
-
-private:
-  static constexpr uid_t kNobody = 65534;
-  bool m_dropped;
-};
-#endif
 
 bool canList(const std::string& path) {
   std::error_code error;
@@ -215,7 +196,9 @@ TEST_F(FolderTreeTest, AFolderWithNothingToListKeepsOneBlankChild) {
     const std::string path = nativePath(c.name);
     c.breakIt(path);
 #ifndef _WIN32
-    const OrdinaryFileAccess ordinary(std::string(c.name) == "locked");
+    // Permissions do not stop root: the locked folder is listed as an ordinary user would.
+    std::optional<velmora::test::Nobody> ordinary;
+    if (std::string(c.name) == "locked") ordinary.emplace();
 #endif
     ASSERT_TRUE(canList(folder()));  // only the broken folder is out of reach
     const int before = m_harness.imageCount();

@@ -1,5 +1,7 @@
 #include "TreeHarness.h"
 
+#include "UserInput.h"
+
 
 TreeHarness::TreeHarness(CFolderTreeCtrl& tree)
     : m_tree(tree), m_dialog(tree), m_created(m_dialog.Create(kTreeTestDialogId) != FALSE) {}
@@ -29,20 +31,9 @@ void TreeHarness::pressKeyOn(HTREEITEM item, BYTE virtualKey) {
   m_dialog.ShowWindow(SW_SHOW);
   m_tree.SetFocus();
   m_tree.SelectItem(item);
-#ifdef _WIN32
-  // Posted as the keyboard driver queues them: synthesised input reaches a window only in part
-  // under Wine on a bare X server.
-  PostMessageA(m_tree.GetSafeHwnd(), WM_KEYDOWN, virtualKey, 1);
-  PostMessageA(m_tree.GetSafeHwnd(), WM_KEYUP, virtualKey, 1 | (1L << 30) | (1L << 31));
-#else
-  keybd_event(virtualKey, 0, 0, 0);
-  keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
-#endif
+  velmora::test::queueKey(virtualKey);
   // The control's notifications may wait in the queue, as on a real desktop.
-  MSG message;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
+  velmora::test::settle();
 }
 
 void TreeHarness::notifyExpanded(HTREEITEM item, UINT state) {

@@ -7,8 +7,7 @@
 
 namespace velmora::test {
 
-// Wine, the Windows tests' host here, differs from Windows in a few points. A test of such a
-// point states the documented behaviour and skips under Wine, naming the difference.
+// Wine, the Windows tests' host here, differs from Windows in a few points (VELMORA_WINE_DIFFERS).
 inline bool runningUnderWine() {
 #ifdef _WIN32
   const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -32,8 +31,21 @@ inline bool runningUnderWineAsRoot() {
 
 }  // namespace velmora::test
 
-#define VELMORA_SKIP_UNDER_WINE(difference) \
-  if (::velmora::test::runningUnderWine()) GTEST_SKIP() << "known Wine difference: " << difference
+// Where Wine differs from Windows, a test states what Windows does and, just before, what Wine
+// does instead: under Wine the test checks that (wineShows) and skips, naming the difference; a
+// Wine that behaves as Windows there fails the test, so that the check is looked at again.
+// Elsewhere wineShows is not evaluated.
+#define VELMORA_WINE_DIFFERS(wineShows, difference) \
+  VELMORA_WINE_DIFFERS_WHEN(::velmora::test::runningUnderWine(), wineShows, "known Wine difference: ", difference)
 
-#define VELMORA_SKIP_UNDER_WINE_AS_ROOT(difference) \
-  if (::velmora::test::runningUnderWineAsRoot()) GTEST_SKIP() << "known Wine difference, run as root: " << difference
+#define VELMORA_WINE_AS_ROOT_DIFFERS(wineShows, difference)                                             \
+  VELMORA_WINE_DIFFERS_WHEN(::velmora::test::runningUnderWineAsRoot(), wineShows,                      \
+                            "known Wine difference, run as root: ", difference)
+
+#define VELMORA_WINE_DIFFERS_WHEN(underWine, wineShows, kind, difference)                        \
+  do {                                                                                           \
+    if (underWine) {                                                                             \
+      if (!(wineShows)) FAIL() << "Wine now behaves as Windows, so drop this check: " << difference; \
+      GTEST_SKIP() << kind << difference;                                                        \
+    }                                                                                            \
+  } while (false)

@@ -8,7 +8,6 @@ typedef struct tagINITCOMMONCONTROLSEX {
 } INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
 #define ICC_TREEVIEW_CLASSES 0x00000002
 #define ICC_WIN95_CLASSES 0x000000FF
-void WINAPI InitCommonControls();
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 // ---- image lists -------------------------------------------------------------------------------

@@ -12,10 +12,11 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
-HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                         const INT* dx);
+// Only test programs make brushes or read pixels back (velmora_winapi_testing).
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 #define ExtTextOut ExtTextOutA

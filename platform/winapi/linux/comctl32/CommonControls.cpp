@@ -2,8 +2,6 @@
 // start the application: the first window does, so a program may answer --help without a display.
 #include <commctrl.h>
 
-void WINAPI InitCommonControls() {}
-
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   return init != nullptr && init->dwSize == sizeof(INITCOMMONCONTROLSEX);
 }

@@ -1,7 +1,6 @@
 #include "gdi32/DeviceContext.h"
 
 #include "gdi32/Bitmap.h"
-#include "gdi32/Brush.h"
 #include "gdi32/GdiObject.h"
 #include "kernel32/HandleRegistry.h"
 #include "qt/QtText.h"
@@ -27,28 +26,12 @@ QRect rectOf(const RECT& rect) {
 }
 
 QColor colorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-COLORREF colorrefOf(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
-
-// FillRect also takes a system colour index plus one in place of a brush.
-bool colorOfBrush(HBRUSH brush, COLORREF& color) {
-  const auto value = reinterpret_cast<std::uintptr_t>(brush);
-  if (value >= 1 && value <= 31) {
-    color = GetSysColor(static_cast<int>(value - 1));
-    return true;
-  }
-  const Brush* object = Brush::fromHandle(brush);
-  if (!object) return false;
-  color = object->color();
-  return true;
-}
 
 }  // namespace
 
-DeviceContext::DeviceContext() : m_bitmap(&stockBitmap()), m_brush(&stockBrush()) { contexts().add(this); }
+DeviceContext::DeviceContext() : m_bitmap(&stockBitmap()) { contexts().add(this); }
 
-DeviceContext::DeviceContext(QPainter& painter) : m_painter(&painter), m_brush(&stockBrush()) {
-  contexts().add(this);
-}
+DeviceContext::DeviceContext(QPainter& painter) : m_painter(&painter) { contexts().add(this); }
 
 DeviceContext::~DeviceContext() {
   if (m_bitmap) m_bitmap->setSelected(false);
@@ -62,17 +45,7 @@ Bitmap& DeviceContext::stockBitmap() {
   return bitmap;
 }
 
-Brush& DeviceContext::stockBrush() {
-  static Brush brush(RGB(255, 255, 255));
-  return brush;
-}
-
 HGDIOBJ DeviceContext::select(GdiObject& object) {
-  if (auto* brush = dynamic_cast<Brush*>(&object)) {
-    Brush* previous = m_brush;
-    m_brush = brush;
-    return previous->handle();
-  }
   auto* bitmap = dynamic_cast<Bitmap*>(&object);
   if (!bitmap || m_painter) return nullptr;
   if (bitmap == m_bitmap) return bitmap->handle();
@@ -100,8 +73,8 @@ void DeviceContext::paint(const std::function<void(QPainter&)>& draw) {
   draw(painter);
 }
 
-void DeviceContext::fill(const QRect& rect, COLORREF color) {
-  paint([&](QPainter& painter) { painter.fillRect(rect, colorOf(color)); });
+void DeviceContext::fill(const RECT& rect, COLORREF color) {
+  paint([&](QPainter& painter) { painter.fillRect(rectOf(rect), colorOf(color)); });
 }
 
 void DeviceContext::drawText(int x, int y, const QByteArray& bytes) {
@@ -114,18 +87,12 @@ void DeviceContext::drawIcon(int x, int y, const QIcon& icon) {
   paint([&](QPainter& painter) { icon.paint(&painter, QRect(x, y, kIconSize, kIconSize)); });
 }
 
-COLORREF DeviceContext::pixel(int x, int y) const {
-  if (m_painter || !m_bitmap->image().valid(x, y)) return CLR_INVALID;
-  return colorrefOf(m_bitmap->image().pixel(x, y));
-}
-
 HDC makePaintContext(QPainter& painter) { return (new DeviceContext(painter))->handle(); }
 
 void releasePaintContext(HDC dc) { delete DeviceContext::fromHandle(dc); }
 
 }  // namespace winapi
 
-using winapi::Brush;
 using winapi::DeviceContext;
 using winapi::GdiObject;
 
@@ -159,22 +126,9 @@ BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LP
                         const INT*) {
   DeviceContext* context = DeviceContext::fromHandle(dc);
   if (!context) return FALSE;
-  if ((options & ETO_OPAQUE) && rect) context->fill(winapi::rectOf(*rect), context->background());
+  if ((options & ETO_OPAQUE) && rect) context->fill(*rect, context->background());
   if (text && count > 0) context->drawText(x, y, QByteArray(text, static_cast<qsizetype>(count)));
   return TRUE;
-}
-
-int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  DeviceContext* context = DeviceContext::fromHandle(dc);
-  COLORREF color = 0;
-  if (!context || !rect || !winapi::colorOfBrush(brush, color)) return 0;
-  context->fill(winapi::rectOf(*rect), color);
-  return 1;
-}
-
-COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
-  const DeviceContext* context = DeviceContext::fromHandle(dc);
-  return context ? context->pixel(x, y) : CLR_INVALID;
 }
 
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {

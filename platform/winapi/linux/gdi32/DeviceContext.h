@@ -9,12 +9,10 @@
 class QByteArray;
 class QIcon;
 class QPainter;
-class QRect;
 
 namespace winapi {
 
 class Bitmap;
-class Brush;
 class GdiObject;
 
 class DeviceContext {
@@ -34,20 +32,19 @@ public:
   COLORREF setBackground(COLORREF color);
   COLORREF background() const { return m_background; }
 
-  void fill(const QRect& rect, COLORREF color);
+  void fill(const RECT& rect, COLORREF color);
   void drawText(int x, int y, const QByteArray& bytes);
   void drawIcon(int x, int y, const QIcon& icon);
-  COLORREF pixel(int x, int y) const;  // CLR_INVALID outside the bitmap or on a paint context
+  // What a memory context draws into; null for a paint context.
+  Bitmap* memoryBitmap() const { return m_painter ? nullptr : m_bitmap; }
 
   static Bitmap& stockBitmap();
-  static Brush& stockBrush();
 
 private:
   void paint(const std::function<void(QPainter&)>& draw);
 
   QPainter* m_painter = nullptr;
   Bitmap* m_bitmap = nullptr;
-  Brush* m_brush = nullptr;
   COLORREF m_background = RGB(255, 255, 255);
 };
 

@@ -1,7 +1,6 @@
 #include "gdi32/GdiObject.h"
 
 #include "gdi32/Bitmap.h"
-#include "gdi32/Brush.h"
 #include "gdi32/DeviceContext.h"
 #include "kernel32/HandleRegistry.h"
 
@@ -29,7 +28,7 @@ using winapi::GdiObject;
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
   GdiObject* victim = GdiObject::fromHandle(object);
   if (!victim) return FALSE;
-  if (victim == &DeviceContext::stockBitmap() || victim == &DeviceContext::stockBrush()) return TRUE;
+  if (victim == &DeviceContext::stockBitmap()) return TRUE;
   auto* bitmap = dynamic_cast<Bitmap*>(victim);
   if (bitmap && bitmap->isSelected()) return FALSE;
   delete victim;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace winapi {
@@ -70,15 +71,42 @@ FILETIME fileTimeOf(const struct statx_timestamp& time) {
 
 }  // namespace winapi
 
-DWORD WINAPI GetFileAttributesA(LPCSTR path) {
-  struct stat status {};
+namespace {
+
+// False with the last error set when there is nothing at the path.
+bool pathStatus(LPCSTR path, struct stat& status) {
   if (!path) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_FILE_ATTRIBUTES;
+    return false;
   }
   if (!winapi::statusOf(AT_FDCWD, path, status)) {
     SetLastError(errno == ENOENT ? winapi::missingPathError(path) : winapi::errorFromErrno(errno));
-    return INVALID_FILE_ATTRIBUTES;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+DWORD WINAPI GetFileAttributesA(LPCSTR path) {
+  struct stat status {};
+  if (!pathStatus(path, status)) return INVALID_FILE_ATTRIBUTES;
   return winapi::attributesOf(AT_FDCWD, path, status);
+}
+
+// The same data as a folder listing gives for the entry.
+BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
+  struct stat status {};
+  if (level != GetFileExInfoStandard || !information) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!pathStatus(path, status)) return FALSE;
+  auto& data = *static_cast<LPWIN32_FILE_ATTRIBUTE_DATA>(information);
+  data.dwFileAttributes = winapi::attributesOf(AT_FDCWD, path, status);
+  data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = winapi::fileTimeOf(status.st_mtim);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(size & 0xffffffffu);
+  return TRUE;
 }

@@ -1,10 +1,14 @@
 // What a HANDLE from FindFirstFile points at: one folder's entries that match a wildcard, read at
 // once and put in case-insensitive name order with "." and ".." first, as Windows file systems
-// list them (Linux folders enumerate in hash order).
+// list them (Linux folders enumerate in hash order). Every entry's status is read, unless the
+// caller asked for the kinds alone (FindExInfoKindOnly): those the folder's own listing tells.
 #pragma once
 
 #include <windows.h>
 
+#include <dirent.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,7 @@ namespace winapi {
 class FileSearch {
 public:
   // Null with the last error set when the folder cannot be read or nothing matches.
-  static FileSearch* start(const std::string& pattern);
+  static FileSearch* start(const std::string& pattern, bool kindsOnly);
   ~FileSearch();
   FileSearch(const FileSearch&) = delete;
   FileSearch& operator=(const FileSearch&) = delete;
@@ -28,14 +32,15 @@ public:
 private:
   struct Entry {
     std::string name;
-    int rank;  // "." 0, ".." 1, others 2
     DWORD attributes;
     std::uint64_t size;
     FILETIME written;
   };
 
   FileSearch();
-  bool read(const std::string& folder, const std::string& mask);
+  bool read(const std::string& folder, const std::string& mask, bool kindsOnly);
+  void readStatuses(DIR* dir, const std::string& mask);
+  void readKinds(DIR* dir, const std::string& mask);
   void sort();
 
   std::vector<Entry> m_entries;

@@ -60,22 +60,22 @@ HICON IconProvider::shared(const std::string& key, const QStringList& themeNames
   return found->second;
 }
 
-HICON IconProvider::icon(ShellIcon kind) {
+HICON IconProvider::sharedIcon(ShellIcon kind) {
   for (const ShellIconNames& names : kShellIcons)
-    if (names.kind == kind) return copyIcon(shared(names.key, {names.themeName}, names.standard));
+    if (names.kind == kind) return shared(names.key, {names.themeName}, names.standard);
   return nullptr;
 }
 
-HICON IconProvider::iconForFileName(const std::string& name) {
+HICON IconProvider::sharedIconForFileName(const std::string& name) {
   if (!m_nameKeys) m_nameKeys.emplace(mimeGlobPatterns(m_mimeTypes));
   const std::optional<std::string> key = m_nameKeys->keyOf(name);
-  if (!key) return copyIcon(sharedForFileName(name));
+  if (!key) return lookUpFileName(name);
   auto found = m_iconsByNameKey.find(*key);
-  if (found == m_iconsByNameKey.end()) found = m_iconsByNameKey.emplace(*key, sharedForFileName(name)).first;
-  return copyIcon(found->second);
+  if (found == m_iconsByNameKey.end()) found = m_iconsByNameKey.emplace(*key, lookUpFileName(name)).first;
+  return found->second;
 }
 
-HICON IconProvider::sharedForFileName(const std::string& name) {
+HICON IconProvider::lookUpFileName(const std::string& name) {
   const QMimeType type = m_mimeTypes.mimeTypeForFile(QString::fromUtf8(name), QMimeDatabase::MatchExtension);
   return shared("mime:" + type.name().toStdString(), {type.iconName(), type.genericIconName(), "text-x-generic"},
                 QStyle::SP_FileIcon);

@@ -1,8 +1,9 @@
 // The shell's icons on Linux: the freedesktop icon theme, chosen for a file by the MIME type of its
 // name alone (reading contents is far too slow for large folders), with Qt's standard icons where
 // the theme has none. Each look-up is made once and kept, misses included: a theme miss can cost
-// milliseconds and Qt repeats it on every call. Callers get new handles that share the pixels.
-// Names whose type depends on the same ending share the look-up of the first of them.
+// milliseconds and Qt repeats it on every call. The handles given out are the kept ones, which
+// callers copy (copies share the pixels) rather than destroy. Names whose type depends on the same
+// ending share the look-up of the first of them.
 #pragma once
 
 #include <windows.h>
@@ -25,13 +26,13 @@ class IconProvider {
 public:
   static IconProvider& instance();
 
-  HICON icon(ShellIcon kind);
-  HICON iconForFileName(const std::string& name);
+  HICON sharedIcon(ShellIcon kind);
+  HICON sharedIconForFileName(const std::string& name);
 
 private:
   IconProvider();
   HICON shared(const std::string& key, const QStringList& themeNames, QStyle::StandardPixmap standardPixmap);
-  HICON sharedForFileName(const std::string& name);
+  HICON lookUpFileName(const std::string& name);
 
   QMimeDatabase m_mimeTypes;
   // Learnt at the first file name, which most programs never ask about.

@@ -15,6 +15,13 @@ constexpr char kWildcards[] = "*?[";
 
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '['; }
 
+unsigned char firstByteOf(const std::string& text) { return text.empty() ? 0 : static_cast<unsigned char>(text[0]); }
+
+std::uint64_t lengthBit(std::size_t length) {
+  constexpr std::size_t kLongest = 63;
+  return std::uint64_t{1} << std::min(length, kLongest);
+}
+
 bool isAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -94,11 +101,15 @@ void MimeNameKey::addPattern(const std::string& pattern) {
   const std::size_t firstWildcard = pattern.find_first_of(kWildcards);
   if (firstWildcard == std::string::npos) {
     m_literals.insert(pattern);
+    m_literalLengths[firstByteOf(pattern)] |= lengthBit(pattern.size());
     return;
   }
   const std::string ending = pattern.substr(1);
   if (firstWildcard != 0 || pattern[0] != '*' || std::any_of(ending.begin(), ending.end(), isWildcard)) {
-    m_wildcards.push_back(pattern);
+    if (firstWildcard == 0)
+      m_leadingWildcards.push_back(pattern);
+    else
+      m_wildcardsByFirstByte[firstByteOf(pattern)].push_back(pattern);
     return;
   }
   const std::size_t lastDot = ending.rfind('.');
@@ -122,9 +133,12 @@ std::optional<std::string> MimeNameKey::keyOf(const std::string& name) const {
 }
 
 bool MimeNameKey::mayMatchWholeName(const std::string& lowerName) const {
-  return m_literals.count(lowerName) != 0 ||
-         std::any_of(m_wildcards.begin(), m_wildcards.end(),
-                     [&](const std::string& pattern) { return matchesGlob(pattern, lowerName); });
+  const unsigned char first = firstByteOf(lowerName);
+  if ((m_literalLengths[first] & lengthBit(lowerName.size())) && m_literals.count(lowerName)) return true;
+  const auto matches = [&](const std::string& pattern) { return matchesGlob(pattern, lowerName); };
+  const std::vector<std::string>& sameStart = m_wildcardsByFirstByte[first];
+  return std::any_of(m_leadingWildcards.begin(), m_leadingWildcards.end(), matches) ||
+         std::any_of(sameStart.begin(), sameStart.end(), matches);
 }
 
 bool MimeNameKey::endsWithDotlessEnding(const std::string& lowerName) const {
@@ -137,7 +151,7 @@ bool MimeNameKey::endsWithDotlessEnding(const std::string& lowerName) const {
 std::optional<std::size_t> MimeNameKey::decidingEndingLength(const std::string& name,
                                                             const std::string& lowerName) const {
   std::size_t length = name.size() - name.rfind('.');
-  const auto endings = m_multiDotEndings.find(lowerName.substr(lowerName.rfind('.') + 1));
+  const auto endings = m_multiDotEndings.find(std::string_view(lowerName).substr(lowerName.rfind('.') + 1));
   if (endings == m_multiDotEndings.end()) return length;
   for (const std::string& ending : endings->second) {
     if (!endsWith(lowerName, ending)) continue;

@@ -6,8 +6,12 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,10 +33,21 @@ private:
   bool endsWithDotlessEnding(const std::string& lowerName) const;
   std::optional<std::size_t> decidingEndingLength(const std::string& name, const std::string& lowerName) const;
 
-  std::unordered_set<std::string> m_literals;                                    // "makefile"
-  std::vector<std::string> m_wildcards;                                          // "readme*", "*.[1-9]"
+  std::unordered_set<std::string> m_literals;  // "makefile"
+  // Cheap tests before the exact ones, as a folder of many names asks for each: the lengths of the
+  // literal names by their first byte (bit 63 for 63 and more), and the wildcard globs by their
+  // first byte, those that start with a wildcard apart.
+  std::array<std::uint64_t, 256> m_literalLengths{};
+  std::array<std::vector<std::string>, 256> m_wildcardsByFirstByte;  // "readme*" under 'r'
+  std::vector<std::string> m_leadingWildcards;                       // "*.[1-9]"
   std::vector<std::string> m_dotlessEndings;                                     // "~" of "*~"
-  std::unordered_map<std::string, std::vector<std::string>> m_multiDotEndings;  // "gz" -> ".tar.gz"
+  // Looked up by a view of the name's last extension, without copying it.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<std::string>, ViewHash, std::equal_to<>>
+      m_multiDotEndings;  // "gz" -> ".tar.gz"
 };
 
 }  // namespace winapi

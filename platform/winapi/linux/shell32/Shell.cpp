@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace winapi {
 namespace {
@@ -21,10 +22,10 @@ namespace {
 enum class ObjectKind { File, Folder, Drive };
 
 // A file's or folder's own name, byte for byte: Linux names are bytes, not always UTF-8.
-std::string ownName(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+std::string ownName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || path == "/" ? path : path.substr(slash + 1);
+  return std::string(slash == std::string_view::npos || path == "/" ? path : path.substr(slash + 1));
 }
 
 bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind& kind, std::string& name) {
@@ -47,14 +48,16 @@ bool describe(const std::string& path, DWORD attributes, UINT flags, ObjectKind&
   return true;
 }
 
-HICON shellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
+// The provider's own handle, which the caller copies and never destroys.
+HICON sharedShellIconOf(ObjectKind kind, const std::string& name, UINT flags) {
   IconProvider& icons = IconProvider::instance();
   switch (kind) {
-    case ObjectKind::Drive: return icons.icon(ShellIcon::Drive);
-    case ObjectKind::Folder: return icons.icon(flags & SHGFI_OPENICON ? ShellIcon::OpenFolder : ShellIcon::Folder);
+    case ObjectKind::Drive: return icons.sharedIcon(ShellIcon::Drive);
+    case ObjectKind::Folder:
+      return icons.sharedIcon(flags & SHGFI_OPENICON ? ShellIcon::OpenFolder : ShellIcon::Folder);
     case ObjectKind::File: break;
   }
-  return icons.iconForFileName(name);
+  return icons.sharedIconForFileName(name);
 }
 
 void copyName(const std::string& name, SHFILEINFOA& info) {
@@ -73,14 +76,11 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* 
   const bool described = winapi::describe(path, fileAttributes, flags, kind, name);
   if (flags & SHGFI_DISPLAYNAME) winapi::copyName(described ? name : std::string(), *info);
   if (flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) {
-    HICON icon = described ? winapi::shellIconOf(kind, name, flags) : nullptr;
+    HICON shared = described ? winapi::sharedShellIconOf(kind, name, flags) : nullptr;
     // An icon's place in the system's list: here the serial its look is known by, the same for
     // every object that shows it.
-    info->iIcon = static_cast<int>(winapi::iconSerial(icon));
-    if (flags & SHGFI_ICON)
-      info->hIcon = icon;
-    else
-      winapi::destroyIcon(icon);
+    info->iIcon = static_cast<int>(winapi::iconSerial(shared));
+    if (flags & SHGFI_ICON) info->hIcon = winapi::copyIcon(shared);
   }
   return described ? 1 : 0;
 }
@@ -89,7 +89,8 @@ HICON WINAPI ExtractIconA(HINSTANCE, LPCSTR exeFileName, UINT iconIndex) {
   constexpr UINT kDesktopIcon = 34;
   constexpr UINT kComputerIcon = 15;
   if (!exeFileName || strcasecmp(winapi::ownName(exeFileName).c_str(), "shell32.dll") != 0) return nullptr;
-  if (iconIndex == kDesktopIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Desktop);
-  if (iconIndex == kComputerIcon) return winapi::IconProvider::instance().icon(winapi::ShellIcon::Computer);
+  winapi::IconProvider& icons = winapi::IconProvider::instance();
+  if (iconIndex == kDesktopIcon) return winapi::copyIcon(icons.sharedIcon(winapi::ShellIcon::Desktop));
+  if (iconIndex == kComputerIcon) return winapi::copyIcon(icons.sharedIcon(winapi::ShellIcon::Computer));
   return nullptr;
 }

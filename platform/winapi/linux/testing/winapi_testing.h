@@ -9,8 +9,6 @@ void velmoraAutoAnswerMessageBoxes(int answer);
 // Text and caption of the last message box asked for, shown or answered.
 std::string velmoraLastMessageBoxText();
 std::string velmoraLastMessageBoxCaption();
-// Whether the box's owner was on screen when the box came.
-bool velmoraLastMessageBoxOwnerVisible();
 int velmoraMessageBoxCount();
 // Whether the last box's owner was on screen when the box was asked for.
 bool velmoraLastMessageBoxOwnerVisible();

@@ -1,5 +1,6 @@
 #include "user32/DialogWindow.h"
 
+#include "gdi32/DeviceContext.h"
 #include "qt/Application.h"
 #include "qt/QtText.h"
 #include "resources/ResourceRegistry.h"
@@ -117,12 +118,11 @@ LRESULT DialogWindow::setIcon(WPARAM kind, LPARAM icon) {
 }
 
 void DialogWindow::eraseIconBackground(HDC dc) {
-  if (!dc) return;
+  DeviceContext* context = DeviceContext::fromHandle(dc);
+  if (!context) return;
   RECT client;
   GetClientRect(handle(), &client);
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-  FillRect(dc, &client, brush);
-  DeleteObject(brush);
+  context->fill(client, GetSysColor(COLOR_BTNFACE));
 }
 
 std::string DialogWindow::text() const { return toBytes(widget()->windowTitle()); }
@@ -330,12 +330,5 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   DialogWindow* window = DialogWindow::fromHandle(dialog);
   if (!window) return FALSE;
   window->end(result);
-  return TRUE;
-}
-
-BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
-  DialogWindow* window = DialogWindow::fromHandle(dialog);
-  if (!window || !rect) return FALSE;
-  *rect = window->toPixels(*rect);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // HICON on Linux: a shared Qt icon. Copies share pixels, so an image list of 100,000 entries costs
 // little more than the entries. Every icon made from a new source gets a serial that its copies
-// keep, so tests can tell which icon an image-list entry came from.
+// keep: SHGetFileInfo gives it as the icon's index in the system's list (SHGFI_SYSICONINDEX), by
+// which the tree adds each look once per expansion.
 #pragma once
 
 #include <windows.h>

@@ -6,7 +6,6 @@
 #include "user32/OwnedWindow.h"
 #include "user32/Window.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,9 +20,6 @@ namespace {
 
 constexpr UINT kButtonsMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
-
-winapi::MessageBoxHandler g_handler = nullptr;
-int g_beeps = 0;
 
 std::vector<std::pair<QMessageBox::StandardButton, int>> buttonsFor(UINT type) {
   switch (type & kButtonsMask) {
@@ -109,22 +105,7 @@ int showMessageBox(HWND owner, const std::string& text, const std::string& capti
   return buttons.back().second;
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }
-
-int beepCount() { return g_beeps; }
+// A null caption gives "Error", as on Windows.
+std::string boxCaption(LPCSTR caption) { return caption ? caption : "Error"; }
 
 }  // namespace winapi
-
-// A null caption gives "Error", as on Windows.
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  const std::string shownText = text ? text : "";
-  const std::string shownCaption = caption ? caption : "Error";
-  if (g_handler) return g_handler(owner, shownText, shownCaption, type);
-  return winapi::showMessageBox(owner, shownText, shownCaption, type);
-}
-
-BOOL WINAPI MessageBeep(UINT) {
-  ++g_beeps;
-  QApplication::beep();
-  return TRUE;
-}

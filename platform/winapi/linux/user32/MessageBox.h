@@ -1,4 +1,5 @@
-// MessageBoxA's box, and where a program that must not block on one (a test) takes it over.
+// MessageBoxA's box. MessageBoxA and MessageBeep themselves are alone in MessageBoxCalls.cpp, so
+// that a test program can link recording ones in their place.
 #pragma once
 
 #include <windows.h>
@@ -7,13 +8,9 @@
 
 namespace winapi {
 
-using MessageBoxHandler = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
-
 // Shows the box, modal to its owner, and returns the button chosen.
 int showMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
-// From now on MessageBoxA hands every box to `handler`; null shows them again.
-void setMessageBoxHandler(MessageBoxHandler handler);
-// How many times MessageBeep sounded.
-int beepCount();
+// What MessageBoxA shows for its caption argument.
+std::string boxCaption(LPCSTR caption);
 
 }  // namespace winapi

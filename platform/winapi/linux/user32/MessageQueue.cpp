@@ -48,11 +48,6 @@ bool MessageQueue::peek(MSG& message, HWND window, UINT filterMin, UINT filterMa
 }
 
 LRESULT MessageQueue::dispatch(const MSG& message) {
-  if (message.message == WM_TIMER && message.lParam) {
-    auto procedure = reinterpret_cast<TIMERPROC>(message.lParam);
-    procedure(message.hwnd, WM_TIMER, message.wParam, message.time);
-    return 0;
-  }
   if (!Window::fromHandle(message.hwnd)) return 0;
   return SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
 }

@@ -3,7 +3,6 @@
 
 #include "qt/InputBlock.h"
 #include "user32/DialogWindow.h"
-#include "user32/Timers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -92,6 +91,10 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text().size());
+    case WM_SETREDRAW:
+      // Enabling again schedules a repaint of the whole window, as InvalidateRect would.
+      if (m_widget) m_widget->setUpdatesEnabled(wParam != 0);
+      return 0;
     default:
       return 0;
   }
@@ -116,7 +119,6 @@ void Window::commandParent(WORD notificationCode) {
 
 void destroyWindow(Window* window) {
   SendMessageA(window->handle(), WM_DESTROY, 0, 0);
-  Timers::killAll(window->handle());
   delete window;
 }
 
@@ -130,8 +132,6 @@ QWidget* widgetOf(HWND handle) {
   Window* window = Window::fromHandle(handle);
   return window ? window->widget() : nullptr;
 }
-
-RECT toRect(const QRect& rect) { return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
 
 // The widget that has the keyboard focus, or would have it once its window is active again.
 QWidget* focusedWidget() {
@@ -244,29 +244,12 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
-  QWidget* widget = widgetOf(window);
-  if (!widget || !rect) return FALSE;
-  QRect frame = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-  *rect = toRect(frame);
-  return TRUE;
-}
-
-BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL) {
+// The whole window, whatever part was asked for: a repaint of more is never wrong, and Qt
+// always paints the background first, so `erase` has nothing to choose.
+BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) {
   QWidget* widget = widgetOf(window);
   if (!widget) return FALSE;
-  if (rect) {
-    widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  } else {
-    widget->update();
-  }
-  return TRUE;
-}
-
-BOOL WINAPI UpdateWindow(HWND window) {
-  QWidget* widget = widgetOf(window);
-  if (!widget) return FALSE;
-  widget->repaint();
+  widget->update();
   return TRUE;
 }
 

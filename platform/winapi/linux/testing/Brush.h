@@ -1,4 +1,4 @@
-// What HBRUSH points at: one solid colour.
+// What HBRUSH points at in a test program: one solid colour. The editor makes no brush.
 #pragma once
 
 #include "gdi32/GdiObject.h"

@@ -1,0 +1,32 @@
+// Any text given to `import`: it ends, each record takes lines of its own in order, a record read
+// without an error names a file, and no error can drive the terminal it is printed on.
+#include "FuzzSupport.h"
+#include "ImportReader.h"
+
+#include <algorithm>
+#include <string_view>
+
+using velmora::fuzz::holdsNoControls;
+using velmora::fuzz::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  velmora::ImportReader reader(text);
+  velmora::ImportRecord record;
+  std::string error;
+  std::size_t records = 0, lastLine = 0;
+  while (reader.next(record, error)) {
+    require(++records <= lines, "each record takes a line of its own");
+    require(record.line > lastLine && record.line <= lines, "records come in the order of their lines");
+    lastLine = record.line;
+    if (!error.empty()) {
+      require(holdsNoControls(error), "an error holds no control bytes");
+      continue;
+    }
+    require(!record.path.empty() && record.path.find('\0') == std::string::npos, "a record names a file");
+    std::string problem;
+    if (!record.edits.validate(problem)) require(holdsNoControls(problem), "a bad value's words hold no control bytes");
+  }
+  return 0;
+}
