@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage.h"
 #include "FieldEdits.h"
 #include "LockWait.h"
 #include "TagPrinter.h"
@@ -23,6 +24,7 @@ struct Invocation {
   bool dryRun = false;
   std::chrono::milliseconds lockWait = kDefaultLockWait;  // for writers
   std::optional<std::string> fromName;  // set's name pattern
+  std::optional<CodePage> codePage;  // of text that is not UTF-8; the user's locale's when not given
   FieldEdits edits;
   // Files and folders; for import the one file of records, for rename the pattern first.
   std::vector<const char*> paths;

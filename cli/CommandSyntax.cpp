@@ -1,10 +1,12 @@
 #include "CommandSyntax.h"
 
+#include "CodePage.h"
 #include "TagField.h"
 #include "TerminalText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace velmora {
 
@@ -34,6 +36,18 @@ bool takeLockWait(const OptionRule&, const std::string& text, Invocation& invoca
     return true;
   }
   error = "--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text);
+  return false;
+}
+
+bool takeCodePage(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  unsigned number = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  const bool whole = result.ec == std::errc{} && result.ptr == text.data() + text.size();
+  if (const std::optional<CodePage> codePage = whole ? CodePage::of(number) : std::nullopt) {
+    invocation.codePage = codePage;
+    return true;
+  }
+  error = std::string("--code-page takes ") + CodePage::kNumbers + ", not " + TerminalText::quoted(text);
   return false;
 }
 
@@ -95,6 +109,10 @@ std::vector<OptionRule> makeOptionRules() {
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",
            takeLockWait},
+          {"code-page", 0, commandBits({Command::Show, Command::Import, Command::Rename}), "N",
+           std::string("the Windows code page that text which is not UTF-8 is read in (") + CodePage::kNumbers +
+               "; default: the one of the user's locale)",
+           takeCodePage},
           {"help", 'h', kAllCommands, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
           {"version", 'V', kAllCommands, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
       });

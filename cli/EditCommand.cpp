@@ -190,7 +190,7 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
   change.tagged = replayPlanned(change.plannedKey, change.before) || change.before.HasTag();
   replayPlanned(change.plannedKey, change.after);
   // A file without a tag holds no value yet: every field a record names is added.
-  if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before);
+  if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before, m_options.codePage);
   if (m_options.onlyChanges && edits.empty()) return Decision::NoChange;
   std::string problem;
   std::optional<FieldEdits::Checked> values = edits.validate(problem);

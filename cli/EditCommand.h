@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage.h"
 #include "FieldEdits.h"
 #include "FilePlace.h"
 #include "LockWait.h"
@@ -35,6 +36,8 @@ public:
     // and a record that changes nothing writes nothing (import).
     bool onlyChanges = false;
     std::chrono::milliseconds lockWait = kDefaultLockWait;
+    // What a field that is not UTF-8 reads as, for onlyChanges.
+    CodePage codePage = CodePage::user();
   };
 
   EditCommand(Reporter& reporter, OutputBuffer& out, Options options)

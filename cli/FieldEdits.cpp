@@ -1,7 +1,7 @@
 #include "FieldEdits.h"
 
+#include "CodePage.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
 
 #include <charconv>
 
@@ -46,20 +46,21 @@ std::string FieldEdits::leftAsIs() const {
 // A number names what the file holds even outside the list, so a foreign value goes back as it
 // was. A text equal to the field's bytes, or to the reading `show` printed of them (CSV holds no
 // other form of bytes that are not UTF-8), names what the file holds.
-bool FieldEdits::holds(const TagField& field, const std::string& value, const CMovieTag& tag) {
+bool FieldEdits::holds(const TagField& field, const std::string& value, const CMovieTag& tag,
+                       const CodePage& codePage) {
   if (!field.isListed()) {
     const char* bytes = (tag.*field.text)();
-    return value == bytes || value == Windows1252::narrowToUtf8(bytes);
+    return value == bytes || value == codePage.narrowToUtf8(bytes);
   }
   const int current = field.listNumber(tag);
   int number = -1;
   return isNumber(value) ? numberValue(value, number) && number == current : field.find(value) == current;
 }
 
-void FieldEdits::dropUnchanged(const CMovieTag& tag) {
+void FieldEdits::dropUnchanged(const CMovieTag& tag, const CodePage& codePage) {
   for (const TagField& field : kTagFields) {
     auto& value = m_values[index(field.id)];
-    if (value && holds(field, *value, tag)) value.reset();
+    if (value && holds(field, *value, tag, codePage)) value.reset();
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class CodePage;
+
 // The field values given to `set` or a record, as typed: checked against the trailer's widths and
 // the lists by validate(). Fields not given are left alone, to the byte.
 class FieldEdits {
@@ -36,16 +38,17 @@ public:
   bool empty() const;
   // Takes every field `other` gives, over what this one holds.
   void overrideWith(const FieldEdits& other);
-  // Leaves out each field whose value the record holds already, as bytes or as their reading:
-  // its bytes then stay as they are.
-  void dropUnchanged(const CMovieTag& tag);
+  // Leaves out each field whose value the record holds already, as bytes or as their reading in
+  // `codePage`: its bytes then stay as they are.
+  void dropUnchanged(const CMovieTag& tag, const CodePage& codePage);
 
   // Resolves names and numbers; nothing, with `problem` describing the first bad value.
   std::optional<Checked> validate(std::string& problem) const;
 
 private:
   static constexpr std::size_t index(FieldId field) { return static_cast<std::size_t>(field); }
-  static bool holds(const TagField& field, const std::string& value, const CMovieTag& tag);
+  static bool holds(const TagField& field, const std::string& value, const CMovieTag& tag,
+                    const CodePage& codePage);
   static bool checkText(const TagField& field, const std::string& value, std::string& problem);
   static bool resolve(const TagField& field, const std::string& value, int& number, std::string& problem);
 

@@ -1,7 +1,7 @@
 #include "JsonLineParser.h"
 
 #include "TerminalText.h"
-#include "Windows1252.h"
+#include "Utf8.h"
 
 #include <unordered_set>
 
@@ -109,7 +109,8 @@ bool JsonLineParser::value(Value& value) {
   return literal(value.text);
 }
 
-// {"bytes": base64} with an optional "text", which only shows the bytes and is not read.
+// {"bytes": base64} with an optional "text" and "code_page", which only show the bytes and are
+// not read.
 bool JsonLineParser::bytesObject(Value& value) {
   Members members;
   if (!object(members)) return false;
@@ -118,8 +119,8 @@ bool JsonLineParser::bytesObject(Value& value) {
   for (const auto& [name, member] : members) {
     if (name == "bytes" && member.kind == Value::Kind::String && decodeBase64(member.text, value.text))
       haveBytes = true;
-    else if (name != "text")
-      return fail("an object of only \"bytes\" (base64) and \"text\"");
+    else if (name != "text" && name != "code_page")
+      return fail("an object of only \"bytes\" (base64), \"text\" and \"code_page\"");
   }
   return haveBytes || fail("\"bytes\" (base64) in the object");
 }
@@ -137,7 +138,7 @@ bool JsonLineParser::string(std::string& out) {
       continue;
     }
     char32_t point = 0;
-    const std::size_t length = c < 0x80 ? 1 : Windows1252::utf8Sequence(m_rest, point);
+    const std::size_t length = c < 0x80 ? 1 : Utf8::sequence(m_rest, point);
     if (length == 0) return fail("UTF-8 text in a string (other bytes go in {\"bytes\": ...})");
     out.append(m_rest.substr(0, length));
     m_rest.remove_prefix(length);
@@ -164,7 +165,7 @@ bool JsonLineParser::escape(std::string& out) {
     if (!hexQuad(low) || low < 0xDC00 || low > 0xDFFF) return fail("a low surrogate after a high one");
     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
   }
-  Windows1252::appendUtf8(out, code);
+  Utf8::append(out, code);
   return true;
 }
 

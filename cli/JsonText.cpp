@@ -1,10 +1,12 @@
 #include "JsonText.h"
 
-#include "Windows1252.h"
+#include "CodePage.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace velmora {
 
@@ -75,7 +77,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
       appendEscaped(out, c);
     } else {
       char32_t point = 0;
-      step = Windows1252::utf8Sequence(utf8, point);
+      step = Utf8::sequence(utf8, point);
       if (isLineBreak(utf8.substr(0, step)))
         appendEscaped(out, point);
       else
@@ -86,7 +88,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-void appendJsonBytes(std::string& out, std::string_view bytes, bool withText) {
+void appendJsonBytes(std::string& out, std::string_view bytes, const CodePage* reading) {
   const std::size_t plain = plainLength(bytes);
   if (plain == bytes.size()) {
     out += '"';
@@ -94,13 +96,15 @@ void appendJsonBytes(std::string& out, std::string_view bytes, bool withText) {
     out += '"';
     return;
   }
-  if (Windows1252::isValidUtf8(bytes.substr(plain))) return appendJsonString(out, bytes);
+  if (Utf8::isValid(bytes.substr(plain))) return appendJsonString(out, bytes);
   out.append("{\"bytes\":\"");
   appendBase64(out, bytes);
   out += '"';
-  if (withText) {
+  if (reading) {
     out.append(",\"text\":");
-    appendJsonString(out, Windows1252::toUtf8(bytes));
+    appendJsonString(out, reading->toUtf8(bytes));
+    out.append(",\"code_page\":");
+    out.append(std::to_string(reading->number()));
   }
   out += '}';
 }

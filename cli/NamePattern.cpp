@@ -1,9 +1,9 @@
 #include "NamePattern.h"
 
+#include "CodePage.h"
 #include "FieldEdits.h"
 #include "TagField.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
 
 #include <algorithm>
 
@@ -103,13 +103,14 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
 
 // A genre or rating outside its list has no name to give, and an empty genre field no genre,
 // though the editor would show it as the list's first.
-bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, std::string& text, std::string& problem) {
+bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
+                            std::string& problem) {
   if (field.text && !*(tag.*field.text)()) {
     problem = "the " + std::string(field.name) + " field is empty";
     return false;
   }
   if (!field.isListed()) {
-    text = Windows1252::narrowToUtf8((tag.*field.text)());
+    text = codePage.narrowToUtf8((tag.*field.text)());
     return true;
   }
   const int number = field.listNumber(tag);
@@ -122,11 +123,12 @@ bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, std::st
   return false;
 }
 
-bool NamePattern::format(const CMovieTag& tag, std::string& name, std::string& problem) const {
+bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::string& name,
+                         std::string& problem) const {
   name.clear();
   std::string text;
   for (const Piece& piece : m_pieces) {
-    if (piece.field && !fieldText(*piece.field, tag, text, problem)) return false;
+    if (piece.field && !fieldText(*piece.field, tag, codePage, text, problem)) return false;
     name += piece.field ? text : piece.text;
   }
   return true;

@@ -8,6 +8,7 @@ class CMovieTag;
 
 namespace velmora {
 
+class CodePage;
 class FieldEdits;
 struct TagField;
 
@@ -22,9 +23,10 @@ public:
   // A placeholder takes as much as it can while the rest still matches; one that takes nothing
   // leaves its field as it is.
   bool match(std::string_view name, FieldEdits& edits) const;
-  // The name the tag gives, its text read as the editor reads it and written in UTF-8; false with
-  // `problem` naming the field the pattern needs that is empty or outside its list.
-  bool format(const CMovieTag& tag, std::string& name, std::string& problem) const;
+  // The name the tag gives, its text read as the editor reads it (text that is not UTF-8 in
+  // `codePage`) and written in UTF-8; false with `problem` naming the field the pattern needs
+  // that is empty or outside its list.
+  bool format(const CMovieTag& tag, const CodePage& codePage, std::string& name, std::string& problem) const;
 
 private:
   // A field's placeholder, {_}, or literal text.
@@ -35,7 +37,8 @@ private:
   };
   struct Match;
 
-  static bool fieldText(const TagField& field, const CMovieTag& tag, std::string& text, std::string& problem);
+  static bool fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
+                        std::string& problem);
 
   std::vector<Piece> m_pieces;
 };

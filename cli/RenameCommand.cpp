@@ -42,9 +42,9 @@ std::string_view extensionOf(std::string_view name) {
 
 }  // namespace
 
-RenameCommand::RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun,
-                             unsigned threads)
-    : m_reporter(reporter), m_out(out), m_pattern(pattern), m_dryRun(dryRun) {
+RenameCommand::RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage,
+                             bool dryRun, unsigned threads)
+    : m_reporter(reporter), m_out(out), m_pattern(pattern), m_codePage(codePage), m_dryRun(dryRun) {
   m_pool = BatchPool<RenameBatch>::chosen(
       threads, FreeDescriptors::count() / 2, RenameBatch::kMostFiles, [this](RenameBatch& batch) { work(batch); },
       [this](const RenameBatch& batch) { handBack(batch); });
@@ -167,7 +167,7 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
     problem = "has no tag";
     return false;
   }
-  if (!m_pattern.format(tag, name, problem)) return false;
+  if (!m_pattern.format(tag, m_codePage, name, problem)) return false;
   for (char& c : name)
     if (kNotInNames.find(c) != std::string_view::npos) c = '_';
   if (name.empty() || name == "." || name == "..") {

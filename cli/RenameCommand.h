@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchPool.h"
+#include "CodePage.h"
 #include "NamePattern.h"
 #include "RenameBatch.h"
 
@@ -25,8 +26,10 @@ class Reporter;
 // names another one still out takes or frees waits for it, so the outcome is that of one thread.
 class RenameCommand {
 public:
-  // `threads` 0: as many as keep the cores busy, more while the files wait on their storage.
-  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, bool dryRun, unsigned threads);
+  // Tag text that is not UTF-8 is read in `codePage`. `threads` 0: as many as keep the cores busy,
+  // more while the files wait on their storage.
+  RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage, bool dryRun,
+                unsigned threads);
 
   void run(const std::vector<const char*>& paths);
 
@@ -64,6 +67,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   const NamePattern& m_pattern;
+  CodePage m_codePage;
   bool m_dryRun;
   Phase m_phase = Phase::Plan;
   std::unique_ptr<BatchPool<RenameBatch>> m_pool;  // none for one thread

@@ -12,10 +12,12 @@
 
 namespace velmora {
 
-ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, unsigned threads)
+ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage,
+                         unsigned threads)
     : m_reporter(reporter),
       m_out(out),
       m_format(format),
+      m_codePage(codePage),
       m_descriptors(FreeDescriptors::count()),
       m_walker(
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
@@ -129,7 +131,7 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
   }
   CMovieTag tag;
   tag.takeReading(reading);
-  TagPrinter printer(out, m_format);
+  TagPrinter printer(out, m_format, m_codePage);
   if (printer.print(place.path, tag)) return Outcome::Shown;
   message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
   return Outcome::Failed;

@@ -25,7 +25,7 @@ class TagReading;
 class ShowCommand {
 public:
   // `threads` 0: as many as keep the cores busy, more while reads wait on their storage.
-  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, unsigned threads);
+  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads);
 
   void show(const char* path);
   void finish();
@@ -49,6 +49,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   TagPrinter::Format m_format;
+  CodePage m_codePage;
   std::size_t m_descriptors;  // free at the start
   std::string m_record, m_message;  // one file's, kept to spare an allocation per file
   FileWalker m_walker;

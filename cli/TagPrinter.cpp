@@ -5,7 +5,6 @@
 #include "ShownName.h"
 #include "TagField.h"
 #include "TerminalText.h"
-#include "Windows1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,7 +81,7 @@ void TagPrinter::jsonNameOrNull(const char* name) {
 void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
   const JsonKeys& keys = jsonKeys();
   m_out.append("{\"path\":");
-  appendJsonBytes(m_out, path, false);
+  appendJsonBytes(m_out, path);
   if (!tag.HasTag()) {
     m_out.append(keys.untagged);
     return;
@@ -92,7 +91,7 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
     const std::size_t row = static_cast<std::size_t>(field.id);
     m_out.append(keys.field[row]);
     if (!field.isListed()) {
-      appendJsonBytes(m_out, (tag.*field.text)(), true);
+      appendJsonBytes(m_out, (tag.*field.text)(), &m_codePage);
       continue;
     }
     const int number = field.listNumber(tag);
@@ -108,7 +107,7 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
 void TagPrinter::textLine(const TagField& field, const CMovieTag& tag) {
   m_out.append(textLabel(field));
   if (!field.isListed()) {
-    m_out.append(TerminalText::safeValue(Windows1252::narrowToUtf8((tag.*field.text)())));
+    m_out.append(TerminalText::safeValue(m_codePage.narrowToUtf8((tag.*field.text)())));
   } else {
     const int number = field.listNumber(tag);
     const char* name = field.nameOf(number);
@@ -131,10 +130,10 @@ void TagPrinter::printText(const char* path, const CMovieTag& tag) {
 }
 
 // RFC 4180: a cell holding a comma, a quote or a line break is quoted, its quotes doubled. Bytes
-// that are not UTF-8 get their Windows-1252 reading, which a spreadsheet can show but which
-// would not give the same bytes back.
+// that are not UTF-8 get their legacy reading, which a spreadsheet can show but which would not
+// give the same bytes back.
 bool TagPrinter::csvCell(const char* bytes) {
-  const std::string text = Windows1252::narrowToUtf8(bytes);
+  const std::string text = m_codePage.narrowToUtf8(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     m_out += text;
   } else {

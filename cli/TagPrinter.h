@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodePage.h"
+
 #include <string>
 
 class CMovieTag;
@@ -19,7 +21,8 @@ public:
   // path, tagged, then each field in trailer order, a listed one followed by its name.
   static const std::string& csvHeader();
 
-  TagPrinter(std::string& out, Format format) : m_out(out), m_format(format) {}
+  // Text that is not UTF-8 is read in `codePage`.
+  TagPrinter(std::string& out, Format format, CodePage codePage) : m_out(out), m_format(format), m_codePage(codePage) {}
 
   // False when the form cannot hold the exact bytes (CSV and a name or field that is not UTF-8).
   bool print(const char* path, const CMovieTag& tag);
@@ -35,6 +38,7 @@ private:
 
   std::string& m_out;
   Format m_format;
+  CodePage m_codePage;
 };
 
 }  // namespace velmora

@@ -81,7 +81,7 @@ int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
 int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
-  ShowCommand command(reporter, out, invocation.output, invocation.jobs);
+  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs);
   for (const char* path : invocation.paths) command.show(path);
   command.finish();
   return finish(reporter, out);
@@ -94,7 +94,8 @@ int TagTool::edit(Invocation& invocation) {
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
-                {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait},
+                {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
+                 codePageOf(invocation)},
                 invocation.jobs);
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, pool).run(invocation.paths[0]);
@@ -141,9 +142,11 @@ int TagTool::rename(const Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
   reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, invocation.dryRun, invocation.jobs).run(files);
+  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, invocation.jobs).run(files);
   return finish(reporter, out);
 }
+
+CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }
 
 int TagTool::usageError(const std::string& error) {
   std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());

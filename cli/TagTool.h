@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodePage.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ private:
   static bool progressWanted(bool printsListing);
   static int finish(Reporter& reporter, OutputBuffer& out);
   static int usageError(const std::string& error);
+  // --code-page's, else the user's locale's.
+  static CodePage codePageOf(const Invocation& invocation);
 
   int m_argc;
   char** m_argv;

@@ -1,6 +1,6 @@
 #include "TerminalText.h"
 
-#include "Windows1252.h"
+#include "Utf8.h"
 
 namespace velmora {
 
@@ -24,7 +24,7 @@ void switchTo(std::string& out, Quoting& current, Quoting wanted) {
 std::size_t TerminalText::nextCharacter(std::string_view text, bool& unsafe, bool& validUtf8) {
   const auto first = static_cast<unsigned char>(text[0]);
   char32_t c = first;
-  const std::size_t length = first < 0x80 ? 1 : Windows1252::utf8Sequence(text, c);
+  const std::size_t length = first < 0x80 ? 1 : Utf8::sequence(text, c);
   validUtf8 = length != 0;
   unsafe = validUtf8 ? isControl(c) : first == 0x9B;
   return validUtf8 ? length : 1;

@@ -14,3 +14,17 @@ set(VELMORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "The Wine prefi
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${VELMORA_WINEPREFIX})
 # Listing the tests of each program when ctest starts, not when it is built: building needs no Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# velmora_add_locale_tests(<prefix> <program> <test>): runs one test of a program in a Russian and
+# in a Japanese user locale, which Wine takes from LC_ALL (<prefix>.cp1251, <prefix>.cp932). There
+# the test must run, not skip.
+function(velmora_add_locale_tests prefix program test)
+  foreach(locale ru_RU:1251 ja_JP:932)
+    string(REPLACE ":" ";" parts ${locale})
+    list(GET parts 0 name)
+    list(GET parts 1 codePage)
+    add_test(NAME ${prefix}.cp${codePage} COMMAND ${program} --gtest_filter=${test})
+    set_tests_properties(${prefix}.cp${codePage} PROPERTIES ENVIRONMENT "LC_ALL=${name}.UTF-8;LANG=${name}.UTF-8"
+                         FAIL_REGULAR_EXPRESSION "SKIPPED" ${ARGN})
+  endforeach()
+endfunction()

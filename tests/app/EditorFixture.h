@@ -19,6 +19,8 @@
 
 namespace velmora::test {
 
+class LocaleVariables;
+
 // What the scratch folder holds in every test; names come in the tree's order (folders first).
 inline constexpr const char* kFolderName = "Movies";
 inline constexpr const char* kLockedFile = "locked.avi";  // tagged, read-only
@@ -63,10 +65,11 @@ protected:
   std::string selectedLabel() const;
 
   void click(int id);
-  // ASCII text works on both systems; other UTF-8 text on Linux only.
   void typeInto(int id, const std::string& utf8);
   void replaceText(int id, const std::string& utf8);
   std::string text(int id) const;
+  // What the control shows, in UTF-8, whatever bytes it was given.
+  std::string shownText(int id) const;
   int selectionOf(int comboId) const;
   void choose(int comboId, int index);
   bool haveTagChecked() const;
@@ -93,6 +96,23 @@ private:
   void expandSelected();
 
   static std::string s_folder;
+};
+
+// The user's locale for the span of a test. On Linux it is set (only its name counts, so it need
+// not be generated); a Windows process keeps the one it started with (Wine takes it from
+// LC_ALL), so `active` tells whether that is the one asked for, by its code page.
+class TestLocale {
+public:
+  TestLocale(const char* posixName, unsigned codePage);
+  ~TestLocale();
+  TestLocale(const TestLocale&) = delete;
+  TestLocale& operator=(const TestLocale&) = delete;
+
+  bool active() const { return m_active; }
+
+private:
+  std::unique_ptr<LocaleVariables> m_variables;
+  bool m_active;
 };
 
 // Runs check when a visible top-level window with this title appears (polling in the message

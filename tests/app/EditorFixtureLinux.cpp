@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "qt/Application.h"
 #include "user32/DialogWindow.h"
 #include "EditorFixture.h"
+#include "LocaleVariables.h"
 #include "user32/Menu.h"
 #include "Resource.h"
 #include "user32/Window.h"
@@ -136,6 +138,16 @@ void EditorFixture::typeInto(int id, const std::string& utf8) {
   }
   settle();
 }
+
+std::string EditorFixture::shownText(int id) const {
+  return static_cast<QLineEdit*>(widgetOf(control(id)))->text().toStdString();
+}
+
+TestLocale::TestLocale(const char* posixName, unsigned) : m_variables(std::make_unique<LocaleVariables>()), m_active(true) {
+  m_variables->set(posixName);
+}
+
+TestLocale::~TestLocale() = default;
 
 void EditorFixture::replaceText(int id, const std::string& utf8) {
   QWidget* edit = widgetOf(control(id));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CodePage.h"
 #include "EditorFixture.h"
 #include "Resource.h"
 
@@ -21,6 +22,21 @@ namespace {
 constexpr int kMessageTextId = 0xFFFF;
 constexpr UINT kPollMilliseconds = 10;
 constexpr int kMaxPolls = 1000;
+
+std::wstring wide(const std::string& utf8) {
+  std::wstring text(utf8.size(), L'\0');
+  text.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                             text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string utf8(const std::wstring& text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                              bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                                              nullptr)));
+  return bytes;
+}
 
 std::string desktopFolder() {
   LPITEMIDLIST desktop = nullptr;
@@ -166,12 +182,33 @@ void EditorFixture::click(int id) {
   settle();
 }
 
+// ASCII as keys; another character as the input method hands it over, replacing the selection.
 void EditorFixture::typeInto(int id, const std::string& utf8) {
   const HWND edit = control(id);
   ::SetFocus(edit);
-  for (const char character : utf8) ::SendMessage(edit, WM_CHAR, static_cast<unsigned char>(character), 1);
+  for (const wchar_t character : wide(utf8)) {
+    if (character < 0x80) {
+      ::SendMessage(edit, WM_CHAR, character, 1);
+    } else {
+      const wchar_t text[] = {character, L'\0'};
+      ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    }
+  }
   settle();
 }
+
+std::string EditorFixture::shownText(int id) const {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control(id))) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(control(id), text.data(), static_cast<int>(text.size()))));
+  return utf8(text);
+}
+
+// Only Linux sets the locale's variables.
+class LocaleVariables {};
+
+TestLocale::TestLocale(const char*, unsigned codePage) : m_active(velmora::CodePage::user().number() == codePage) {}
+
+TestLocale::~TestLocale() = default;
 
 void EditorFixture::replaceText(int id, const std::string& utf8) {
   const HWND edit = control(id);

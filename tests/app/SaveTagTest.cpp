@@ -103,6 +103,42 @@ TEST_F(SaveTagTest, Windows1252TextKeepsItsEncodingThroughAnEdit) {
   EXPECT_EQ(commentOf(trailer), padded("Un Caf\xe9", 48));
 }
 
+// A tag an older version wrote on a Russian or a Japanese system shows in the code page of the
+// user's locale. An edited field goes back in it when the new text fits, else in UTF-8; the field
+// left alone keeps its bytes.
+TEST_F(SaveTagTest, LegacyTextShowsInTheLocalesCodePageAndAnEditGoesBackInItWhenItFits) {
+  struct Case {
+    const char* locale;
+    unsigned codePage;
+    std::string movie, movieShown, comment, typed, commentSaved;
+  };
+  const std::string film = "\xd4\xe8\xeb\xfc\xec", filmShown = "\xd0\xa4\xd0\xb8\xd0\xbb\xd1\x8c\xd0\xbc";  // Фильм
+  const std::string dream = "\xf1\xee\xed", dreamUtf8 = "\xd1\x81\xd0\xbe\xd0\xbd";                          // сон
+  const Case cases[] = {
+      {"ru_RU.UTF-8", 1251, film, filmShown, dream, "2 ", "2 " + dream},
+      {"ru_RU.UTF-8", 1251, film, filmShown, dream, "\xd0\xb8 ", "\xe8 " + dream},        // и is in 1251
+      {"ru_RU.UTF-8", 1251, film, filmShown, dream, "caf\xc3\xa9 ", "caf\xc3\xa9 " + dreamUtf8},  // é is not
+      // Double-byte, with 0x5C trail bytes: ソ表 and ト, then 表 typed in front.
+      {"ja_JP.UTF-8", 932, "\x83\x5c\x95\x5c", "\xe3\x82\xbd\xe8\xa1\xa8", "\x83\x67", "\xe8\xa1\xa8", "\x95\x5c\x83\x67"},
+  };
+  int ran = 0;
+  for (const Case& c : cases) {
+    const TestLocale locale(c.locale, c.codePage);
+    if (!locale.active()) continue;
+    ++ran;
+    writeFile(desktopFile(kPlainFile), movieData(500) + makeTrailer({c.movie, "", "2001", c.comment, "010", 1}));
+    selectDesktopEntry(kTaggedFile);
+    selectDesktopEntry(kPlainFile);
+    EXPECT_EQ(shownText(IDC_MOVIE), c.movieShown) << c.codePage << " " << c.typed;
+    typeInto(IDC_COMMENT, c.typed);  // new text shows its start: typing goes in front
+    click(IDC_SAVETAG);
+    const std::string trailer = trailerOf(kPlainFile);
+    EXPECT_EQ(movieOf(trailer), padded(c.movie, 32)) << c.codePage << " " << c.typed;
+    EXPECT_EQ(commentOf(trailer), padded(c.commentSaved, 48)) << c.codePage << " " << c.typed;
+  }
+  if (ran == 0) GTEST_SKIP() << "needs a Russian or Japanese user locale: run with LC_ALL=ru_RU.UTF-8 under Wine";
+}
+
 TEST_F(SaveTagTest, ClearFieldsThenSaveWritesEmptyTextsGenreZeroAndRatingZero) {
   selectDesktopEntry(kTaggedFile);
   choose(IDC_RATING, 4);

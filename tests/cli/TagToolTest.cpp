@@ -75,8 +75,8 @@ TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "{\"path\":" + pathInJson(path) +
                            ",\"tagged\":true,\"movie\":{\"bytes\":\"" + base64("\xff\xfe ok \xc3\xa9") +
-                           "\",\"text\":\"\xc3\xbf\xc3\xbe ok \xc3\x83\xc2\xa9\"},\"author\":\"tab\\tquote\\\"back\\\\\","
-                           "\"year\":{\"bytes\":\"4oI=\",\"text\":\"\xc3\xa2\xe2\x80\x9a\"},"
+                           "\",\"text\":\"\xc3\xbf\xc3\xbe ok \xc3\x83\xc2\xa9\",\"code_page\":1252},\"author\":\"tab\\tquote\\\"back\\\\\","
+                           "\"year\":{\"bytes\":\"4oI=\",\"text\":\"\xc3\xa2\xe2\x80\x9a\",\"code_page\":1252},"
                            "\"comment\":\"\\u0001\x7f nel\\u0085 ls\\u2028 ps\\u2029\",\"genre\":0,\"genre_name\":\"Action\","
                            "\"rating\":-1,\"rating_name\":null}\n");
 }
@@ -100,7 +100,8 @@ TEST_F(TagToolTest, JsonFindsEscapesAndForeignBytesAnywhereInALongField) {
   }
 }
 
-// Each field as the editor reads it (UTF-8 when it is valid, else Windows-1252), in UTF-8.
+// Each field as the editor reads it (UTF-8 when it is valid, else in the code page of a Western
+// locale, Windows-1252), in UTF-8.
 TEST_F(TagToolTest, TextShowsFieldsAsTheEditorReadsThemWithControlsReplaced) {
   const std::string path = file("f.avi", makeTrailer({"esc\x1b[2J c1\xc2\x9b", "ls\xe2\x80\xa8ps\xe2\x80\xa9", "\x81",
                                                       "Am\xe9lie \x80\x9b", "000", 0}));

@@ -1,11 +1,13 @@
 #include "FuzzSupport.h"
 
+#include "CodePage.h"
 #include "FieldEdits.h"
 #include "MovieTag.h"
 #include "TagLists.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -42,6 +44,12 @@ void require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "broken: %s\n", what);
   std::abort();
+}
+
+CodePage consumeCodePage(FuzzedDataProvider& input) {
+  constexpr std::array<unsigned, 14> kNumbers = {874,  932,  936,  949,  950,  1250, 1251,
+                                                 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+  return *CodePage::of(input.PickValueInArray(kNumbers));
 }
 
 namespace {

@@ -10,6 +10,7 @@ class CMovieTag;
 class FuzzedDataProvider;
 
 namespace velmora {
+class CodePage;
 class FieldEdits;
 }
 
@@ -24,6 +25,9 @@ struct TagFields {
   static TagFields consume(FuzzedDataProvider& input, std::size_t length);
   void setOn(CMovieTag& tag) const;
 };
+
+// One of the legacy code pages the companion reads text in, drawn from the input.
+CodePage consumeCodePage(FuzzedDataProvider& input);
 
 // The edits checked and put on `tag` as the commands do; false with `problem` for a bad value.
 bool applyEdits(const FieldEdits& edits, CMovieTag& tag, std::string& problem);

@@ -1,5 +1,6 @@
 // A tagged file's record as `show` prints it, read back as `import` reads it, gives the same tag:
 // in JSON Lines always, in CSV whenever the printer says the row holds the exact bytes.
+#include "CodePage.h"
 #include "FuzzSupport.h"
 #include "ImportReader.h"
 #include "MovieTag.h"
@@ -41,16 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const std::string path = input.ConsumeRandomLengthString(64);
   const TagFields fields = TagFields::consume(input, 64);
+  const velmora::CodePage codePage = velmora::fuzz::consumeCodePage(input);
   if (path.empty() || path.find('\0') != std::string::npos) return 0;  // no file has such a name
   CMovieTag tag;
   loadTagged(tag, fields);
 
   std::string json;
-  require(velmora::TagPrinter(json, velmora::TagPrinter::Format::Json).print(path.c_str(), tag), "JSON is exact");
+  require(velmora::TagPrinter(json, velmora::TagPrinter::Format::Json, codePage).print(path.c_str(), tag), "JSON is exact");
   require(json.find('\n') == json.size() - 1, "a JSON record is one line");
   checkReadBack(json, path, tag);
 
   std::string csv = velmora::TagPrinter::csvHeader();
-  if (velmora::TagPrinter(csv, velmora::TagPrinter::Format::Csv).print(path.c_str(), tag)) checkReadBack(csv, path, tag);
+  if (velmora::TagPrinter(csv, velmora::TagPrinter::Format::Csv, codePage).print(path.c_str(), tag)) checkReadBack(csv, path, tag);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Any pattern and tag: a name the pattern gives for the tag matches the pattern again, and where
 // the name can be read only one way (no two placeholders side by side, no {_}, no field holding a
 // byte of the literal text) matching it gives back exactly the fields it was made from.
+#include "CodePage.h"
 #include "FieldEdits.h"
 #include "FuzzSupport.h"
 #include "MovieTag.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const std::string patternText = input.ConsumeRandomLengthString(48);
   const TagFields fields = TagFields::consume(input, 40);
+  const velmora::CodePage codePage = velmora::fuzz::consumeCodePage(input);
 
   velmora::NamePattern pattern;
   std::string error;
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CMovieTag tag;
   fields.setOn(tag);
   std::string name, problem;
-  if (!pattern.format(tag, name, problem)) {
+  if (!pattern.format(tag, codePage, name, problem)) {
     require(!problem.empty(), "a name that cannot be made says why");
     return 0;
   }

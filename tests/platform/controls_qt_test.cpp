@@ -1,5 +1,6 @@
 // Linux only: what needs Qt to drive or to look at — the mouse, multibyte typing and pasting,
 // what a control shows, and a real message box.
+#include "LocaleVariables.h"
 #include "ServicesTestSupport.h"
 #include "user32/Icon.h"
 #include "user32/Window.h"
@@ -153,8 +154,9 @@ TEST_F(ControlsOnScreen, ComboEditWithoutAutoScrollRefusesTextWiderThanTheBox) {
   EXPECT_LE(combo->lineEdit()->fontMetrics().horizontalAdvance(combo->lineEdit()->text()), combo->width());
 }
 
-// Bytes that are not UTF-8 read as Windows-1252; an edited field goes back in the encoding it was
-// read in when it fits, else in UTF-8, and its limit counts the bytes it will be written in.
+// Bytes that are not UTF-8 read in the code page of a Western locale, Windows-1252; an edited
+// field goes back in the encoding it was read in when it fits, else in UTF-8, and its limit counts
+// the bytes it will be written in.
 TEST_F(ControlsOnScreen, NarrowTextIsUtf8OrWindows1252BothWays) {
   struct Case {
     const char* set;
@@ -182,6 +184,34 @@ TEST_F(ControlsOnScreen, NarrowTextIsUtf8OrWindows1252BothWays) {
   QTest::keyClick(edit(), Qt::Key_End);
   typeCharacters(edit(), QString::fromUtf8("éé"));
   EXPECT_EQ(windowText(item(kEdit)), "Am\xe9lie\xe9");
+}
+
+// A field read in a double-byte code page counts two bytes where UTF-8 would count three, and one
+// for a half-width letter; a paste that no longer fits the code page is counted, and written, in
+// UTF-8.
+TEST_F(ControlsOnScreen, AFieldReadInADoubleByteCodePageCountsItsBytesThere) {
+  struct Case {
+    int limit;
+    const char* pasted;
+    const char* written;
+  } cases[] = {
+      {8, "表表表表", "\x83\x5c\x95\x5c\x95\x5c\x95\x5c"},  // ソ表表表
+      {4, "ｱｲｳ", "\x83\x5c\xb1\xb2"},                           // ソｱｲ
+      {8, "é表表", "ソé表"},                                       // é is not in 932
+  };
+  velmora::test::LocaleVariables locale;
+  locale.set("ja_JP.UTF-8");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    SetWindowTextA(item(kEdit), "\x83\x5c");
+    EXPECT_EQ(edit()->text(), QString::fromUtf8("ソ"));
+    SendMessageA(item(kEdit), EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+    SetFocus(item(kEdit));
+    pressKey(VK_END);
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    pressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(windowText(item(kEdit)), c.written);
+  }
 }
 
 // As the system's edit control, new text shows its start, not its end; so does a chosen entry.

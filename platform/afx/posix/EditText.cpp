@@ -1,6 +1,7 @@
 #include "EditText.h"
 
-// The Linux services read narrow text as UTF-8 or Windows-1252 and write it back in the same.
+// The Linux services read narrow text as UTF-8 or in the legacy code page and write it back in
+// the same.
 void EditText::Set(HWND control, const CString& text) { ::SetWindowText(control, text); }
 
 CString EditText::Get(HWND control) {

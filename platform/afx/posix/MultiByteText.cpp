@@ -8,7 +8,8 @@ char asciiLower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(c
 
 }  // namespace
 
-// Narrow text is UTF-8 or Windows-1252 here, neither of which has a multibyte code page to set.
+// Searches go byte by byte, right for UTF-8, in which no byte of a character is taken for another;
+// a legacy code page only gives tag text its reading, so there is no multibyte code page to set.
 void MultiByteText::UseAnsiCodePage() {}
 
 std::size_t MultiByteText::Find(const std::string& text, char ch, std::size_t start) { return text.find(ch, start); }

@@ -1,14 +1,14 @@
 #include "EditText.h"
 
-#include <optional>
 #include <string>
 
-#include "Windows1252.h"
+#include "CodePage.h"
+#include "Utf8.h"
 
 namespace {
 
-// Marks a control whose text was set from Windows-1252 bytes.
-constexpr const char* kReadAsWindows1252 = "velmora.windows1252";
+// Marks a control whose text was set from bytes in the legacy code page.
+constexpr const char* kReadAsLegacy = "velmora.legacy";
 
 CString windowText(HWND control) {
   CString text;
@@ -21,21 +21,21 @@ CString windowText(HWND control) {
 }  // namespace
 
 // With UTF-8 as the narrow code page (the manifest's setting), bytes that are not UTF-8, such as
-// tags older versions wrote in Windows-1252, would show as U+FFFD and go back so. They show in
-// their Windows-1252 reading and go back in it when the text still fits, as on Linux.
+// tags older versions wrote in the code page of the user's locale, would show as U+FFFD and go
+// back so. They show in their reading in that code page and go back in it when the text still
+// fits, as on Linux.
 void EditText::Set(HWND control, const CString& text) {
   const std::string bytes(text);
-  const bool legacy = ::GetACP() == CP_UTF8 && !velmora::Windows1252::isValidUtf8(bytes);
+  const bool legacy = ::GetACP() == CP_UTF8 && !velmora::Utf8::isValid(bytes);
   if (legacy)
-    ::SetProp(control, kReadAsWindows1252, reinterpret_cast<HANDLE>(1));
+    ::SetProp(control, kReadAsLegacy, reinterpret_cast<HANDLE>(1));
   else
-    ::RemoveProp(control, kReadAsWindows1252);
-  ::SetWindowText(control, legacy ? velmora::Windows1252::toUtf8(bytes).c_str() : static_cast<const char*>(text));
+    ::RemoveProp(control, kReadAsLegacy);
+  ::SetWindowText(control, legacy ? velmora::CodePage::user().toUtf8(bytes).c_str() : static_cast<const char*>(text));
 }
 
 CString EditText::Get(HWND control) {
   const CString text = windowText(control);
-  if (!::GetProp(control, kReadAsWindows1252)) return text;
-  const std::optional<std::string> bytes = velmora::Windows1252::fromUtf8(std::string(text));
-  return bytes ? CString(bytes->c_str()) : text;
+  const bool legacy = ::GetProp(control, kReadAsLegacy) != nullptr;
+  return CString(velmora::CodePage::user().narrowFromUtf8(std::string(text), legacy).c_str());
 }

@@ -1,19 +1,19 @@
-// Narrow text of the Windows services is UTF-8 where the bytes are valid UTF-8 and Windows-1252
-// (what the Windows build writes on Western systems) otherwise; Qt shows QStrings.
+// Narrow text of the Windows services is UTF-8 where the bytes are valid UTF-8 and otherwise in
+// the legacy code page of the user's locale (what the Windows build writes there); Qt shows
+// QStrings.
 #pragma once
 
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "Windows1252.h"
+#include "CodePage.h"
 
 namespace winapi {
 
 inline QString fromBytes(std::string_view bytes) {
-  const std::string utf8 = velmora::Windows1252::narrowToUtf8(bytes);
+  const std::string utf8 = velmora::CodePage::user().narrowToUtf8(bytes);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -24,13 +24,9 @@ inline std::string toBytes(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// Text goes back in Windows-1252 when it was read so and every character has a byte there.
-inline std::string toBytes(const QString& text, bool preferWindows1252) {
-  std::string utf8 = toBytes(text);
-  if (preferWindows1252) {
-    if (std::optional<std::string> bytes = velmora::Windows1252::fromUtf8(utf8)) return *bytes;
-  }
-  return utf8;
+// Text goes back in the legacy code page when it was read so and every character has bytes there.
+inline std::string toBytes(const QString& text, bool readInLegacyCodePage) {
+  return velmora::CodePage::user().narrowFromUtf8(toBytes(text), readInLegacyCodePage);
 }
 
 }  // namespace winapi

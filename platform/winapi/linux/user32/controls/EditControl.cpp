@@ -1,5 +1,6 @@
 #include "user32/controls/EditControl.h"
 
+#include "Utf8.h"
 #include "qt/QtText.h"
 #include "user32/controls/TextLimitValidator.h"
 
@@ -48,14 +49,14 @@ LRESULT EditControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string EditControl::text() const {
   if (!m_edited) return m_setBytes;
-  return toBytes(lineEdit()->text(), m_readAsWindows1252);
+  return toBytes(lineEdit()->text(), m_readAsLegacy);
 }
 
 void EditControl::setText(const std::string& bytes) {
   m_setBytes = bytes;
   m_edited = false;
-  m_readAsWindows1252 = !velmora::Windows1252::isValidUtf8(bytes);
-  m_validator->setWindows1252(m_readAsWindows1252);
+  m_readAsLegacy = !velmora::Utf8::isValid(bytes);
+  m_validator->setLegacy(m_readAsLegacy);
   // Qt validates even text set by the program; Windows holds only the user to the limit.
   lineEdit()->setValidator(nullptr);
   lineEdit()->setText(fromBytes(bytes));

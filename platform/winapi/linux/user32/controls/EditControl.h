@@ -1,6 +1,7 @@
 // The "EDIT" class: a one-line field over QLineEdit. Its limit counts bytes, and text that was set
 // and not edited since reads back as exactly the bytes it was set with, valid UTF-8 or not. Edited
-// text goes back in the encoding it was set in (UTF-8 or Windows-1252) when it fits it, else UTF-8.
+// text goes back in the encoding it was set in (UTF-8 or the legacy code page) when it fits it,
+// else UTF-8.
 #pragma once
 
 #include "user32/controls/ControlFactory.h"
@@ -26,7 +27,7 @@ private:
   TextLimitValidator* m_validator;
   std::string m_setBytes;
   bool m_edited = false;
-  bool m_readAsWindows1252 = false;
+  bool m_readAsLegacy = false;
 };
 
 Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);

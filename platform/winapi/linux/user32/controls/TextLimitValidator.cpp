@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
+#include <vector>
 
 namespace winapi {
 namespace {
@@ -40,24 +40,8 @@ void spaceOutControls(QString& text, int from, int to) {
 TextLimitValidator::TextLimitValidator(QLineEdit* edit, bool fitWidth)
     : QValidator(edit), m_edit(edit), m_fitWidth(fitWidth), m_byteLimit(kDefaultByteLimit) {}
 
-int TextLimitValidator::utf8Length(const QString& text) { return static_cast<int>(text.toUtf8().size()); }
-
 int TextLimitValidator::byteLength(const QString& text) const {
-  return static_cast<int>(toBytes(text, m_windows1252).size());
-}
-
-QString TextLimitValidator::truncateToBytes(const QString& text, int maxBytes, bool singleByte) {
-  if (singleByte) return text.left(std::max(maxBytes, 0));
-  int bytes = 0;
-  int end = 0;
-  while (end < text.size()) {
-    int units = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-    int size = utf8Length(text.mid(end, units));
-    if (bytes + size > maxBytes) break;
-    bytes += size;
-    end += units;
-  }
-  return text.left(end);
+  return static_cast<int>(toBytes(text, m_legacy).size());
 }
 
 bool TextLimitValidator::fits(const QString& text) const {
@@ -72,15 +56,26 @@ bool TextLimitValidator::fits(const QString& text) const {
   return m_edit->fontMetrics().horizontalAdvance(text) <= room;
 }
 
+// Both limits only grow with the text (a character takes no more bytes in the legacy code page
+// than in UTF-8), so the longest start that fits is found by halving, over whole characters:
+// a double-byte code page counts two bytes where UTF-8 counts three.
 QString TextLimitValidator::longestFittingInsertion(const QString& before, const QString& inserted,
                                                     const QString& after) const {
-  // Each character is one byte when the whole result fits the code page the field was read in.
-  const bool singleByte = m_windows1252 && byteLength(before + inserted + after) == (before + inserted + after).size();
-  QString kept = truncateToBytes(inserted, m_byteLimit - byteLength(before) - byteLength(after), singleByte);
-  while (!kept.isEmpty() && !fits(before + kept + after)) {
-    kept.chop(kept.size() >= 2 && kept[kept.size() - 1].isLowSurrogate() ? 2 : 1);
+  std::vector<qsizetype> ends{0};
+  for (qsizetype end = 0; end < inserted.size();) {
+    end += inserted[end].isHighSurrogate() && end + 1 < inserted.size() ? 2 : 1;
+    ends.push_back(end);
   }
-  return kept;
+  std::size_t low = 0;
+  std::size_t high = ends.size() - 1;
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(before + inserted.left(ends[middle]) + after))
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return inserted.left(ends[low]);
 }
 
 // What does not fit is refused with a beep, as the system's edit control sounds one.

@@ -1,5 +1,6 @@
 // Limits of a one-line edit field as Windows applies them: a length counted in the bytes the text
-// will be written in (UTF-8, or Windows-1252 for a field read in it) and, without automatic scrolling, the width of the field.
+// will be written in (UTF-8, or the legacy code page for a field read in it) and, without automatic
+// scrolling, the width of the field.
 // Typing or pasting that would pass a limit keeps as much of the insertion as fits, in whole
 // characters; an insertion of which nothing fits is refused.
 #pragma once
@@ -17,17 +18,12 @@ public:
 
   void setByteLimit(int limit) { m_byteLimit = limit; }
   int byteLimit() const { return m_byteLimit; }
-  // Whether the field's text goes back in Windows-1252 where it can.
-  void setWindows1252(bool windows1252) { m_windows1252 = windows1252; }
+  // Whether the field's text goes back in the legacy code page where it can.
+  void setLegacy(bool legacy) { m_legacy = legacy; }
   // The text the field showed before the change being validated.
   void setAcceptedText(const QString& text) { m_accepted = text; }
 
   State validate(QString& input, int& cursor) const override;
-
-  static int utf8Length(const QString& text);
-  // The longest start of text, in whole characters, of at most maxBytes bytes of UTF-8 (or of a
-  // single-byte code page).
-  static QString truncateToBytes(const QString& text, int maxBytes, bool singleByte = false);
 
 private:
   int byteLength(const QString& text) const;
@@ -37,7 +33,7 @@ private:
   QLineEdit* m_edit;
   bool m_fitWidth;
   int m_byteLimit;
-  bool m_windows1252 = false;
+  bool m_legacy = false;
   QString m_accepted;
 };
 

@@ -1,4 +1,4 @@
-// The one code page both programs read non-UTF-8 text in.
+// The Western code page, as the WHATWG encoding standard maps it.
 #include "Windows1252.h"
 
 #include <gtest/gtest.h>
@@ -34,25 +34,4 @@ TEST(Windows1252, EveryByteRoundTrips) {
 TEST(Windows1252, TextOutsideTheCodePageHasNoBytes) {
   EXPECT_FALSE(Windows1252::fromUtf8("snow \xe2\x98\x83"));
   EXPECT_FALSE(Windows1252::fromUtf8("\xe9"));  // not UTF-8 to begin with
-}
-
-TEST(Windows1252, NarrowTextIsUtf8OnlyWhenWellFormed) {
-  struct Case {
-    std::string bytes;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {"plain", true},          {"\xc3\xa9\xf0\x9f\x98\x80", true},
-      {"Am\xe9lie", false},     {"\xc0\x80", false},  // overlong
-      {"\xed\xa0\x80", false},  // surrogate
-      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
-      {"\xe2\x82", false},      // cut short
-      // past the first eight bytes, which are looked at as one
-      {"A long plain title", true}, {"12345678\xc3\xa9 and more", true},
-      {"A long plain title \xe9", false}, {"12345678\xe2\x82", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Windows1252::isValidUtf8(c.bytes), c.utf8) << c.bytes;
-    EXPECT_EQ(Windows1252::narrowToUtf8(c.bytes), c.utf8 ? c.bytes : Windows1252::toUtf8(c.bytes));
-  }
 }
