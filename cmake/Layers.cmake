@@ -1,6 +1,6 @@
 # The layers and their arrows. Each shipped target names the layers right under it; it may link
 # those and whatever they may link, and no other target of ours. velmora_check_layers(), called
-# once every target exists, fails the configuration on any other link, so an upward one never builds.
+# once every target exists, fails the configuration on any other link: an upward one never builds.
 
 # Targets of ours that carry build settings only, which any layer may link.
 set(VELMORA_LAYER_SETTINGS velmora_warnings)
