@@ -1,0 +1,18 @@
+# Configures the fixture with one added link and checks the outcome:
+# cmake -DFROM=.. -DTO=.. -DPRIVATE=ON|OFF -DEXPECT=accepted|refused -P RunFixture.cmake
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${FIXTURE} -B ${BINARY} -DLAYERS=${LAYERS} -DFROM=${FROM} -DTO=${TO}
+          -DPRIVATE=${PRIVATE}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(REMOVE_RECURSE ${BINARY})
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+set(reason "${FROM} links ${TO}, which is not under it")
+if(EXPECT STREQUAL "accepted")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${FROM} -> ${TO} was refused: ${output}")
+  endif()
+elseif(result EQUAL 0)
+  message(FATAL_ERROR "${FROM} -> ${TO} was accepted")
+elseif(NOT output MATCHES "${reason}")
+  message(FATAL_ERROR "${FROM} -> ${TO} was refused without \"${reason}\": ${output}")
+endif()
