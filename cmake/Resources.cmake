@@ -5,13 +5,10 @@ set(VELMORA_EMBED_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmak
 
 function(velmora_add_resources target script)
   get_filename_component(script_path "${script}" ABSOLUTE)
-  if(WIN32)
-    target_sources(${target} PRIVATE ${script_path})
-    return()
-  endif()
   get_filename_component(script_dir "${script_path}" DIRECTORY)
   get_filename_component(script_name "${script_path}" NAME_WE)
-  # The named files are found when CMake runs, so that editing one rebuilds the embedding.
+  # The named files are found when CMake runs, so that editing one rebuilds what holds it: the
+  # resource compiler's dependency scan does not see them.
   file(STRINGS "${script_path}" icon_lines REGEX "^[ \t]*[A-Za-z0-9_]+[ \t]+ICON[ \t]+\"")
   set(named_files)
   foreach(line IN LISTS icon_lines)
@@ -19,6 +16,11 @@ function(velmora_add_resources target script)
     list(APPEND named_files "${script_dir}/${file}")
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${script_path}")
+  if(WIN32)
+    target_sources(${target} PRIVATE ${script_path})
+    set_source_files_properties(${script_path} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${named_files}")
+    return()
+  endif()
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp")
   add_custom_command(
     OUTPUT "${generated}"
