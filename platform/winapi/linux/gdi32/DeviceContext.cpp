@@ -3,6 +3,7 @@
 #include "gdi32/Bitmap.h"
 #include "gdi32/GdiObject.h"
 #include "kernel32/HandleRegistry.h"
+#include "qt/Application.h"
 #include "qt/QtText.h"
 #include "user32/Icon.h"
 
@@ -77,7 +78,9 @@ void DeviceContext::fill(const RECT& rect, COLORREF color) {
   paint([&](QPainter& painter) { painter.fillRect(rectOf(rect), colorOf(color)); });
 }
 
+// Text needs Qt's fonts, which need the application, even in a memory context made first.
 void DeviceContext::drawText(int x, int y, std::string_view bytes) {
+  ensureApplication();
   paint([&](QPainter& painter) { painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(bytes)); });
 }
 
