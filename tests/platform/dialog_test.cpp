@@ -207,6 +207,20 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
   EXPECT_EQ(commandIds(recording), (std::vector<WORD>{kSave}));
 }
 
+// Enter falls back to IDOK only in a dialog without a default button: a disabled one takes the
+// key and does nothing.
+TEST(DialogKeys, ADisabledDefaultButtonMakesEnterDoNothing) {
+  RecordingDialog recording(endOnCancel(3));
+  INT_PTR result = runModal(kDefaultButtonDialog, recording, [&](HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, kGo), FALSE);
+    pressKey(VK_RETURN);
+    settle();
+    pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(commandIds(recording), (std::vector<WORD>{IDCANCEL}));
+}
+
 // DestroyWindow ends a running modal dialog's loop (with 0) rather than pulling the dialog from
 // under it; the dialog is gone once DialogBoxParamA returns.
 TEST(DialogClosing, DestroyWindowEndsARunningModalDialog) {

@@ -225,8 +225,8 @@ void DialogWindow::pressEnter() {
     return;
   }
   for (Window* child : children()) {
-    if (child->isDefaultPushButton() && child->widget()->isEnabled()) {
-      sendCommand(child->id());
+    if (child->isDefaultPushButton()) {
+      if (child->widget()->isEnabled()) sendCommand(child->id());
       return;
     }
   }

@@ -38,7 +38,8 @@ public:
 
   // At a point of the dialog's client area.
   void openSystemMenu(const QPoint& at);
-  // The command Enter gives: the focused push button's, else the default button's, else IDOK.
+  // The command Enter gives: the focused push button's, else the default button's (none while it
+  // is disabled), else IDOK.
   void pressEnter();
   void pressEscape();
   // From the widget: paint (WM_PAINT through a paint session) and the close box (SC_CLOSE).
