@@ -1,4 +1,5 @@
-// bench_platform: the tree-view control and image lists at folder sizes of 10,000 and 100,000.
+// bench_platform: the tree-view control and image lists at folder sizes of 10,000 and 100,000, and
+// the combo box filled with a hundredth of that (100 and 1,000 entries).
 // Each operation's cost per item should stay flat between the two sizes (ratio <= 1.5), and
 // 100,000 items with two icons each should add at most 64 MiB of resident memory. Runs offscreen.
 // After a warm-up round at both sizes, each round runs both sizes, the larger first every other
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr int kTreeId = 1029;
+constexpr int kComboId = 1030;
+constexpr int kComboShare = 100;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 100000;
 constexpr int kRounds = 7;
@@ -142,22 +145,40 @@ double memoryOfItemsWithIcons(HWND tree, const char* file, int n) {
   return added;
 }
 
-Costs costsAt(HWND tree, HICON icon, int n) {
+// CB_ADDSTRING until the box holds n entries, then CB_RESETCONTENT.
+void benchComboBox(HWND combo, int n, Costs& measures) {
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back("Genre " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x'));
+  measures.push_back({"combo_add (/100)", nsPerItem(n, [&] {
+                        for (const std::string& name : names)
+                          SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+                      })});
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+}
+
+struct Controls {
+  HWND tree;
+  HWND combo;
+  HICON icon;
+};
+
+Costs costsAt(const Controls& controls, int n) {
   Costs costs;
-  benchTree(tree, n, costs);
-  benchImageList(icon, n, costs);
+  benchTree(controls.tree, n, costs);
+  benchImageList(controls.icon, n, costs);
+  benchComboBox(controls.combo, n / kComboShare, costs);
   return costs;
 }
 
 // Per operation, the cost per item at the small size (the floor) paired with that at the large one.
-std::vector<std::pair<std::string, PairedSamples>> compareSizes(HWND tree, HICON icon) {
-  costsAt(tree, icon, kSmall);
-  costsAt(tree, icon, kLarge);
+std::vector<std::pair<std::string, PairedSamples>> compareSizes(const Controls& controls) {
+  costsAt(controls, kSmall);
+  costsAt(controls, kLarge);
   std::vector<std::pair<std::string, PairedSamples>> bySize;
   for (int round = 0; round < kRounds; ++round) {
     const bool largeFirst = round % 2 != 0;
-    const Costs first = costsAt(tree, icon, largeFirst ? kLarge : kSmall);
-    const Costs second = costsAt(tree, icon, largeFirst ? kSmall : kLarge);
+    const Costs first = costsAt(controls, largeFirst ? kLarge : kSmall);
+    const Costs second = costsAt(controls, largeFirst ? kSmall : kLarge);
     const Costs& small = largeFirst ? second : first;
     const Costs& large = largeFirst ? first : second;
     if (bySize.empty())
@@ -168,8 +189,8 @@ std::vector<std::pair<std::string, PairedSamples>> compareSizes(HWND tree, HICON
 }
 
 void report(const std::vector<std::pair<std::string, PairedSamples>>& bySize, double rssMib) {
-  std::printf("Windows services on Linux: per-item cost at %d items against that at %d, %d paired rounds after a "
-              "warm-up round:\n",
+  std::printf("Windows services on Linux: per-item cost at %d items against that at %d (/100: a hundredth of "
+              "that), %d paired rounds after a warm-up round:\n",
               kLarge, kSmall, bySize.front().second.rounds());
   for (const auto& [op, samples] : bySize) {
     const double ratio = samples.ratioMedian();
@@ -187,15 +208,16 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(300), nullptr, quietDialog, 0);
   HWND tree = GetDlgItem(dialog, kTreeId);
+  HWND combo = GetDlgItem(dialog, kComboId);
   HICON icon = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", 34);
-  if (!tree || !icon) {
-    std::fprintf(stderr, "bench_platform: no tree-view control or no shell icon\n");
+  if (!tree || !combo || !icon) {
+    std::fprintf(stderr, "bench_platform: no tree-view control, combo box or shell icon\n");
     return 1;
   }
   ShowWindow(dialog, SW_SHOW);
   // Memory first: after the timed runs the allocator would serve it from what they freed.
   const double rss = memoryOfItemsWithIcons(tree, argv[0], kLarge);
-  report(compareSizes(tree, icon), rss);
+  report(compareSizes({tree, combo, icon}), rss);
   DestroyIcon(icon);
   DestroyWindow(dialog);
   return 0;

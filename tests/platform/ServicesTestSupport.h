@@ -24,6 +24,8 @@ using velmora::test::windowText;
 constexpr int kTestDialog = 300;
 constexpr int kPopupDialog = 301;
 constexpr int kBrokenDialog = 302;
+constexpr int kDefaultButtonDialog = 303;  // an edit, then a default push button that is not IDOK
+constexpr int kGo = 20;
 constexpr int kEdit = 11, kCombo = 12, kCheck = 13, kSave = 14, kText = 15, kIcon = 16;
 
 // Makes the dialog the one that gets the keys typed (on Windows, the foreground window's).

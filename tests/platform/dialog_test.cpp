@@ -164,6 +164,21 @@ TEST(DialogKeys, DefaultPushButtonTakesEnter) {
   EXPECT_NE(recording.commands[0].control, nullptr);  // from the OK button itself
 }
 
+// With the focus in an edit, Enter is the default button's, whatever its id.
+TEST(DialogKeys, EnterInAnEditClicksTheDefaultButtonByItsOwnId) {
+  RecordingDialog recording([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) return EndDialog(dialog, LOWORD(wParam));
+    return message == WM_INITDIALOG;
+  });
+  bool inTheEdit = false;
+  INT_PTR result = runModal(kDefaultButtonDialog, recording, [&](HWND dialog) {
+    inTheEdit = GetFocus() == GetDlgItem(dialog, kEdit);
+    pressKey(VK_RETURN);
+  });
+  EXPECT_TRUE(inTheEdit);
+  EXPECT_EQ(result, kGo);
+}
+
 TEST(DialogClosing, CloseBoxGoesThroughSysCommandAndCloseToCancel) {
   RecordingDialog recording(endOnCancel(5));
   INT_PTR result = runModal(kTestDialog, recording, [](HWND dialog) { SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); });
@@ -190,6 +205,45 @@ TEST(DialogClosing, HandledCloseKeepsTheDialogOpen) {
   });
   EXPECT_EQ(result, 9);
   EXPECT_EQ(commandIds(recording), (std::vector<WORD>{kSave}));
+}
+
+// Enter falls back to IDOK only in a dialog without a default button: a disabled one takes the
+// key and does nothing.
+TEST(DialogKeys, ADisabledDefaultButtonMakesEnterDoNothing) {
+  RecordingDialog recording(endOnCancel(3));
+  INT_PTR result = runModal(kDefaultButtonDialog, recording, [&](HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, kGo), FALSE);
+    pressKey(VK_RETURN);
+    settle();
+    pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(commandIds(recording), (std::vector<WORD>{IDCANCEL}));
+}
+
+// DestroyWindow ends a running modal dialog's loop (with 0) rather than pulling the dialog from
+// under it; the dialog is gone once DialogBoxParamA returns.
+TEST(DialogClosing, DestroyWindowEndsARunningModalDialog) {
+  RecordingDialog recording(endOnCancel(5));
+  HWND shown = nullptr;
+  INT_PTR result = runModal(kTestDialog, recording, [&](HWND dialog) {
+    shown = dialog;
+    EXPECT_TRUE(DestroyWindow(dialog));
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(IsWindow(shown));
+  EXPECT_EQ(recording.messages.back(), static_cast<UINT>(WM_DESTROY));
+}
+
+// A dialog's items are its controls: a dialog it owns is none of them, whatever its id.
+TEST(DialogModality, AnOwnedDialogIsNoItemOfItsOwner) {
+  ShownTestDialog owner;
+  HWND popup = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(kPopupDialog), owner.handle(),
+                                  RecordingDialog::procedure, 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetParent(popup), owner.handle());
+  EXPECT_EQ(GetDlgItem(owner.handle(), GetDlgCtrlID(popup)), nullptr);
+  DestroyWindow(popup);
 }
 
 TEST(DialogModality, DialogOverItsOwnerRunsItsOwnLoop) {

@@ -102,6 +102,34 @@ TEST(MemoryContext, FillsTheSelectedBitmapAndLeavesTheRestBlack) {
   EXPECT_FALSE(DeleteDC(dc));
 }
 
+// The pixels of a white 48x16 bitmap after drawing `count` bytes of the text at its left edge.
+std::vector<COLORREF> pixelsOfText(const char* text, UINT count) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(48, 16, 1, kBitsPerPixel, nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECT all{0, 0, 48, 16};
+  SetBkColor(dc, RGB(255, 255, 255));
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+  ExtTextOutA(dc, 0, 0, 0, nullptr, text, count, nullptr);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 48; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+// The count, not a terminating zero, ends the text: the caller's buffer may go on.
+TEST(MemoryContext, TextDrawsExactlyTheCountedBytes) {
+  // On Linux the first text of a process can come out a pixel higher, before Qt's font settles.
+  pixelsOfText("W", 1);
+  const std::vector<COLORREF> one = pixelsOfText("W", 1);
+  EXPECT_EQ(pixelsOfText("WWWW", 1), one);
+  EXPECT_NE(pixelsOfText("WWWW", 4), one);
+  EXPECT_NE(one, pixelsOfText("", 0));
+}
+
 TEST_F(ImageListTest, BlankBitmapOfTwiceTheWidthGivesTwoImagesWithATransparentEdge) {
   HBITMAP bitmap = makeBlankBitmap();
   EXPECT_EQ(ImageList_AddMasked(m_list, bitmap, RGB(0, 0, 0)), 0);

@@ -105,7 +105,7 @@ TEST(FileAttributes, MissingFileOrFolderFails) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST(CreateFile, OpensExistingFilesAndReportsTheirSize) {
+TEST(FileOpening, OpensExistingFilesAndReportsTheirSize) {
   TempFolder folder;
   const std::string path = folder.file("clip.avi", std::string(300, 'x'));
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -117,7 +117,7 @@ TEST(CreateFile, OpensExistingFilesAndReportsTheirSize) {
   EXPECT_FALSE(CloseHandle(file));
 }
 
-TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
+TEST(FileOpening, FailuresNameTheirReasonAndCreateNothing) {
   TempFolder folder;
   const std::string locked = folder.file("locked.avi", "x");
   makeReadOnly(locked);
@@ -151,7 +151,7 @@ TEST(CreateFile, FailuresNameTheirReasonAndCreateNothing) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-TEST(FormatMessage, GivesTheSystemTextOfAnError) {
+TEST(SystemErrorText, GivesTheSystemTextOfAnError) {
   char text[256];
   EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, text, sizeof text, nullptr), 0u);
   EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, text, 4, nullptr), 0u);

@@ -96,7 +96,7 @@ TEST(ShellFileInfo, DriveRootIsNamedByItsLabelOrMountPoint) {
   EXPECT_FALSE(root.icon.empty());
 }
 
-TEST(ExtractIcon, DesktopAndComputerIconsOfTheShellLibrary) {
+TEST(IconExtraction, DesktopAndComputerIconsOfTheShellLibrary) {
   HICON desktop = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", 34);
   HICON computer = ExtractIconA(GetModuleHandleA(nullptr), "SHELL32.DLL", 15);
   HICON again = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", 34);

@@ -2,7 +2,7 @@
 
 #include "comctl32/ImageList.h"
 #include "comctl32/TreeModel.h"
-#include "comctl32/TreeView.h"
+#include "comctl32/TreeViewWidget.h"
 
 #include <QStyleFactory>
 
@@ -21,7 +21,7 @@ QStyle* lineStyle() {
   return style;
 }
 
-void applyStyles(TreeView& view, DWORD style) {
+void applyStyles(TreeViewWidget& view, DWORD style) {
   view.setRootIsDecorated((style & TVS_LINESATROOT) != 0);
   view.setItemsExpandable(true);
   if ((style & TVS_HASLINES) && lineStyle()) view.setStyle(lineStyle());
@@ -34,15 +34,15 @@ Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* p
 }
 
 TreeViewControl::TreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
-    : Window(new TreeView(parentWidget), parent, entry.id, entry.style, entry.exStyle),
-      m_view(static_cast<TreeView*>(widget())) {
+    : Window(new TreeViewWidget(parentWidget), parent, entry.id, entry.style, entry.exStyle),
+      m_view(static_cast<TreeViewWidget*>(widget())) {
   m_model = std::make_unique<TreeModel>(m_store, nullptr);
   m_model->setShowsTips((entry.style & TVS_INFOTIP) != 0);
   m_view->setTreeModel(*m_model);
   applyStyles(*m_view, entry.style);
-  QObject::connect(m_view, &TreeView::userExpanded, m_view,
+  QObject::connect(m_view, &TreeViewWidget::userExpanded, m_view,
                    [this](const QModelIndex& index, bool expanded) { onUserExpanded(index, expanded); });
-  QObject::connect(m_view, &TreeView::userMovedCaret, m_view,
+  QObject::connect(m_view, &TreeViewWidget::userMovedCaret, m_view,
                    [this](const QModelIndex& current, UINT action) { onUserMovedCaret(current, action); });
 }
 

@@ -17,7 +17,7 @@ class QModelIndex;
 namespace winapi {
 
 class TreeModel;
-class TreeView;
+class TreeViewWidget;
 
 Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
@@ -55,7 +55,7 @@ private:
 
   TreeItemStore m_store;
   std::unique_ptr<TreeModel> m_model;
-  QPointer<TreeView> m_view;
+  QPointer<TreeViewWidget> m_view;
 };
 
 }  // namespace winapi

@@ -3,6 +3,7 @@
 #include "gdi32/Bitmap.h"
 #include "gdi32/GdiObject.h"
 #include "kernel32/HandleRegistry.h"
+#include "qt/Application.h"
 #include "qt/QtText.h"
 #include "user32/Icon.h"
 
@@ -77,10 +78,10 @@ void DeviceContext::fill(const RECT& rect, COLORREF color) {
   paint([&](QPainter& painter) { painter.fillRect(rectOf(rect), colorOf(color)); });
 }
 
-void DeviceContext::drawText(int x, int y, const QByteArray& bytes) {
-  paint([&](QPainter& painter) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-  });
+// Text needs Qt's fonts, which need the application, even in a memory context made first.
+void DeviceContext::drawText(int x, int y, std::string_view bytes) {
+  ensureApplication();
+  paint([&](QPainter& painter) { painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(bytes)); });
 }
 
 void DeviceContext::drawIcon(int x, int y, const QIcon& icon) {
@@ -127,7 +128,7 @@ BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LP
   DeviceContext* context = DeviceContext::fromHandle(dc);
   if (!context) return FALSE;
   if ((options & ETO_OPAQUE) && rect) context->fill(*rect, context->background());
-  if (text && count > 0) context->drawText(x, y, QByteArray(text, static_cast<qsizetype>(count)));
+  if (text && count > 0) context->drawText(x, y, std::string_view(text, count));
   return TRUE;
 }
 

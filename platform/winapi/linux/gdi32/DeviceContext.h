@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <string_view>
 
-class QByteArray;
 class QIcon;
 class QPainter;
 
@@ -33,7 +33,7 @@ public:
   COLORREF background() const { return m_background; }
 
   void fill(const RECT& rect, COLORREF color);
-  void drawText(int x, int y, const QByteArray& bytes);
+  void drawText(int x, int y, std::string_view bytes);
   void drawIcon(int x, int y, const QIcon& icon);
   // What a memory context draws into; null for a paint context.
   Bitmap* memoryBitmap() const { return m_painter ? nullptr : m_bitmap; }

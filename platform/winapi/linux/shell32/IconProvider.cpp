@@ -49,15 +49,13 @@ IconProvider::IconProvider() {
 
 HICON IconProvider::shared(const std::string& key, const QStringList& themeNames,
                            QStyle::StandardPixmap standardPixmap) {
-  auto found = m_icons.find(key);
-  if (found == m_icons.end()) {
+  return m_icons.get(key, [&] {
     QIcon icon;
     for (const QString& name : themeNames)
       if (icon.isNull()) icon = QIcon::fromTheme(name);
     if (icon.isNull()) icon = QApplication::style()->standardIcon(standardPixmap);
-    found = m_icons.emplace(key, m_kept.keep(makeIcon(icon))).first;
-  }
-  return found->second;
+    return makeIcon(icon);
+  });
 }
 
 HICON IconProvider::sharedIcon(ShellIcon kind) {

@@ -37,9 +37,9 @@ private:
   QMimeDatabase m_mimeTypes;
   // Learnt at the first file name, which most programs never ask about.
   std::optional<MimeNameKey> m_nameKeys;
-  IconCache m_kept;
-  std::unordered_map<std::string, HICON> m_icons;
-  // By MimeNameKey's key: most names need one hash look-up, not a database query.
+  IconCache<std::string> m_icons;
+  // By MimeNameKey's key: most names need one hash look-up, not a database query. The handles
+  // are those of m_icons, which alone destroys them.
   std::unordered_map<std::string, HICON> m_iconsByNameKey;
 };
 

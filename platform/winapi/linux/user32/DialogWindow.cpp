@@ -4,7 +4,6 @@
 #include "qt/Application.h"
 #include "qt/QtText.h"
 #include "resources/ResourceRegistry.h"
-#include "user32/controls/PushButtonControl.h"
 #include "user32/DialogBuilder.h"
 #include "user32/DialogKeys.h"
 #include "user32/DialogWidget.h"
@@ -186,6 +185,14 @@ INT_PTR DialogWindow::runModal() {
   return m_result;
 }
 
+void DialogWindow::destroy() {
+  if (isModal()) {
+    end(0);
+  } else {
+    Window::destroy();
+  }
+}
+
 void DialogWindow::end(INT_PTR result) {
   m_result = result;
   m_ended = true;
@@ -213,14 +220,13 @@ void DialogWindow::openSystemMenu(const QPoint& at) {
 
 void DialogWindow::pressEnter() {
   Window* focused = Window::fromHandle(GetFocus());
-  if (auto* button = dynamic_cast<PushButtonControl*>(focused); button && button->parent() == this) {
-    sendCommand(button->id());
+  if (focused && focused->isPushButton() && focused->parent() == this) {
+    sendCommand(focused->id());
     return;
   }
   for (Window* child : children()) {
-    auto* button = dynamic_cast<PushButtonControl*>(child);
-    if (button && button->isDefault() && button->widget()->isEnabled()) {
-      sendCommand(button->id());
+    if (child->isDefaultPushButton()) {
+      if (child->widget()->isEnabled()) sendCommand(child->id());
       return;
     }
   }

@@ -12,9 +12,6 @@ class QPoint;
 
 namespace winapi {
 
-class Menu;
-class PaintSession;
-
 class DialogWindow : public Window {
 public:
   DialogWindow(QWidget* widget, Window* owner, DWORD style, DWORD exStyle, DLGPROC procedure);
@@ -25,6 +22,11 @@ public:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
   void setText(const std::string& bytes) override;
+  bool isDialog() const override { return true; }
+  Menu* systemMenu(bool revert) override;
+  PaintSession* paintSession() const override { return m_paint.get(); }
+  // A modal dialog is destroyed by DialogBoxParamA once its loop has returned.
+  void destroy() override;
 
   // WM_INITDIALOG, then the focus on the first tab stop when the procedure returns TRUE.
   void initialize(LPARAM initParam);
@@ -34,16 +36,15 @@ public:
   bool ended() const { return m_ended; }
   bool isModal() const { return m_loop != nullptr; }
 
-  Menu* systemMenu(bool revert);
   // At a point of the dialog's client area.
   void openSystemMenu(const QPoint& at);
-  // The command Enter gives: the focused push button's, else the default button's, else IDOK.
+  // The command Enter gives: the focused push button's, else the default button's (none while it
+  // is disabled), else IDOK.
   void pressEnter();
   void pressEscape();
   // From the widget: paint (WM_PAINT through a paint session) and the close box (SC_CLOSE).
   void paint(QPainter& painter);
   void closeBox();
-  PaintSession* paintSession() const { return m_paint.get(); }
   void setBaseUnits(int x, int y);
   RECT toPixels(const RECT& dialogUnits) const;
   RECT placementToPixels(int x, int y, int cx, int cy) const;

@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include <map>
 
 namespace winapi {
 namespace {
@@ -39,15 +38,12 @@ HICON loadResourceIcon(LPCSTR name) {
   const IconResource* resource = ResourceRegistry::findIcon(name);
   if (!resource) return nullptr;
   // One shared handle per icon resource, as LoadIcon gives.
-  static IconCache kept;
-  static std::map<const IconResource*, HICON> loaded;
-  HICON& icon = loaded[resource];
-  if (!icon) {
+  static IconCache<const IconResource*> loaded;
+  return loaded.get(resource, [resource]() -> HICON {
     const std::string* bytes = ResourceRegistry::fileBytes(*resource);
     QIcon made = bytes ? iconFromBytes(*bytes) : QIcon();
-    if (!made.isNull()) icon = kept.keep(makeIcon(made));
-  }
-  return icon;
+    return made.isNull() ? nullptr : makeIcon(made);
+  });
 }
 
 }  // namespace

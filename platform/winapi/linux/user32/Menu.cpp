@@ -1,7 +1,7 @@
 #include "user32/Menu.h"
 
 #include "qt/QtText.h"
-#include "user32/DialogWindow.h"
+#include "user32/Window.h"
 
 #include <QMenu>
 
@@ -91,9 +91,9 @@ const Menu::Item* itemAt(HMENU handle, UINT item, UINT flags) {
 }  // namespace
 
 HMENU WINAPI GetSystemMenu(HWND window, BOOL revert) {
-  winapi::DialogWindow* dialog = winapi::DialogWindow::fromHandle(window);
-  if (!dialog) return nullptr;
-  Menu* menu = dialog->systemMenu(revert != FALSE);
+  winapi::Window* owner = winapi::Window::fromHandle(window);
+  if (!owner) return nullptr;
+  Menu* menu = owner->systemMenu(revert != FALSE);
   return menu ? menu->handle() : nullptr;
 }
 

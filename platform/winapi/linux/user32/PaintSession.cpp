@@ -1,7 +1,7 @@
 #include "user32/PaintSession.h"
 
 #include "gdi32/DeviceContext.h"
-#include "user32/DialogWindow.h"
+#include "user32/Window.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -35,15 +35,24 @@ void PaintSession::end(const PAINTSTRUCT& paint) {
 
 }  // namespace winapi
 
+namespace {
+
+winapi::PaintSession* paintSessionOf(HWND handle) {
+  winapi::Window* window = winapi::Window::fromHandle(handle);
+  return window ? window->paintSession() : nullptr;
+}
+
+}  // namespace
+
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
-  winapi::DialogWindow* dialog = winapi::DialogWindow::fromHandle(window);
-  if (!dialog || !paint) return nullptr;
-  return dialog->paintSession()->begin(*paint);
+  winapi::PaintSession* session = paintSessionOf(window);
+  if (!session || !paint) return nullptr;
+  return session->begin(*paint);
 }
 
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint) {
-  winapi::DialogWindow* dialog = winapi::DialogWindow::fromHandle(window);
-  if (!dialog || !paint) return FALSE;
-  dialog->paintSession()->end(*paint);
+  winapi::PaintSession* session = paintSessionOf(window);
+  if (!session || !paint) return FALSE;
+  session->end(*paint);
   return TRUE;
 }

@@ -2,7 +2,6 @@
 #include "user32/Window.h"
 
 #include "qt/InputBlock.h"
-#include "user32/DialogWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -117,6 +116,8 @@ void Window::commandParent(WORD notificationCode) {
   SendMessageA(m_parent->handle(), WM_COMMAND, MAKEWPARAM(m_id, notificationCode), reinterpret_cast<LPARAM>(handle()));
 }
 
+void Window::destroy() { destroyWindow(this); }
+
 void destroyWindow(Window* window) {
   SendMessageA(window->handle(), WM_DESTROY, 0, 0);
   delete window;
@@ -151,7 +152,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   Window* window = Window::fromHandle(dialog);
   if (!window) return nullptr;
   for (Window* child : window->children()) {
-    if (child->id() == id && !dynamic_cast<winapi::DialogWindow*>(child)) return child->handle();
+    if (child->id() == id && !child->isDialog()) return child->handle();
   }
   return nullptr;
 }
@@ -253,16 +254,10 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) {
   return TRUE;
 }
 
-// A modal dialog is destroyed by DialogBoxParamA once its loop has returned.
 BOOL WINAPI DestroyWindow(HWND handle) {
   Window* window = Window::fromHandle(handle);
   if (!window) return FALSE;
-  auto* dialog = dynamic_cast<winapi::DialogWindow*>(window);
-  if (dialog && dialog->isModal()) {
-    dialog->end(0);
-  } else {
-    winapi::destroyWindow(window);
-  }
+  window->destroy();
   return TRUE;
 }
 

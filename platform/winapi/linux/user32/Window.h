@@ -13,6 +13,9 @@
 
 namespace winapi {
 
+class Menu;
+class PaintSession;
+
 class Window {
 public:
   Window(QWidget* widget, Window* parent, int id, DWORD style, DWORD exStyle);
@@ -42,6 +45,17 @@ public:
   // Window text in bytes; controls whose text lives in a Qt widget override these.
   virtual std::string text() const;
   virtual void setText(const std::string& bytes);
+
+  // What the services that treat some windows apart ask, so none of them casts to a subclass.
+  // A dialog is no item of the dialog that owns it; Enter clicks a push button.
+  virtual bool isDialog() const { return false; }
+  virtual bool isPushButton() const { return false; }
+  virtual bool isDefaultPushButton() const { return false; }
+  // Null unless the window has one (a dialog does).
+  virtual Menu* systemMenu(bool /*revert*/) { return nullptr; }
+  virtual PaintSession* paintSession() const { return nullptr; }
+  // What DestroyWindow does; the window may be gone when it returns.
+  virtual void destroy();
 
 protected:
   // WM_NOTIFY to the parent, filled with this window's handle and id.

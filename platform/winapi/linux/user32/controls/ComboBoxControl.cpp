@@ -40,6 +40,7 @@ LRESULT ComboBoxControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case CB_RESETCONTENT:
       box->clear();
       m_selection = CB_ERR;
+      m_widestEntry = 0;
       return CB_OKAY;
     case CB_ADDSTRING:
       return addEntry(reinterpret_cast<const char*>(lParam));
@@ -66,7 +67,7 @@ LRESULT ComboBoxControl::addEntry(const char* bytes) {
   QComboBox* box = comboBox();
   std::string shown = text();
   box->addItem(fromBytes(bytes));
-  fitListToEntries();
+  fitListToEntry(box->count() - 1);
   if (m_selection == CB_ERR) {
     box->setCurrentIndex(-1);
     setText(shown);
@@ -91,11 +92,15 @@ LRESULT ComboBoxControl::entryText(WPARAM index, LPARAM buffer) const {
   return static_cast<LRESULT>(bytes.size());
 }
 
-// The dropped-down list is as wide as its longest entry, so that no entry is cut.
-void ComboBoxControl::fitListToEntries() {
+// The dropped-down list is as wide as its longest entry, so that no entry is cut. Only the new
+// entry is measured: measuring the whole list at each one made filling it quadratic.
+void ComboBoxControl::fitListToEntry(int index) {
   QAbstractItemView* list = comboBox()->view();
+  const int width = list->sizeHintForIndex(list->model()->index(index, 0)).width();
+  if (width <= m_widestEntry) return;
+  m_widestEntry = width;
   const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());
+  list->setMinimumWidth(m_widestEntry + scrollBar + 2 * list->frameWidth());
 }
 
 void ComboBoxControl::showStart() {

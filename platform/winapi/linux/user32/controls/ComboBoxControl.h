@@ -24,12 +24,13 @@ private:
   LRESULT addEntry(const char* bytes);
   LRESULT setSelection(WPARAM index);
   LRESULT entryText(WPARAM index, LPARAM buffer) const;
-  void fitListToEntries();
+  void fitListToEntry(int index);
   void showStart();
   void chosenByUser(int index);
   void typedByUser();
 
   int m_selection = CB_ERR;
+  int m_widestEntry = 0;
   TextLimitValidator* m_validator = nullptr;
 };
 

@@ -28,12 +28,12 @@ PushButtonControl::PushButtonControl(const ControlSpec& entry, Window* parent, Q
     : Window(new MnemonicButton(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   auto* button = static_cast<QPushButton*>(widget());
   button->setAutoDefault(false);
-  button->setDefault(isDefault());
+  button->setDefault(isDefaultPushButton());
   setText(entry.text);
   QObject::connect(button, &QPushButton::clicked, button, [this] { commandParent(BN_CLICKED); });
 }
 
-bool PushButtonControl::isDefault() const { return buttonKind(style()) == BS_DEFPUSHBUTTON; }
+bool PushButtonControl::isDefaultPushButton() const { return buttonKind(style()) == BS_DEFPUSHBUTTON; }
 
 std::string PushButtonControl::text() const { return toBytes(static_cast<QPushButton*>(widget())->text()); }
 

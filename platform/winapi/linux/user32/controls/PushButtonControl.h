@@ -11,7 +11,8 @@ class PushButtonControl : public Window {
 public:
   PushButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
 
-  bool isDefault() const;
+  bool isPushButton() const override { return true; }
+  bool isDefaultPushButton() const override;
   std::string text() const override;
   void setText(const std::string& bytes) override;
 };

@@ -1,4 +1,4 @@
-#include "comctl32/TreeView.h"
+#include "comctl32/TreeViewWidget.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +27,7 @@ private:
 
 // Like the native control, labels are never cut: the one column is as wide as its widest label,
 // and a horizontal scroll bar appears when that is wider than the view.
-TreeView::TreeView(QWidget* parent) : QTreeView(parent) {
+TreeViewWidget::TreeViewWidget(QWidget* parent) : QTreeView(parent) {
   setHeaderHidden(true);
   setUniformRowHeights(true);  // per-row height queries would make 100,000 rows slow
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,39 +38,39 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent) {
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-void TreeView::setTreeModel(TreeModel& model) {
+void TreeViewWidget::setTreeModel(TreeModel& model) {
   m_model = &model;
   setModel(&model);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { reportExpansion(index, true); });
   connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { reportExpansion(index, false); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { reportCurrent(current); });
-  connect(&model, &TreeModel::structureChangeStarting, this, &TreeView::rememberScrollPosition);
-  connect(&model, &TreeModel::structureChanged, this, &TreeView::restoreFromStore);
+  connect(&model, &TreeModel::structureChangeStarting, this, &TreeViewWidget::rememberScrollPosition);
+  connect(&model, &TreeModel::structureChanged, this, &TreeViewWidget::restoreFromStore);
 }
 
-void TreeView::detachModel() {
+void TreeViewWidget::detachModel() {
   setModel(nullptr);
   m_model = nullptr;
 }
 
-void TreeView::reportExpansion(const QModelIndex& index, bool expanded) {
+void TreeViewWidget::reportExpansion(const QModelIndex& index, bool expanded) {
   if (!m_syncing) emit userExpanded(index, expanded);
 }
 
 // Only what input moves is the user's: Qt also moves the current index by itself, e.g. to the
 // first row on focus, which the native control does not report.
-void TreeView::reportCurrent(const QModelIndex& current) {
+void TreeViewWidget::reportCurrent(const QModelIndex& current) {
   if (!m_syncing && m_inputAction) emit userMovedCaret(current, m_inputAction);
 }
 
-void TreeView::setItemExpanded(const TreeItem* item, bool expanded) {
+void TreeViewWidget::setItemExpanded(const TreeItem* item, bool expanded) {
   if (m_model->isResetting()) return;  // restoreFromStore will do it
   ValueScope syncing(m_syncing, true);
   setExpanded(m_model->indexOf(item), expanded);
 }
 
-void TreeView::setCaret(const TreeItem* caret) {
+void TreeViewWidget::setCaret(const TreeItem* caret) {
   if (m_model->isResetting()) return;
   ValueScope syncing(m_syncing, true);
   const QModelIndex index = m_model->indexOf(caret);
@@ -79,7 +79,7 @@ void TreeView::setCaret(const TreeItem* caret) {
   else selectionModel()->clear();
 }
 
-void TreeView::parkCaret(const QModelIndex& caret) {
+void TreeViewWidget::parkCaret(const QModelIndex& caret) {
   ValueScope syncing(m_syncing, true);
   m_parkedCaret = caret;
   if (caret.isValid()) selectionModel()->select(caret, QItemSelectionModel::ClearAndSelect);
@@ -88,7 +88,7 @@ void TreeView::parkCaret(const QModelIndex& caret) {
 }
 
 // Back before Qt's own handling, which would otherwise make the first row current.
-void TreeView::focusInEvent(QFocusEvent* event) {
+void TreeViewWidget::focusInEvent(QFocusEvent* event) {
   if (m_parkedCaret.isValid()) {
     ValueScope syncing(m_syncing, true);
     selectionModel()->setCurrentIndex(m_parkedCaret, QItemSelectionModel::NoUpdate);
@@ -97,24 +97,24 @@ void TreeView::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
 }
 
-void TreeView::focusOutEvent(QFocusEvent* event) {
+void TreeViewWidget::focusOutEvent(QFocusEvent* event) {
   QTreeView::focusOutEvent(event);
   if (!hasFocus()) parkCaret(currentIndex());
 }
 
-void TreeView::reveal(const TreeItem* item) {
+void TreeViewWidget::reveal(const TreeItem* item) {
   m_model->flush();
   scrollTo(m_model->indexOf(item));
 }
 
 // The native control scrolls sideways so that the caret's label is in view on every move, its
 // start first when it cannot show the whole label.
-void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void TreeViewWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeView::currentChanged(current, previous);
   keepInViewSideways(current);
 }
 
-void TreeView::keepInViewSideways(const QModelIndex& index) {
+void TreeViewWidget::keepInViewSideways(const QModelIndex& index) {
   if (!index.isValid()) return;
   executeDelayedItemsLayout();
   const QRect rect = visualRect(index);
@@ -133,7 +133,7 @@ void TreeView::keepInViewSideways(const QModelIndex& index) {
 // Right and Left as in the native control: they never leave the caret's branch. Right expands a
 // closed item and then steps to its first child; Left collapses an open item, else steps to its
 // parent.
-void TreeView::stepRight() {
+void TreeViewWidget::stepRight() {
   const QModelIndex current = currentIndex();
   if (!current.isValid() || !model()->hasChildren(current)) return;
   if (!isExpanded(current)) {
@@ -144,7 +144,7 @@ void TreeView::stepRight() {
   if (child.isValid()) selectionModel()->setCurrentIndex(child, QItemSelectionModel::ClearAndSelect);
 }
 
-void TreeView::stepLeft() {
+void TreeViewWidget::stepLeft() {
   const QModelIndex current = currentIndex();
   if (!current.isValid()) return;
   if (isExpanded(current)) {
@@ -155,12 +155,12 @@ void TreeView::stepLeft() {
   if (parent.isValid()) selectionModel()->setCurrentIndex(parent, QItemSelectionModel::ClearAndSelect);
 }
 
-void TreeView::rememberScrollPosition() {
+void TreeViewWidget::rememberScrollPosition() {
   m_savedVertical = verticalScrollBar()->value();
   m_savedHorizontal = horizontalScrollBar()->value();
 }
 
-void TreeView::restoreFromStore() {
+void TreeViewWidget::restoreFromStore() {
   {
     ValueScope syncing(m_syncing, true);
     for (const TreeItem* item : m_model->store().expandedItems()) setExpanded(m_model->indexOf(item), true);
@@ -172,23 +172,23 @@ void TreeView::restoreFromStore() {
 }
 
 // A reset still pending would leave the view working on items that are gone.
-bool TreeView::event(QEvent* event) {
+bool TreeViewWidget::event(QEvent* event) {
   if (m_model) m_model->flush();
   return QTreeView::event(event);
 }
 
-bool TreeView::viewportEvent(QEvent* event) {
+bool TreeViewWidget::viewportEvent(QEvent* event) {
   if (m_model) m_model->flush();
   return QTreeView::viewportEvent(event);
 }
 
 template <typename Handler>
-void TreeView::asInput(UINT action, Handler handler) {
+void TreeViewWidget::asInput(UINT action, Handler handler) {
   ValueScope input(m_inputAction, action);
   handler();
 }
 
-void TreeView::keyPressEvent(QKeyEvent* event) {
+void TreeViewWidget::keyPressEvent(QKeyEvent* event) {
   asInput(TVC_BYKEYBOARD, [&] {
     switch (event->key()) {
       case Qt::Key_Asterisk:  // QTreeView would expand the whole subtree: every folder below
@@ -217,15 +217,15 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
   });
 }
 
-void TreeView::mousePressEvent(QMouseEvent* event) {
+void TreeViewWidget::mousePressEvent(QMouseEvent* event) {
   asInput(TVC_BYMOUSE, [&] { QTreeView::mousePressEvent(event); });
 }
 
-void TreeView::mouseReleaseEvent(QMouseEvent* event) {
+void TreeViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   asInput(TVC_BYMOUSE, [&] { QTreeView::mouseReleaseEvent(event); });
 }
 
-void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+void TreeViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   asInput(TVC_BYMOUSE, [&] { QTreeView::mouseDoubleClickEvent(event); });
 }
 

@@ -10,11 +10,11 @@
 
 namespace winapi {
 
-class TreeView : public QTreeView {
+class TreeViewWidget : public QTreeView {
   Q_OBJECT
 
 public:
-  explicit TreeView(QWidget* parent);
+  explicit TreeViewWidget(QWidget* parent);
   void setTreeModel(TreeModel& model);
   void detachModel();
 
