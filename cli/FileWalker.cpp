@@ -1,6 +1,7 @@
 #include "FileWalker.h"
 
 #include "ErrorText.h"
+#include "PathSyntax.h"
 #include "Reporter.h"
 
 #include <algorithm>
@@ -8,18 +9,6 @@
 #include <cstring>
 
 namespace velmora {
-
-namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool endsWithSeparator(const std::string& path) { return path.ends_with('\\') || path.ends_with('/'); }
-#else
-constexpr char kSeparator = '/';
-bool endsWithSeparator(const std::string& path) { return path.ends_with('/'); }
-#endif
-
-}  // namespace
 
 void FileWalker::walk(const char* folderPath) {
   m_path = folderPath;
@@ -39,7 +28,7 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
     return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
   };
   std::sort(entries.begin(), entries.end(), byName);
-  if (!endsWithSeparator(m_path)) m_path += kSeparator;
+  if (!PathSyntax::endsWithSeparator(m_path)) m_path += PathSyntax::separator();
   const std::size_t base = m_path.size();
   for (const Entry& entry : entries) {
     if (!folder->isOpen()) break;  // lost on the way back from a folder inside it, and reported

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "Command.h"
 
 #include <string>
 #include <string_view>

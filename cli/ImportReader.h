@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldEdits.h"
+#include "ImportRecord.h"
 
 #include <cstddef>
 #include <functional>
@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace velmora {
-
-// One record of `import`: the file it names and the fields it holds.
-struct ImportRecord {
-  std::size_t line = 0;  // where the record starts, from 1
-  std::string path;
-  FieldEdits edits;
-};
 
 // Reads the records `show` writes: JSON Lines (with the {"bytes": ...} form) or CSV with its
 // header row, told apart by the first character after an optional UTF-8 byte-order mark.

@@ -7,6 +7,7 @@
 #include "MovieTag.h"
 #include "OutputBuffer.h"
 #include "PathSpelling.h"
+#include "PathSyntax.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
 #include "ShownName.h"
@@ -19,20 +20,6 @@
 namespace velmora {
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kNotInNames = "/\\:*?\"<>|";
-std::size_t nameStart(std::string_view path) {
-  const std::size_t separator = path.find_last_of("\\/:");
-  return separator == std::string_view::npos ? 0 : separator + 1;
-}
-#else
-constexpr std::string_view kNotInNames = "/";
-std::size_t nameStart(std::string_view path) {
-  const std::size_t separator = path.rfind('/');
-  return separator == std::string_view::npos ? 0 : separator + 1;
-}
-#endif
 
 // The extension with its dot; none for a name that only starts with a dot.
 std::string_view extensionOf(std::string_view name) {
@@ -169,13 +156,13 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
   }
   if (!m_pattern.format(tag, m_codePage, name, problem)) return false;
   for (char& c : name)
-    if (kNotInNames.find(c) != std::string_view::npos) c = '_';
+    if (!PathSyntax::allowedInName(c)) c = '_';
   if (name.empty() || name == "." || name == "..") {
     problem = "the tag gives no usable name";
     return false;
   }
   const std::string_view whole(path);
-  const std::size_t start = nameStart(whole);
+  const std::size_t start = PathSyntax::nameStart(whole);
   target = std::string(whole.substr(0, start)) + name + std::string(extensionOf(whole.substr(start)));
   if (target.size() - start > FileRenamer::kMaxNameLength)
     problem = "cannot rename to " + ShownName::of(target) + ": " + errorText(ENAMETOOLONG);

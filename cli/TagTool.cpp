@@ -8,6 +8,7 @@
 #include "ImportCommand.h"
 #include "NamePattern.h"
 #include "OutputBuffer.h"
+#include "PathSyntax.h"
 #include "RenameCommand.h"
 #include "Reporter.h"
 #include "ShowCommand.h"
@@ -124,12 +125,7 @@ void TagTool::setFromName(EditPool& pool, const NamePattern& pattern, const char
 
 // The file's name without its folder and without its extension.
 std::string_view TagTool::stem(std::string_view path) {
-#ifdef _WIN32
-  const std::size_t separator = path.find_last_of("\\/:");
-#else
-  const std::size_t separator = path.rfind('/');
-#endif
-  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  path.remove_prefix(PathSyntax::nameStart(path));
   const std::size_t dot = path.rfind('.');
   return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
 }

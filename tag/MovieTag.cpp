@@ -1,5 +1,6 @@
 #include "MovieTag.h"
 
+#include "TagFieldRefs.h"
 #include "TagReading.h"
 #include "TagUpdate.h"
 #include "TrailerCodec.h"

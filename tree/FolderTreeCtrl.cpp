@@ -27,20 +27,11 @@ void destroyIcon(HICON icon) {
   if (icon != nullptr) DestroyIcon(icon);
 }
 
-// Windows' file names ignore case; Linux's do not.
-bool sameName(const CString& a, const CString& b) {
-#ifdef _WIN32
-  return a.CompareNoCase(b) == 0;
-#else
-  return a == b;
-#endif
-}
-
 // Whether path lies in the folder whose path ends with the separator (or is that folder).
 bool startsWithFolder(const CString& path, const CString& folder) {
   if (folder.IsEmpty()) return false;
   const CString withSeparator = path + kPathSeparator;
-  return sameName(withSeparator.Left(folder.GetLength()), folder);
+  return samePathName(withSeparator.Left(folder.GetLength()), folder);
 }
 
 // What path adds below folder, without a leading separator.
@@ -410,7 +401,7 @@ HTREEITEM CFolderTreeCtrl::childLabelled(HTREEITEM parent, const CString& label)
   for (HTREEITEM child = GetChildItem(parent); child != nullptr; child = GetNextSiblingItem(child)) {
     const CString text = GetItemText(child);
     if (text == label) return child;
-    if (similar == nullptr && !text.IsEmpty() && sameName(text, label)) similar = child;
+    if (similar == nullptr && !text.IsEmpty() && samePathName(text, label)) similar = child;
   }
   return similar;
 }

@@ -4,15 +4,11 @@
 // expansion), each round runs the floors and the tree, the tree first every other round; each
 // ratio is the median of the rounds' own ratios. Each N runs in a fresh process of this program, so
 // that resident memory is not blurred by an earlier run; the summary lines come last, one per N.
-#include <cstdio>
+#include <cstdio>  // popen: MinGW's names it too
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
 
 #include "BenchDesktop.h"
 #include "FolderFloors.h"

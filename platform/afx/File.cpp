@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FileException.h"
-#include "PathSeparator.h"
+#include "PathRules.h"
 
 namespace {
 

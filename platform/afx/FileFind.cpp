@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FindInfoLevel.h"
-#include "PathSeparator.h"
+#include "PathRules.h"
 
 namespace {
 

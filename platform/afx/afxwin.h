@@ -18,7 +18,7 @@
 #include "FileStatus.h"
 #include "Menu.h"
 #include "PaintDC.h"
-#include "PathSeparator.h"
+#include "PathRules.h"
 #include "UserException.h"
 #include "WaitCursor.h"
 #include "WinApp.h"

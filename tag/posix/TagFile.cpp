@@ -1,5 +1,7 @@
 #include "TagFile.h"
 
+#include "ReadOnly.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,7 +63,7 @@ FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Sta
   if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Status);
   if (!S_ISREG(status.st_mode)) return {Operation::Status, S_ISDIR(status.st_mode) ? EISDIR : EINVAL};
   size = status.st_size;
-  writeProtected = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  writeProtected = ReadOnly::forEveryone(status.st_mode);
   if (stamp) *stamp = stampOf(status);
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include "kernel32/SystemError.h"
 
+#include "ReadOnly.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +22,7 @@ bool isHiddenName(const char* name) {
 }
 
 bool isReadOnly(int folderFd, const char* name, const struct stat& status) {
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || faccessat(folderFd, name, W_OK, 0) != 0;
+  return velmora::ReadOnly::attribute(status.st_mode, [&] { return faccessat(folderFd, name, W_OK, 0) == 0; });
 }
 
 }  // namespace

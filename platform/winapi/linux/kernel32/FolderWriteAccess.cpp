@@ -1,5 +1,7 @@
 #include "kernel32/FolderWriteAccess.h"
 
+#include "ReadOnly.h"
+
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
@@ -61,20 +63,21 @@ FolderWriteAccess::FolderWriteAccess(int folderFd) : m_folderFd(folderFd), m_use
 }
 
 bool FolderWriteAccess::isReadOnly(const char* name, const struct statx& status) const {
-  if (const std::optional<bool> readOnly = readOnlyByModeBits(status)) return *readOnly;
-  return faccessat(m_folderFd, name, W_OK, 0) != 0;
+  return velmora::ReadOnly::attribute(static_cast<mode_t>(status.stx_mode), [&] {
+    if (const std::optional<bool> mayWrite = mayWriteByModeBits(status)) return *mayWrite;
+    return faccessat(m_folderFd, name, W_OK, 0) == 0;
+  });
 }
 
 // Only for files and folders on the folder's own mount: another mount has its own rules, and
 // access() follows a symbolic link that the status may describe as itself.
-std::optional<bool> FolderWriteAccess::readOnlyByModeBits(const struct statx& status) const {
-  if ((status.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+std::optional<bool> FolderWriteAccess::mayWriteByModeBits(const struct statx& status) const {
   const bool onFolderMount = m_mountKnown && (status.stx_mask & STATX_MNT_ID) && status.stx_mnt_id == m_mountId;
   if (!onFolderMount || !isFileOrFolder(status)) return std::nullopt;
-  if (m_readOnlyMount) return true;
+  if (m_readOnlyMount) return false;
   // An owner's write permission is the owner's mode bit, unless the file is immutable.
   if (m_trustedFileSystem && status.stx_uid == m_userId && (status.stx_mode & S_IWUSR) && isKnownNotImmutable(status))
-    return false;
+    return true;
   return std::nullopt;
 }
 

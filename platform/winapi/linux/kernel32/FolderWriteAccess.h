@@ -18,7 +18,7 @@ public:
   bool isReadOnly(const char* name, const struct statx& status) const;
 
 private:
-  std::optional<bool> readOnlyByModeBits(const struct statx& status) const;
+  std::optional<bool> mayWriteByModeBits(const struct statx& status) const;
 
   int m_folderFd;
   uid_t m_userId;  // access() asks for the real user

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace velmora {
+
+// How the system spells a path: its separators, the bytes a name may not hold and when two
+// spellings name the same file. One implementation per system (posix/, windows/).
+class PathSyntax {
+public:
+  // The separator the companion puts between a folder and a name.
+  static char separator();
+  static bool endsWithSeparator(std::string_view path);
+  // Where the last name of path starts: after its last separator (on Windows also after a drive's colon).
+  static std::size_t nameStart(std::string_view path);
+  // Whether a name of a file may hold c.
+  static bool allowedInName(char c);
+  // c as it compares: on Windows both slashes are one and ASCII letters ignore case.
+  static char folded(char c);
+};
+
+}  // namespace velmora

@@ -1,0 +1,18 @@
+#include "PathSyntax.h"
+
+namespace velmora {
+
+char PathSyntax::separator() { return '/'; }
+
+bool PathSyntax::endsWithSeparator(std::string_view path) { return path.ends_with('/'); }
+
+std::size_t PathSyntax::nameStart(std::string_view path) {
+  const std::size_t separator = path.rfind('/');
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+bool PathSyntax::allowedInName(char c) { return c != '/'; }
+
+char PathSyntax::folded(char c) { return c; }
+
+}  // namespace velmora
