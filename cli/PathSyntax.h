@@ -18,6 +18,12 @@ public:
   static bool allowedInName(char c);
   // c as it compares: on Windows both slashes are one and ASCII letters ignore case.
   static char folded(char c);
+  // Where the extension of a name starts, at its last dot; the name's size when it has none,
+  // as for a name that only starts with a dot. The same on every system.
+  static std::size_t extensionStart(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+  }
 };
 
 }  // namespace velmora

@@ -19,16 +19,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The extension with its dot; none for a name that only starts with a dot.
-std::string_view extensionOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
-}
-
-}  // namespace
-
 RenameCommand::RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage,
                              bool dryRun, unsigned threads)
     : m_reporter(reporter), m_out(out), m_pattern(pattern), m_codePage(codePage), m_dryRun(dryRun) {
@@ -163,7 +153,9 @@ bool RenameCommand::plan(const char* path, std::string& target, std::string& pro
   }
   const std::string_view whole(path);
   const std::size_t start = PathSyntax::nameStart(whole);
-  target = std::string(whole.substr(0, start)) + name + std::string(extensionOf(whole.substr(start)));
+  const std::string_view oldName = whole.substr(start);
+  const std::string_view extension = oldName.substr(PathSyntax::extensionStart(oldName));
+  target = std::string(whole.substr(0, start)) + name + std::string(extension);
   if (target.size() - start > FileRenamer::kMaxNameLength)
     problem = "cannot rename to " + ShownName::of(target) + ": " + errorText(ENAMETOOLONG);
   return problem.empty() && target != whole;

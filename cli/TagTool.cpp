@@ -126,8 +126,7 @@ void TagTool::setFromName(EditPool& pool, const NamePattern& pattern, const char
 // The file's name without its folder and without its extension.
 std::string_view TagTool::stem(std::string_view path) {
   path.remove_prefix(PathSyntax::nameStart(path));
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
+  return path.substr(0, PathSyntax::extensionStart(path));
 }
 
 int TagTool::rename(const Invocation& invocation) {
