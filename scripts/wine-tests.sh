@@ -8,6 +8,9 @@ shift 2
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
 # A Windows program cannot ask for its Unix user; tests of what root may do need it (UnderWine.h).
 export VELMORA_UNIX_UID=$(id -u)
+# The one server holds every handle of every test program running at once; an ordinary user's
+# soft limit of 1,024 descriptors runs out under a parallel run, so it takes the hard limit.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 # One server and one set of Wine's own processes (services, the desktop on this display) for
 # all the test programs, instead of one each.
 wineserver -p
