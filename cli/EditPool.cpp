@@ -4,7 +4,6 @@
 #include "PathSpelling.h"
 #include "Reporter.h"
 
-
 namespace velmora {
 
 EditPool::EditPool(Reporter& reporter, OutputBuffer& out, const EditCommand::Options& options, unsigned threads)
@@ -13,7 +12,8 @@ EditPool::EditPool(Reporter& reporter, OutputBuffer& out, const EditCommand::Opt
   // One descriptor per thread, a few left for the rest of the process.
   m_pool = BatchPool<EditBatch>::chosen(
       threads, FreeDescriptors::count() / 2, EditBatch::kMostItems,
-      [this, &out](EditBatch& batch) { batch.run(m_options, out, m_reporter); }, [this](const EditBatch& batch) { handBack(batch); });
+      [this, &out](EditBatch& batch) { batch.run(m_options, out, m_reporter); },
+      [this](const EditBatch& batch) { handBack(batch); });
 }
 
 void EditPool::set(const char* path, FieldEdits edits) { add(EditBatch::Kind::Set, path, std::move(edits), {}); }
