@@ -20,9 +20,9 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # the test must run, not skip.
 function(velmora_add_locale_tests prefix program test)
   foreach(locale ru_RU:1251 ja_JP:932)
-    string(REPLACE ":" ";" parts ${locale})
-    list(GET parts 0 name)
-    list(GET parts 1 codePage)
+    string(REPLACE ":" ";" localeAndCodePage ${locale})
+    list(GET localeAndCodePage 0 name)
+    list(GET localeAndCodePage 1 codePage)
     add_test(NAME ${prefix}.cp${codePage} COMMAND ${program} --gtest_filter=${test})
     set_tests_properties(${prefix}.cp${codePage} PROPERTIES ENVIRONMENT "LC_ALL=${name}.UTF-8;LANG=${name}.UTF-8"
                          FAIL_REGULAR_EXPRESSION "SKIPPED" ${ARGN})
