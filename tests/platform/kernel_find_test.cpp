@@ -68,13 +68,13 @@ TEST(FindFiles, ListsDotsFirstThenNamesIgnoringCase) {
 // Past their first bytes, which alone decide most orders, names still compare ignoring case.
 TEST(FindFiles, LongNamesSharingTheirStartSortLikeShortOnes) {
   TempFolder folder;
-  for (const char* name : {"movie-collection-part10.avi", "Movie-Collection-Part2.avi", "MOVIE-COLLECTION-PART1.avi",
-                           "movie-collection-part1-extra.avi"})
+  for (const char* name : {"movie-collection-disc10.avi", "Movie-Collection-Disc2.avi", "MOVIE-COLLECTION-DISC1.avi",
+                           "movie-collection-disc1-extra.avi"})
     folder.file(name);
 
   EXPECT_EQ(namesOf(listAll(folder / "*.*")),
-            (std::vector<std::string>{".", "..", "movie-collection-part1-extra.avi", "MOVIE-COLLECTION-PART1.avi",
-                                      "movie-collection-part10.avi", "Movie-Collection-Part2.avi"}));
+            (std::vector<std::string>{".", "..", "movie-collection-disc1-extra.avi", "MOVIE-COLLECTION-DISC1.avi",
+                                      "movie-collection-disc10.avi", "Movie-Collection-Disc2.avi"}));
 }
 
 TEST(FindFiles, StarAndStarDotStarBothListEverythingWhileAMaskFilters) {
