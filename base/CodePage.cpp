@@ -18,29 +18,24 @@ constexpr std::array<unsigned, 14> kLegacyPages = {874, 932, 936, 949, 950, 1250
 
 CodePage CodePage::user() { return of(UserLocale::codePage()).value_or(CodePage(kWestern)); }
 
-std::optional<CodePage> CodePage::of(unsigned number)
-{
+std::optional<CodePage> CodePage::of(unsigned number) {
   if (std::find(kLegacyPages.begin(), kLegacyPages.end(), number) == kLegacyPages.end()) return std::nullopt;
   return CodePage(number);
 }
 
-std::string CodePage::toUtf8(std::string_view bytes) const
-{
+std::string CodePage::toUtf8(std::string_view bytes) const {
   return m_number == kWestern ? Windows1252::toUtf8(bytes) : LegacyText::toUtf8(m_number, bytes);
 }
 
-std::optional<std::string> CodePage::fromUtf8(std::string_view utf8) const
-{
+std::optional<std::string> CodePage::fromUtf8(std::string_view utf8) const {
   return m_number == kWestern ? Windows1252::fromUtf8(utf8) : LegacyText::fromUtf8(m_number, utf8);
 }
 
-std::string CodePage::narrowToUtf8(std::string_view bytes) const
-{
+std::string CodePage::narrowToUtf8(std::string_view bytes) const {
   return Utf8::isValid(bytes) ? std::string(bytes) : toUtf8(bytes);
 }
 
-std::string CodePage::narrowFromUtf8(std::string_view utf8, bool readInCodePage) const
-{
+std::string CodePage::narrowFromUtf8(std::string_view utf8, bool readInCodePage) const {
   if (readInCodePage) {
     if (std::optional<std::string> bytes = fromUtf8(utf8)) return *bytes;
   }

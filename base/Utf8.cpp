@@ -8,8 +8,7 @@ namespace velmora {
 namespace {
 
 // Bytes below 0x80 at the start of s, eight at a time: most tags and names are all ASCII.
-std::size_t asciiLength(std::string_view s)
-{
+std::size_t asciiLength(std::string_view s) {
   std::size_t length = 0;
   for (std::uint64_t word = 0; s.size() - length >= sizeof word; length += sizeof word) {
     std::memcpy(&word, s.data() + length, sizeof word);
@@ -25,8 +24,7 @@ std::size_t asciiLength(std::string_view s)
 
 }  // namespace
 
-std::size_t Utf8::sequence(std::string_view s, char32_t& c)
-{
+std::size_t Utf8::sequence(std::string_view s, char32_t& c) {
   const auto b0 = static_cast<unsigned char>(s[0]);
   if (b0 < 0x80) {
     c = b0;
@@ -64,8 +62,7 @@ std::size_t Utf8::sequence(std::string_view s, char32_t& c)
   return (c < minimum || c > 0x10FFFF || surrogate) ? 0 : n;
 }
 
-bool Utf8::isValid(std::string_view bytes)
-{
+bool Utf8::isValid(std::string_view bytes) {
   while (!bytes.empty()) {
     bytes.remove_prefix(asciiLength(bytes));
     if (bytes.empty()) {

@@ -15,8 +15,7 @@ constexpr std::array<char32_t, 32> kHighControls = {
   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::optional<unsigned char> byteFor(char32_t c)
-{
+std::optional<unsigned char> byteFor(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
     return static_cast<unsigned char>(c);
   }
@@ -30,13 +29,11 @@ std::optional<unsigned char> byteFor(char32_t c)
 
 }  // namespace
 
-char32_t Windows1252::codePoint(unsigned char byte)
-{
+char32_t Windows1252::codePoint(unsigned char byte) {
   return (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : byte;
 }
 
-std::string Windows1252::toUtf8(std::string_view bytes)
-{
+std::string Windows1252::toUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
   for (const char b : bytes) {
@@ -45,8 +42,7 @@ std::string Windows1252::toUtf8(std::string_view bytes)
   return out;
 }
 
-std::optional<std::string> Windows1252::fromUtf8(std::string_view utf8)
-{
+std::optional<std::string> Windows1252::fromUtf8(std::string_view utf8) {
   std::string out;
   while (!utf8.empty()) {
     char32_t c = 0;

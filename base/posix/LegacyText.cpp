@@ -65,8 +65,7 @@ std::string iconvName(unsigned codePage) { return "CP" + std::to_string(codePage
 
 }  // namespace
 
-std::string LegacyText::toUtf8(unsigned codePage, std::string_view bytes)
-{
+std::string LegacyText::toUtf8(unsigned codePage, std::string_view bytes) {
   Conversion conversion("UTF-8", iconvName(codePage).c_str());
   std::string out;
   out.reserve(bytes.size() * 2);
@@ -80,8 +79,7 @@ std::string LegacyText::toUtf8(unsigned codePage, std::string_view bytes)
   return out;
 }
 
-std::optional<std::string> LegacyText::fromUtf8(unsigned codePage, std::string_view utf8)
-{
+std::optional<std::string> LegacyText::fromUtf8(unsigned codePage, std::string_view utf8) {
   Conversion conversion(iconvName(codePage).c_str(), "UTF-8");
   std::string out;
   std::size_t irreversible = 0;

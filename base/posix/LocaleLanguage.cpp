@@ -25,8 +25,7 @@ constexpr Language kLanguages[] = {
 constexpr unsigned kWestern = 1252;
 
 // The part of `name` from just after `mark` up to the next of the marks that may follow it.
-std::string_view partAfter(std::string_view name, char mark, std::string_view followers)
-{
+std::string_view partAfter(std::string_view name, char mark, std::string_view followers) {
   const std::size_t start = name.find(mark);
   if (start == std::string_view::npos) return {};
   const std::string_view rest = name.substr(start + 1);
@@ -35,8 +34,7 @@ std::string_view partAfter(std::string_view name, char mark, std::string_view fo
 
 }  // namespace
 
-unsigned LocaleLanguage::codePage(std::string_view localeName)
-{
+unsigned LocaleLanguage::codePage(std::string_view localeName) {
   const std::string_view language = localeName.substr(0, localeName.find_first_of("_.@"));
   const std::string_view territory = partAfter(localeName, '_', ".@");
   const std::string_view modifier = partAfter(localeName, '@', "");

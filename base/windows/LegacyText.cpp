@@ -5,8 +5,7 @@
 namespace velmora {
 namespace {
 
-std::wstring toWide(UINT codePage, DWORD flags, std::string_view bytes)
-{
+std::wstring toWide(UINT codePage, DWORD flags, std::string_view bytes) {
   const int size = static_cast<int>(bytes.size());
   const int length = ::MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
@@ -15,8 +14,7 @@ std::wstring toWide(UINT codePage, DWORD flags, std::string_view bytes)
 }
 
 // Empty when some character has no bytes in the code page.
-std::optional<std::string> fromWide(UINT codePage, DWORD flags, const std::wstring& wide)
-{
+std::optional<std::string> fromWide(UINT codePage, DWORD flags, const std::wstring& wide) {
   const int size = static_cast<int>(wide.size());
   BOOL defaulted = FALSE;
   BOOL* const usedDefault = codePage == CP_UTF8 ? nullptr : &defaulted;
@@ -31,13 +29,11 @@ std::optional<std::string> fromWide(UINT codePage, DWORD flags, const std::wstri
 
 // The system reads what its table leaves undefined in its own way (U+FFFD, or a private-use
 // or default character); either way the field's own bytes stay until it is edited.
-std::string LegacyText::toUtf8(unsigned codePage, std::string_view bytes)
-{
+std::string LegacyText::toUtf8(unsigned codePage, std::string_view bytes) {
   return fromWide(CP_UTF8, 0, toWide(codePage, 0, bytes)).value_or(std::string());
 }
 
-std::optional<std::string> LegacyText::fromUtf8(unsigned codePage, std::string_view utf8)
-{
+std::optional<std::string> LegacyText::fromUtf8(unsigned codePage, std::string_view utf8) {
   const std::wstring wide = toWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
   if (wide.empty() && !utf8.empty()) return std::nullopt;
   return fromWide(codePage, WC_NO_BEST_FIT_CHARS, wide);
