@@ -11,7 +11,6 @@ namespace velmora {
 
 namespace {
 
-
 // "{movie} {author} ...", and the JSON keys as the CSV header names them.
 std::string placeholders() {
   std::string text;
@@ -54,8 +53,10 @@ const std::vector<Note>& allNotes() {
        "A write stopped by a file-size limit (ulimit -f) is undone and reported."},
       {commandBits({Command::Show, Command::Import}),
        "--json: one object per line with " + columns() +
-           "; for a file without a tag every field is null. A path or text field that is not valid UTF-8 is an object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes "
-           "read in the legacy code page, and \"code_page\", that code page's number. --csv has the same columns (RFC 4180), empty for a file without a tag; a file "
+           "; for a file without a tag every field is null. A path or text field that is not valid UTF-8 "
+           "is an object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes "
+           "read in the legacy code page, and \"code_page\", that code page's number. --csv has the same "
+           "columns (RFC 4180), empty for a file without a tag; a file "
            "that is not UTF-8 throughout is reported, as CSV cannot keep its bytes. import reads either back (a "
            "UTF-8 byte-order mark may come first), sets only the fields a record holds (genre and rating as a "
            "number or a name; null, or an empty cell when tagged is false, is not given; a field left as show "
