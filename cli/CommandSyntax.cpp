@@ -15,11 +15,19 @@ namespace {
 constexpr unsigned kShow = commandBit(Command::Show), kSet = commandBit(Command::Set);
 constexpr unsigned kWriters = commandBits({Command::Set, Command::Remove, Command::Import});
 
+// The number the whole of text spells; none when anything is left over or it does not fit.
+template <typename Number, typename... Format>
+std::optional<Number> wholeNumber(const std::string& text, Format... format) {
+  Number number{};
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number, format...);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
 bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
-  unsigned jobs = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && jobs >= 1 && jobs <= 256) {
-    invocation.jobs = jobs;
+  const std::optional<unsigned> jobs = wholeNumber<unsigned>(text);
+  if (jobs && *jobs >= 1 && *jobs <= 256) {
+    invocation.jobs = *jobs;
     return true;
   }
   error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
@@ -29,10 +37,9 @@ bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation
 // Seconds, with a fraction if wanted; a day at most, so a typo cannot wait for good.
 bool takeLockWait(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
   constexpr double kLongest = 24 * 60 * 60;
-  double seconds = -1;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
-  if (result.ec == std::errc{} && result.ptr == text.data() + text.size() && seconds >= 0 && seconds <= kLongest) {
-    invocation.lockWait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  const std::optional<double> seconds = wholeNumber<double>(text, std::chars_format::fixed);
+  if (seconds && *seconds >= 0 && *seconds <= kLongest) {
+    invocation.lockWait = std::chrono::milliseconds(static_cast<long long>(*seconds * 1000));
     return true;
   }
   error = "--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text);
@@ -40,10 +47,8 @@ bool takeLockWait(const OptionRule&, const std::string& text, Invocation& invoca
 }
 
 bool takeCodePage(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
-  unsigned number = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-  const bool whole = result.ec == std::errc{} && result.ptr == text.data() + text.size();
-  if (const std::optional<CodePage> codePage = whole ? CodePage::of(number) : std::nullopt) {
+  const std::optional<unsigned> number = wholeNumber<unsigned>(text);
+  if (const std::optional<CodePage> codePage = number ? CodePage::of(*number) : std::nullopt) {
     invocation.codePage = codePage;
     return true;
   }
