@@ -90,6 +90,9 @@ def checkControl(tagDeb, editorDeb, version, problems):
     extra = [need for need in dependencies(tagDeb) if need.split()[0] not in RUNTIMES]
     if extra:
         problems.append("velmora-tag needs more than the C and C++ runtimes: " + ", ".join(extra))
+    for deb in tagDeb, editorDeb:
+        if field(deb, "Homepage"):
+            problems.append("%s names a home page it was not given: %s" % (deb, field(deb, "Homepage")))
     if "velmora-tag (= %s)" % version not in dependencies(editorDeb):
         problems.append("velmora does not depend on velmora-tag %s: %s" % (version, field(editorDeb, "Depends")))
 
