@@ -230,6 +230,8 @@ fi
 
 velmora_install_deps clean-room
 root=$(mktemp -d "/var/tmp/velmora-clean-room-$suite.XXXXXX")
+# The system's / as anyone sees it, not mktemp's private folder.
+chmod 0755 "$root"
 # Only this run's own folder is ever removed, and never across a mount.
 trap 'rm -rf --one-file-system "$root" "$root.debootstrap.log"' EXIT
 step "bootstrap a minimal Debian $suite" bootstrap
