@@ -199,7 +199,10 @@ TEST_F(FaultTest, AFileThatCannotBeWrittenIsRefusedForItsRealReason) {
     ::chmod(path.c_str(), 0644);  // its owner may not read a 0000 file either
     EXPECT_EQ(readFile(path), original) << c.name;
   }
-  // A read-only mount, made in a namespace of our own so that no privilege is needed.
+  // A read-only mount, made in a namespace of our own so that no privilege is needed, where the
+  // system lets anyone make one.
+  const ToolRun probe = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/true"});
+  if (probe.status != 0) GTEST_SKIP() << "cannot make a mount namespace here: " << probe.err;
   const std::string mounted = file("mounted.avi", original);
   const ToolRun onMount = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c",
                                       "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 99; exec \"$@\"",
