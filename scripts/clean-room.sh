@@ -123,12 +123,16 @@ mount_system() {
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 }
 
-# as USER|root COMMAND: a login-like environment with nothing of this machine's own.
+# as USER|root COMMAND: a login-like environment with nothing of this machine's own. The system
+# becomes the root of a mount namespace of its own (pivot_root) rather than a chroot, in which the
+# kernel would refuse the namespaces that tests make as any user may on a real system.
 as() {
   local who=$1 home=/root spec=()
   shift
   [[ $who == root ]] || { home=/home/$who; spec=(--userspec="$who:$who"); }
-  chroot "${spec[@]}" "$root" env -i HOME="$home" USER="$who" LOGNAME="$who" SHELL=/bin/bash \
+  unshare --mount --fork -- /bin/sh -c 'mount --rbind "$0" "$0" && cd "$0" && pivot_root . mnt &&
+    umount -l /mnt && exec "$@"' "$root" \
+    chroot "${spec[@]}" / env -i HOME="$home" USER="$who" LOGNAME="$who" SHELL=/bin/bash \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DISPLAY=":$display" CI="${CI:-}" \
     VELMORA_SKIP_WINDOWS="${VELMORA_SKIP_WINDOWS:-0}" bash -c "cd && $*"
 }
