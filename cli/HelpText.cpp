@@ -93,7 +93,12 @@ std::string HelpText::overview() {
   }
   text += "\n'velmora-tag COMMAND --help' shows one command's options and notes.\n\nOptions:\n";
   for (const OptionRule& rule : optionRules()) text += optionLine(rule, true);
-  return text + notes(Command::Help);
+  return text + notes(Command::Help) + homePage();
+}
+
+std::string HelpText::homePage() {
+  constexpr std::string_view kHomePage = VELMORA_HOMEPAGE_URL;
+  return kHomePage.empty() ? std::string() : "\nHome page: " + std::string(kHomePage) + "\n";
 }
 
 std::string HelpText::forCommand(Command command) {

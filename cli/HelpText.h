@@ -20,6 +20,7 @@ private:
   static std::string forCommand(Command command);
   static std::string optionLine(const OptionRule& rule, bool withCommands);
   static std::string notes(Command command);
+  static std::string homePage();  // a line naming it, where the build was given one
   // `text` in lines of at most kWidth columns, each after `indent` spaces; `first` stands before
   // the first line when it fits in the indent, else on a line of its own.
   static std::string wrapped(std::string_view text, std::size_t indent, std::string_view first = "");

@@ -15,6 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_TAG_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_MAINTAINER}")
+# CPack would take the project's; there is none, so this is the only Homepage a package can get.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELMORA_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Each description's first line is the package's synopsis.
@@ -35,7 +37,9 @@ tag, edit the form and save. Nothing else in the file is read or changed.
 The command velmora-tag, in a package of its own, shows, sets and removes the
 same tags for many files at once.")
 
-# /usr/share/doc/<package>: the licence in Debian's machine-readable form and the changelog.
+# /usr/share/doc/<package>: the licence in Debian's machine-readable form and the changelog. They
+# are Debian's formats, so only the packages take them (CPack installs by component), never a
+# plain cmake --install.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 find_program(GZIP gzip REQUIRED)
 add_custom_command(
@@ -47,5 +51,6 @@ add_custom_target(velmora_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   string(TOUPPER ${component} upper)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component})
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component}
+          EXCLUDE_FROM_ALL)
 endforeach()

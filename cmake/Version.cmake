@@ -65,7 +65,21 @@ endfunction()
 # The editor's tree keeps the MAX_PATH limits of its buffers; the companion takes any length.
 velmora_manifest(velmora "Velmora movie tag editor" false COMMON_CONTROLS)
 velmora_manifest(velmora-tag "Velmora movie tag command" true)
-# The metainfo's screenshot: res/screenshots/main-window.png as the published sources serve it.
-set(VELMORA_SCREENSHOT_URL https://raw.githubusercontent.com/velmora/velmora/main/res/screenshots/main-window.png)
-configure_file(${PROJECT_SOURCE_DIR}/res/org.velmora.Velmora.metainfo.xml.in
-               ${VELMORA_GENERATED_RES}/org.velmora.Velmora.metainfo.xml @ONLY)
+# velmora_metainfo(<output> <home page>): the AppStream metainfo; with a home page it names it and
+# the screenshot res/screenshots/main-window.png as the home page serves it, without one neither.
+function(velmora_metainfo output homepage)
+  set(VELMORA_METAINFO_LINKS "")
+  if(homepage)
+    string(REGEX REPLACE "/+$" "" homepage "${homepage}")
+    set(VELMORA_METAINFO_LINKS "  <url type=\"homepage\">${homepage}</url>
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>A movie's tag beside the folder tree</caption>
+      <image>${homepage}/screenshots/main-window.png</image>
+    </screenshot>
+  </screenshots>
+")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/res/org.velmora.Velmora.metainfo.xml.in ${output} @ONLY)
+endfunction()
+velmora_metainfo(${VELMORA_GENERATED_RES}/org.velmora.Velmora.metainfo.xml "${VELMORA_HOMEPAGE_URL}")

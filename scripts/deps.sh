@@ -6,9 +6,11 @@
 #   windows-test     ... and run their tests under Wine (needs the i386 architecture)
 #   package-deb      build the Debian package; package-windows: the setup program and the zip
 #   package-test     install, start and remove the packages as their users would
+#   clean-room       bootstrap a minimal Debian and run ./run and ./test in it (scripts/clean-room.sh)
 
 velmora_packages() {
-  local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
+  # qt6-base-dev's CMake files look for xkbcommon without depending on it.
+  local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev adwaita-icon-theme)
   # A private X server, keys and screenshots for the end-to-end tests.
   local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
@@ -23,6 +25,7 @@ velmora_packages() {
     package-deb) echo "${build[@]}" dpkg-dev file ;;
     package-windows) echo "${mingw[@]}" nsis zip ;;
     package-test) echo lintian fakeroot unzip "${desktop[@]}" "${display[@]}" ;;
+    clean-room) echo debootstrap git xvfb x11-utils xdotool ;;
   esac
 }
 
@@ -33,26 +36,51 @@ velmora_clang_runtime() {
   [[ -n $major ]] && echo "libclang-rt-$major-dev"
 }
 
+velmora_is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 velmora_missing() {
   local pkg
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
+    velmora_is_installed "$pkg" || echo "$pkg"
   done
 }
 
-# True where this user can act as root: is root, or has sudo (which may ask for a password).
+# True where this user can act as root: is root, or may use sudo without a password, or may be
+# asked for one on the terminal they are at. sudo is never left waiting for a terminal nobody
+# reads.
 velmora_can_be_root() {
-  [[ $(id -u) -eq 0 ]] || command -v sudo >/dev/null 2>&1
+  [[ $(id -u) -eq 0 ]] && return 0
+  command -v sudo >/dev/null 2>&1 || return 1
+  sudo -n true 2>/dev/null || [[ -t 0 && -t 2 ]]
 }
 
 velmora_as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 
+# Why this user cannot act as root, in words for a message.
+velmora_why_not_root() {
+  if command -v sudo >/dev/null 2>&1; then
+    echo "not root, and sudo cannot be used without a password and no terminal to ask on"
+  else
+    echo "not root, and no sudo"
+  fi
+}
+
+# The packages of those named that are installed on this system.
+velmora_installed() {
+  local pkg
+  for pkg in "$@"; do
+    if velmora_is_installed "$pkg"; then echo "$pkg"; fi
+  done
+}
+
 velmora_apt_install() {
   (($#)) || return 0
   if ! velmora_can_be_root; then
-    echo "Cannot install the missing packages (not root, and no sudo): $*" >&2
+    echo "Cannot install the missing packages ($(velmora_why_not_root)): $*" >&2
     echo "Install them as root, then run this again." >&2
     return 1
   fi
@@ -65,7 +93,7 @@ velmora_apt_install() {
 velmora_list_all_purposes() {
   echo "This system has no Debian package manager. Install these (or their equivalents):" >&2
   local purpose
-  for purpose in run test windows windows-test package-deb package-windows package-test; do
+  for purpose in run test windows windows-test package-deb package-windows package-test clean-room; do
     printf '  %-16s %s\n' "$purpose:" "$(velmora_packages "$purpose")" >&2
   done
   echo "  test also needs the clang sanitizer runtime (Debian: libclang-rt-<version>-dev)." >&2

@@ -9,6 +9,11 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 source scripts/deps.sh
 
 out=$PWD/packages
+# Every time stamp in a package is the last commit's unless the caller chose one, so the same
+# sources give the same bytes.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && epoch=$(git log -1 --format=%ct 2>/dev/null); then
+  export SOURCE_DATE_EPOCH=$epoch
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian's hardening flags (dpkg-buildflags), as a package built by Debian's own tools gets them.

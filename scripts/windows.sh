@@ -22,8 +22,11 @@ install_packages() {
 }
 
 build_programs() {
-  # CMakePresets.json's win32 preset configures $build with $prefix as its Wine prefix.
-  cmake --preset win32
+  # CMakePresets.json's win32 preset configures $build with $prefix as its Wine prefix. A tree that
+  # is tested turns warnings into errors; one built only for its programs or packages does not.
+  local strict=()
+  $run_tests && strict=(-DVELMORA_WERROR=ON)
+  cmake --preset win32 "${strict[@]}"
   cmake --build "$build" -j "$jobs"
 }
 

@@ -199,7 +199,10 @@ TEST_F(FaultTest, AFileThatCannotBeWrittenIsRefusedForItsRealReason) {
     ::chmod(path.c_str(), 0644);  // its owner may not read a 0000 file either
     EXPECT_EQ(readFile(path), original) << c.name;
   }
-  // A read-only mount, made in a namespace of our own so that no privilege is needed.
+  // A read-only mount, made in a namespace of our own so that no privilege is needed, where the
+  // system lets anyone make one.
+  const ToolRun probe = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/true"});
+  if (probe.status != 0) GTEST_SKIP() << "cannot make a mount namespace here: " << probe.err;
   const std::string mounted = file("mounted.avi", original);
   const ToolRun onMount = runCommand({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c",
                                       "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 99; exec \"$@\"",
@@ -314,6 +317,11 @@ public:
       }
     });
   }
+  // Returns once a record beyond the first `count` went out.
+  void waitBeyond(int count) const {
+    while (m_records <= count && !m_done) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  int records() const { return m_records; }
   // Stops and says how many records went out.
   int stop() {
     m_done = true;
@@ -339,10 +347,15 @@ TEST_F(FaultTest, SetNeverOverwritesWhatAnotherProgramAppends) {
   for (int round = 0; round < 20; ++round) {
     writeFile(path, data);
     Recorder recorder(path);
-    int tags = 0;
+    int tags = 0, seen = 0;
     for (int attempt = 0; attempt < 5; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // A record begun after the last set returned, so that the file never ends in its trailer
+      // (which a set would rewrite in place) even when a loaded machine holds the recorder back.
+      // The count may lag one record behind the file, hence one more.
+      recorder.waitBeyond(seen + 1);
       const ToolRun result = run({"set", "--movie", "Live " + std::to_string(attempt), path});
+      seen = recorder.records();
       // The growth shows while the tag is read, or between the read and the write.
       const std::string changed = "velmora-tag: " + path + ": changed while being ";
       if (result.status == 0)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that a desktop finds everything it needs:
 # both programs, the desktop entry, the metainfo, the icon in every size, the man pages and the
-# shell completion; and that the metainfo names the entry and a screenshot the sources hold.
+# shell completion, and nothing that only a Debian package may carry; and that the metainfo names
+# the entry, and a screenshot the sources hold where it names one.
 set -euo pipefail
 source_dir=$1 build_dir=$2
 prefix=$(mktemp -d)
@@ -27,6 +28,10 @@ status=0
 for path in "${expected[@]}"; do
   [[ -e $prefix/$path ]] || { echo "missing after install: $path"; status=1; }
 done
+# Debian's changelog and copyright formats belong in the .deb alone.
+for doc in "$prefix"/share/doc/*/changelog.gz "$prefix"/share/doc/*/copyright; do
+  [[ -e $doc ]] && { echo "a plain install holds a Debian package's file: ${doc#"$prefix"/}"; status=1; }
+done
 for program in velmora velmora-tag; do
   [[ -x $prefix/bin/$program ]] || { echo "not executable: bin/$program"; status=1; }
 done
@@ -45,7 +50,10 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   { echo "the metainfo does not launch $id.desktop"; status=1; }
 [[ $(basename "$entry") == "$id.desktop" ]] || { echo "the entry is not named after the id $id"; status=1; }
-# The screenshot's address is a file of the published sources: it must be there.
-shot=$(sed -n 's:.*<image>.*/main/\(.*\)</image>.*:\1:p' "$metainfo")
-[[ -n $shot && -f $source_dir/$shot ]] || { echo "the metainfo's screenshot ${shot:-(none)} is not in the sources"; status=1; }
+# A screenshot's address is a file of the sources as the home page serves them: it must be there.
+shot=$(sed -n 's:.*<image>.*/\(screenshots/[^/]*\)</image>.*:\1:p' "$metainfo")
+if grep -q '<image>' "$metainfo" && [[ ! -f $source_dir/res/${shot:-none} ]]; then
+  echo "the metainfo's screenshot ${shot:-(none)} is not in the sources"
+  status=1
+fi
 exit "$status"

@@ -24,8 +24,10 @@ from x11session import Display, Session, scratchHome, verdict, waitFor
 
 CAPTIONED = [("text", "Movie"), ("text", "Author"), ("text", "Year"), ("combo box", "Genre"),
              ("combo box", "Rating"), ("text", "Comment"), ("tree", "Files")]
-MAIN_WINDOW = [("frame", "Velmora"), *CAPTIONED, ("push button", "Save Tag"), ("push button", "Load Tag"),
-               ("push button", "Clear Fields"), ("push button", "About"), ("check box", "Have Tag")]
+MAIN_WINDOW = [("frame", "Velmora"), *CAPTIONED, ("button", "Save Tag"), ("button", "Load Tag"),
+               ("button", "Clear Fields"), ("button", "About"), ("check box", "Have Tag")]
+# What older AT-SPI releases named a role that newer ones (Debian 13's) name as above.
+OLD_ROLE_NAMES = {"push button": "button"}
 LIST_VALUES = {"Genre": "Action", "Rating": "Unrated"}
 
 
@@ -33,7 +35,7 @@ class Node:
     """What one accessible says, read once: the bus object may go while we look."""
 
     def __init__(self, pyatspi, accessible):
-        self.role = accessible.getRoleName()
+        self.role = OLD_ROLE_NAMES.get(accessible.getRoleName(), accessible.getRoleName())
         self.name = accessible.name
         self.focused = accessible.getState().contains(pyatspi.STATE_FOCUSED)
         self.relations = {}

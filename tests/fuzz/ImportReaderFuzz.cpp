@@ -4,6 +4,7 @@
 #include "ImportReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 using velmora::fuzz::holdsNoControls;

@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "TerminalText.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -1,8 +1,9 @@
 # Configures the fixture with one added link and checks the outcome:
 # cmake -DFROM=.. -DTO=.. -DPRIVATE=ON|OFF -DEXPECT=accepted|refused -P RunFixture.cmake
+# It is configured with the build's own generator: a system may have no other (no make).
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${FIXTURE} -B ${BINARY} -DLAYERS=${LAYERS} -DFROM=${FROM} -DTO=${TO}
-          -DPRIVATE=${PRIVATE}
+  COMMAND ${CMAKE_COMMAND} -S ${FIXTURE} -B ${BINARY} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
+          -DLAYERS=${LAYERS} -DFROM=${FROM} -DTO=${TO} -DPRIVATE=${PRIVATE}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(REMOVE_RECURSE ${BINARY})
 string(REGEX REPLACE "[ \n]+" " " output "${output}")

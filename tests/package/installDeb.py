@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Installs the two Debian packages as their users would, uses them, removes them.
 
-Usage: installDeb.py VELMORA_TAG_DEB VELMORA_DEB VERSION SCREENSHOT_DIR
+Usage: installDeb.py --system-wide|--scratch-root VELMORA_TAG_DEB VELMORA_DEB VERSION SCREENSHOT_DIR
 
 lintian must report no errors, and velmora-tag must need nothing beyond the C and C++ runtimes.
-As root (CI): apt-get installs velmora-tag alone, then velmora beside it, and purges both at the
-end. Otherwise the packages are unpacked into a scratch root instead (dpkg-deb -x) and their
-programs run from there. Checks the version, the companion on its own, the menu entry, the icons
+--system-wide (as root, or through sudo; ./test chooses): apt-get installs velmora-tag alone,
+then velmora beside it, and purges both at the end. --scratch-root: the packages are unpacked
+into a scratch root instead (dpkg-deb -x) and their programs run from there. Checks the version, the companion on its own, the menu entry, the icons
 and the man pages where the desktop and man look for them, that a video player stays the
 default, starts the installed editor on a private X server with a file to open (velmora FILE)
 and a launch id as a launcher gives it, edits and saves that file's tag with keys, and after the
@@ -56,9 +56,9 @@ def dependencies(deb):
 class Installed:
     """The packages installed system-wide (as root, or through sudo) or unpacked into a scratch root."""
 
-    def __init__(self, debs):
+    def __init__(self, debs, systemWide):
         self.names = []
-        self.asRoot = os.geteuid() == 0 or shutil.which("sudo") is not None
+        self.asRoot = systemWide
         self.root = "/" if self.asRoot else tempfile.mkdtemp(prefix="velmora-deb-root-")
         for deb in debs:
             name = field(deb, "Package")
@@ -90,6 +90,9 @@ def checkControl(tagDeb, editorDeb, version, problems):
     extra = [need for need in dependencies(tagDeb) if need.split()[0] not in RUNTIMES]
     if extra:
         problems.append("velmora-tag needs more than the C and C++ runtimes: " + ", ".join(extra))
+    for deb in tagDeb, editorDeb:
+        if field(deb, "Homepage"):
+            problems.append("%s names a home page it was not given: %s" % (deb, field(deb, "Homepage")))
     if "velmora-tag (= %s)" % version not in dependencies(editorDeb):
         problems.append("velmora does not depend on velmora-tag %s: %s" % (version, field(editorDeb, "Depends")))
 
@@ -196,13 +199,15 @@ def lint(debs, problems):
 
 
 def main():
-    tagDeb, editorDeb, version, shots = sys.argv[1:5]
+    where, tagDeb, editorDeb, version, shots = sys.argv[1:6]
+    if where not in ("--system-wide", "--scratch-root"):
+        raise SystemExit(__doc__)
     os.makedirs(shots, exist_ok=True)
     problems = []
     lint([tagDeb, editorDeb], problems)
     checkControl(tagDeb, editorDeb, version, problems)
     files = packageFiles(tagDeb) + packageFiles(editorDeb)
-    installed = Installed([tagDeb, editorDeb])
+    installed = Installed([tagDeb, editorDeb], where == "--system-wide")
     try:
         installed.install(tagDeb)
         checkCompanion(installed, version, problems)

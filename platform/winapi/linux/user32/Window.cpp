@@ -67,11 +67,16 @@ Window* Window::fromWidget(const QWidget* widget) {
 }
 
 // Qt activates windows when the platform says so, later; the Windows services do it at once.
+// activateWindow() is the platform's request, and Qt 6.5 deprecated setActiveWindow() in its
+// favour without any other call that takes effect at once: so both, the second kept quiet.
 void Window::activate() const {
   QWidget* window = m_widget ? m_widget->window() : nullptr;
   if (!window || !window->isVisible()) return;
   window->activateWindow();
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
   QApplication::setActiveWindow(window);
+  QT_WARNING_POP
 }
 
 LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
