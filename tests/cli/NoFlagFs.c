@@ -1,0 +1,155 @@
+// A FUSE file system over a backing folder that refuses the no-replace rename with EINVAL, as
+// network and FAT file systems do. Usage: no_flag_fs BACKING MOUNTPOINT [no-link] [failing-rename]
+//   no-link         links fail with EPERM, as on FAT
+//   failing-rename  a rename without flags fails with EIO after it did nothing
+// It goes to the background once mounted; fusermount3 -u ends it.
+#define _GNU_SOURCE
+#define FUSE_USE_VERSION 31
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <fuse.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+static int g_root = -1;
+static int g_noLink = 0;
+static int g_failingRename = 0;
+
+// FUSE paths start with '/'; the backing folder's names do not.
+static const char* inRoot(const char* path) { return path[1] ? path + 1 : "."; }
+
+static int result(int status) { return status < 0 ? -errno : 0; }
+
+static int fsGetattr(const char* path, struct stat* status, struct fuse_file_info* file) {
+  if (file) return result(fstat((int)file->fh, status));
+  return result(fstatat(g_root, inRoot(path), status, AT_SYMLINK_NOFOLLOW));
+}
+
+static int fsReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info* file,
+                     enum fuse_readdir_flags flags) {
+  (void)offset, (void)file, (void)flags;
+  const int descriptor = openat(g_root, inRoot(path), O_RDONLY | O_DIRECTORY);
+  DIR* folder = descriptor < 0 ? NULL : fdopendir(descriptor);
+  if (!folder) return -errno;
+  for (struct dirent* entry = readdir(folder); entry; entry = readdir(folder)) fill(buffer, entry->d_name, NULL, 0, 0);
+  closedir(folder);
+  return 0;
+}
+
+static int fsOpen(const char* path, struct fuse_file_info* file) {
+  const int descriptor = openat(g_root, inRoot(path), file->flags & ~O_NOFOLLOW);
+  if (descriptor < 0) return -errno;
+  file->fh = (uint64_t)descriptor;
+  return 0;
+}
+
+static int fsCreate(const char* path, mode_t mode, struct fuse_file_info* file) {
+  const int descriptor = openat(g_root, inRoot(path), (file->flags & ~O_NOFOLLOW) | O_CREAT, mode);
+  if (descriptor < 0) return -errno;
+  file->fh = (uint64_t)descriptor;
+  return 0;
+}
+
+static int fsRead(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* file) {
+  (void)path;
+  const ssize_t done = pread((int)file->fh, buffer, size, offset);
+  return done < 0 ? -errno : (int)done;
+}
+
+static int fsWrite(const char* path, const char* buffer, size_t size, off_t offset, struct fuse_file_info* file) {
+  (void)path;
+  const ssize_t done = pwrite((int)file->fh, buffer, size, offset);
+  return done < 0 ? -errno : (int)done;
+}
+
+static int fsRelease(const char* path, struct fuse_file_info* file) {
+  (void)path;
+  return result(close((int)file->fh));
+}
+
+static int fsFsync(const char* path, int dataOnly, struct fuse_file_info* file) {
+  (void)path;
+  return result(dataOnly ? fdatasync((int)file->fh) : fsync((int)file->fh));
+}
+
+static int fsTruncate(const char* path, off_t size, struct fuse_file_info* file) {
+  if (file) return result(ftruncate((int)file->fh, size));
+  const int descriptor = openat(g_root, inRoot(path), O_WRONLY);
+  if (descriptor < 0) return -errno;
+  const int status = result(ftruncate(descriptor, size));
+  close(descriptor);
+  return status;
+}
+
+static int fsUnlink(const char* path) { return result(unlinkat(g_root, inRoot(path), 0)); }
+static int fsMkdir(const char* path, mode_t mode) { return result(mkdirat(g_root, inRoot(path), mode)); }
+static int fsRmdir(const char* path) { return result(unlinkat(g_root, inRoot(path), AT_REMOVEDIR)); }
+
+static int fsRename(const char* from, const char* to, unsigned int flags) {
+  if (flags) return -EINVAL;
+  if (g_failingRename) return -EIO;
+  return result(renameat(g_root, inRoot(from), g_root, inRoot(to)));
+}
+
+static int fsLink(const char* from, const char* to) {
+  if (g_noLink) return -EPERM;
+  return result(linkat(g_root, inRoot(from), g_root, inRoot(to), 0));
+}
+
+static int fsChmod(const char* path, mode_t mode, struct fuse_file_info* file) {
+  if (file) return result(fchmod((int)file->fh, mode));
+  return result(fchmodat(g_root, inRoot(path), mode, 0));
+}
+
+static int fsUtimens(const char* path, const struct timespec times[2], struct fuse_file_info* file) {
+  if (file) return result(futimens((int)file->fh, times));
+  return result(utimensat(g_root, inRoot(path), times, AT_SYMLINK_NOFOLLOW));
+}
+
+static int fsStatfs(const char* path, struct statvfs* status) {
+  (void)path;
+  return result(fstatvfs(g_root, status));
+}
+
+static const struct fuse_operations kOperations = {
+    .getattr = fsGetattr,
+    .mkdir = fsMkdir,
+    .unlink = fsUnlink,
+    .rmdir = fsRmdir,
+    .rename = fsRename,
+    .link = fsLink,
+    .chmod = fsChmod,
+    .truncate = fsTruncate,
+    .open = fsOpen,
+    .read = fsRead,
+    .write = fsWrite,
+    .statfs = fsStatfs,
+    .release = fsRelease,
+    .fsync = fsFsync,
+    .readdir = fsReaddir,
+    .create = fsCreate,
+    .utimens = fsUtimens,
+};
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s BACKING MOUNTPOINT [no-link] [failing-rename]\n", argv[0]);
+    return 2;
+  }
+  g_root = open(argv[1], O_RDONLY | O_DIRECTORY);
+  if (g_root < 0) {
+    perror(argv[1]);
+    return 1;
+  }
+  for (int i = 3; i < argc; ++i) {
+    g_noLink |= strcmp(argv[i], "no-link") == 0;
+    g_failingRename |= strcmp(argv[i], "failing-rename") == 0;
+  }
+  char* fuseArguments[] = {argv[0], argv[2], "-o", "fsname=no_flag_fs", NULL};
+  return fuse_main(4, fuseArguments, &kOperations, NULL);
+}
