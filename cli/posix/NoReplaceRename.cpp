@@ -164,7 +164,7 @@ int moveBack(int folder, const std::string& step, const char* from, const Node& 
 }
 
 // Where both spellings are one node, the kernel takes the rename for no change, so the file goes
-// through a free name; should `to` still resolve once the file left it, another file has it.
+// through a free name; should `to` name another file once this one left it, it is taken.
 int renameThroughStep(int folder, const char* from, const char* to, const Node& source) {
   constexpr int kTries = 16;
   const std::string stepStart = std::string(folderPart(to)) + ".velmora-rename-" + std::to_string(::getpid()) + "-";
@@ -174,7 +174,7 @@ int renameThroughStep(int folder, const char* from, const char* to, const Node& 
     if (error == EEXIST) continue;
     if (error) return error;
     Node other;
-    if (nodeAt(folder, to, other) == 0) return moveBack(folder, step, from, source, EEXIST);
+    if (nodeAt(folder, to, other) == 0 && other != source) return moveBack(folder, step, from, source, EEXIST);
     if (const int late = renameOnce(folder, step.c_str(), to, source)) return moveBack(folder, step, from, source, late);
     return 0;
   }

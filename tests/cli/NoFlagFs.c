@@ -1,7 +1,9 @@
 // A FUSE file system over a backing folder that refuses the no-replace rename with EINVAL, as
-// network and FAT file systems do. Usage: no_flag_fs BACKING MOUNTPOINT [no-link] [failing-rename]
+// network and FAT file systems do. Usage: no_flag_fs BACKING MOUNTPOINT [OPTION]...
 //   no-link         links fail with EPERM, as on FAT
 //   failing-rename  a rename without flags fails with EIO after it did nothing
+//   ignoring-case   a name finds an entry in any case (ASCII), whose node it reports, as the
+//                   kernel's FAT, exFAT and casefold folders do
 // It goes to the background once mounted; fusermount3 -u ends it.
 #define _GNU_SOURCE
 #define FUSE_USE_VERSION 31
@@ -9,9 +11,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -19,9 +23,37 @@
 static int g_root = -1;
 static int g_noLink = 0;
 static int g_failingRename = 0;
+static int g_ignoringCase = 0;
 
-// FUSE paths start with '/'; the backing folder's names do not.
-static const char* inRoot(const char* path) { return path[1] ? path + 1 : "."; }
+// The backing folder's spelling of each name in `path` that an entry has in another case.
+static void storedSpelling(char* path) {
+  for (char* name = path; *name;) {
+    char* end = strchr(name, '/');
+    if (end) *end = '\0';
+    const char saved = *name;
+    *name = '\0';
+    const int descriptor = openat(g_root, name == path ? "." : path, O_RDONLY | O_DIRECTORY);
+    *name = saved;
+    DIR* folder = descriptor < 0 ? NULL : fdopendir(descriptor);
+    for (struct dirent* entry = folder ? readdir(folder) : NULL; entry; entry = readdir(folder))
+      if (strcasecmp(entry->d_name, name) == 0 && strlen(entry->d_name) == strlen(name)) memcpy(name, entry->d_name, strlen(name));
+    if (folder) closedir(folder);
+    if (!end) return;
+    *end = '/';
+    name = end + 1;
+  }
+}
+
+// FUSE paths start with '/'; the backing folder's names do not. Each call has a buffer of its own.
+static const char* inRoot(const char* path) {
+  static __thread char buffers[2][PATH_MAX];
+  static __thread int next = 0;
+  if (!path[1]) return ".";
+  char* buffer = buffers[next++ % 2];
+  snprintf(buffer, PATH_MAX, "%s", path + 1);
+  if (g_ignoringCase) storedSpelling(buffer);
+  return buffer;
+}
 
 static int result(int status) { return status < 0 ? -errno : 0; }
 
@@ -93,7 +125,9 @@ static int fsRmdir(const char* path) { return result(unlinkat(g_root, inRoot(pat
 static int fsRename(const char* from, const char* to, unsigned int flags) {
   if (flags) return -EINVAL;
   if (g_failingRename) return -EIO;
-  return result(renameat(g_root, inRoot(from), g_root, inRoot(to)));
+  const char* stored = inRoot(from);
+  // Another case of the entry's own name renames it to that spelling.
+  return result(renameat(g_root, stored, g_root, strcasecmp(stored, to + 1) == 0 ? to + 1 : inRoot(to)));
 }
 
 static int fsLink(const char* from, const char* to) {
@@ -116,7 +150,19 @@ static int fsStatfs(const char* path, struct statvfs* status) {
   return result(fstatvfs(g_root, status));
 }
 
+// Ignoring case, each spelling reports the entry's own node, and nothing is cached that would
+// outlive a rename, as in the kernel's own case-insensitive folders.
+static void* fsInit(struct fuse_conn_info* connection, struct fuse_config* config) {
+  (void)connection;
+  if (g_ignoringCase) {
+    config->use_ino = 1;
+    config->entry_timeout = config->negative_timeout = config->attr_timeout = 0;
+  }
+  return NULL;
+}
+
 static const struct fuse_operations kOperations = {
+    .init = fsInit,
     .getattr = fsGetattr,
     .mkdir = fsMkdir,
     .unlink = fsUnlink,
@@ -149,6 +195,7 @@ int main(int argc, char* argv[]) {
   for (int i = 3; i < argc; ++i) {
     g_noLink |= strcmp(argv[i], "no-link") == 0;
     g_failingRename |= strcmp(argv[i], "failing-rename") == 0;
+    g_ignoringCase |= strcmp(argv[i], "ignoring-case") == 0;
   }
   char* fuseArguments[] = {argv[0], argv[2], "-o", "fsname=no_flag_fs", NULL};
   return fuse_main(4, fuseArguments, &kOperations, NULL);

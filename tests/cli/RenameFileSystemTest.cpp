@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -22,13 +23,6 @@ using namespace velmora::test;
 namespace {
 
 using RenameFileSystemTest = ToolFixture;
-
-std::map<std::string, std::string> folderContents(const std::string& folder) {
-  std::map<std::string, std::string> bytes;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    bytes[entry.path().filename().string()] = readFile(entry.path().string());
-  return bytes;
-}
 
 // The names alone, for a message that stays readable.
 std::string names(const std::map<std::string, std::string>& contents) {
@@ -79,11 +73,13 @@ private:
   std::string m_why;
 };
 
+// The mount command for a mount point, given a scratch path for its image or backing folder.
+using MountCommand = std::function<std::vector<std::string>(const std::string& scratch, const std::string& mountpoint)>;
+
 struct FileSystem {
   const char* name;
   bool ignoresCase;
-  // The mount command for a mount point, given a scratch path for its image or backing folder.
-  std::vector<std::string> (*command)(const std::string& scratch, const std::string& mountpoint);
+  MountCommand command;
 };
 
 // An image file of the given file system, made by `maker`.
@@ -109,32 +105,19 @@ std::vector<std::string> exfat(const std::string& scratch, const std::string& mo
           "sh", installed("losetup"), mounter, scratch, mountpoint};
 }
 
+// The test's own file system over a backing folder, with the given options (NoFlagFs.c).
+MountCommand noFlag(const std::vector<std::string>& options) {
+  return [options](const std::string& scratch, const std::string& mountpoint) {
 #ifdef NO_FLAG_FS
-std::vector<std::string> backingFolder(const std::string& scratch, const std::string& mountpoint,
-                                       const std::vector<std::string>& options) {
-  makeFolder(scratch);
-  std::vector<std::string> command = {NO_FLAG_FS, scratch, mountpoint};
-  command.insert(command.end(), options.begin(), options.end());
-  return command;
-}
-#endif
-
-std::vector<std::string> noFlag([[maybe_unused]] const std::string& scratch,
-                                [[maybe_unused]] const std::string& mountpoint) {
-#ifdef NO_FLAG_FS
-  return backingFolder(scratch, mountpoint, {});
+    makeFolder(scratch);
+    std::vector<std::string> command = {NO_FLAG_FS, scratch, mountpoint};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
 #else
-  return {"no_flag_fs (libfuse3-dev was missing at configure time)"};
+    static_cast<void>(scratch), static_cast<void>(mountpoint);
+    return std::vector<std::string>{"no_flag_fs (libfuse3-dev was missing at configure time)"};
 #endif
-}
-
-std::vector<std::string> noFlagNoLink([[maybe_unused]] const std::string& scratch,
-                                      [[maybe_unused]] const std::string& mountpoint) {
-#ifdef NO_FLAG_FS
-  return backingFolder(scratch, mountpoint, {"no-link"});
-#else
-  return {"no_flag_fs (libfuse3-dev was missing at configure time)"};
-#endif
+  };
 }
 
 std::string tagged(const std::string& movie, std::size_t size) {
@@ -147,8 +130,11 @@ TEST_F(RenameFileSystemTest, RenamesWithoutTheFlagAndNeverReplacesAFile) {
   const FileSystem systems[] = {
       {"fat", true, fusefat},
       {"exfat", true, exfat},
-      {"no-flag", false, noFlag},
-      {"no-flag-no-link", false, noFlagNoLink},
+      {"no-flag", false, noFlag({})},
+      {"no-flag-no-link", false, noFlag({"no-link"})},
+      // A case-insensitive folder of the kernel's: both spellings one node.
+      {"no-flag-ignoring-case", true, noFlag({"ignoring-case"})},
+      {"no-flag-no-link-ignoring-case", true, noFlag({"no-link", "ignoring-case"})},
   };
   int mounted = 0;
   for (const FileSystem& system : systems) {
@@ -202,7 +188,7 @@ TEST_F(RenameFileSystemTest, RenamesWithoutTheFlagAndNeverReplacesAFile) {
 // Where the rename over the claimed name fails, the file keeps its name and the claim goes.
 TEST_F(RenameFileSystemTest, ARenameThatFailsLeavesTheFileAndNoClaimBehind) {
   const std::string mountpoint = m_dir.path("mnt");
-  const FuseMount mount(mountpoint, backingFolder(m_dir.path("back"), mountpoint, {"no-link", "failing-rename"}),
+  const FuseMount mount(mountpoint, noFlag({"no-link", "failing-rename"})(m_dir.path("back"), mountpoint),
                         m_dir.path("mount.log"));
   if (!mount.why().empty()) GTEST_SKIP() << mount.why();
   const std::string from = mountpoint + "/a.avi", bytes = tagged("B", 300);
