@@ -4,6 +4,8 @@
 //   failing-rename  a rename without flags fails with EIO after it did nothing
 //   ignoring-case   a name finds an entry in any case (ASCII), whose node it reports, as the
 //                   kernel's FAT, exFAT and casefold folders do
+//   taken=NAME      once a file made under NAME is first closed, another program's file takes
+//                   the name, as another client of a network share could
 // It goes to the background once mounted; fusermount3 -u ends it.
 #define _GNU_SOURCE
 #define FUSE_USE_VERSION 31
@@ -24,6 +26,8 @@ static int g_root = -1;
 static int g_noLink = 0;
 static int g_failingRename = 0;
 static int g_ignoringCase = 0;
+static const char* g_takenName = NULL;
+static int g_taken = 0;
 
 // The backing folder's spelling of each name in `path` that an entry has in another case.
 static void storedSpelling(char* path) {
@@ -80,10 +84,21 @@ static int fsOpen(const char* path, struct fuse_file_info* file) {
   return 0;
 }
 
+// Another program's file, renamed over `name` behind the caller's back.
+static void takeName(const char* name) {
+  static const char kOther[] = "someone else's";
+  const int descriptor = openat(g_root, ".other", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (descriptor < 0) return;
+  const ssize_t written = write(descriptor, kOther, sizeof kOther - 1);
+  close(descriptor);
+  if (written == (ssize_t)(sizeof kOther - 1)) renameat(g_root, ".other", g_root, name);
+}
+
 static int fsCreate(const char* path, mode_t mode, struct fuse_file_info* file) {
   const int descriptor = openat(g_root, inRoot(path), (file->flags & ~O_NOFOLLOW) | O_CREAT, mode);
   if (descriptor < 0) return -errno;
   file->fh = (uint64_t)descriptor;
+  g_taken |= g_takenName && strcmp(path + 1, g_takenName) == 0;
   return 0;
 }
 
@@ -102,6 +117,16 @@ static int fsWrite(const char* path, const char* buffer, size_t size, off_t offs
 static int fsRelease(const char* path, struct fuse_file_info* file) {
   (void)path;
   return result(close((int)file->fh));
+}
+
+// The kernel waits for a flush at close, and only for that.
+static int fsFlush(const char* path, struct fuse_file_info* file) {
+  (void)file;
+  if (g_taken == 1 && strcmp(path + 1, g_takenName) == 0) {
+    g_taken = 2;
+    takeName(inRoot(path));
+  }
+  return 0;
 }
 
 static int fsFsync(const char* path, int dataOnly, struct fuse_file_info* file) {
@@ -150,11 +175,11 @@ static int fsStatfs(const char* path, struct statvfs* status) {
   return result(fstatvfs(g_root, status));
 }
 
-// Ignoring case, each spelling reports the entry's own node, and nothing is cached that would
-// outlive a rename, as in the kernel's own case-insensitive folders.
+// Each spelling reports the entry's own node, and nothing is cached that would outlive a rename,
+// as in the kernel's own case-insensitive folders and on a share that others change.
 static void* fsInit(struct fuse_conn_info* connection, struct fuse_config* config) {
   (void)connection;
-  if (g_ignoringCase) {
+  if (g_ignoringCase || g_takenName) {
     config->use_ino = 1;
     config->entry_timeout = config->negative_timeout = config->attr_timeout = 0;
   }
@@ -175,6 +200,7 @@ static const struct fuse_operations kOperations = {
     .read = fsRead,
     .write = fsWrite,
     .statfs = fsStatfs,
+    .flush = fsFlush,
     .release = fsRelease,
     .fsync = fsFsync,
     .readdir = fsReaddir,
@@ -196,6 +222,7 @@ int main(int argc, char* argv[]) {
     g_noLink |= strcmp(argv[i], "no-link") == 0;
     g_failingRename |= strcmp(argv[i], "failing-rename") == 0;
     g_ignoringCase |= strcmp(argv[i], "ignoring-case") == 0;
+    if (strncmp(argv[i], "taken=", 6) == 0) g_takenName = argv[i] + 6;
   }
   char* fuseArguments[] = {argv[0], argv[2], "-o", "fsname=no_flag_fs", NULL};
   return fuse_main(4, fuseArguments, &kOperations, NULL);

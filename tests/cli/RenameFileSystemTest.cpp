@@ -185,19 +185,36 @@ TEST_F(RenameFileSystemTest, RenamesWithoutTheFlagAndNeverReplacesAFile) {
 }
 
 #ifdef NO_FLAG_FS
-// Where the rename over the claimed name fails, the file keeps its name and the claim goes.
-TEST_F(RenameFileSystemTest, ARenameThatFailsLeavesTheFileAndNoClaimBehind) {
-  const std::string mountpoint = m_dir.path("mnt");
-  const FuseMount mount(mountpoint, noFlag({"no-link", "failing-rename"})(m_dir.path("back"), mountpoint),
-                        m_dir.path("mount.log"));
-  if (!mount.why().empty()) GTEST_SKIP() << mount.why();
-  const std::string from = mountpoint + "/a.avi", bytes = tagged("B", 300);
-  writeFile(from, bytes);
-  const ToolRun result = run({"rename", "{movie}", from});
-  EXPECT_EQ(result.err, "velmora-tag: " + from + ": cannot rename to " + mountpoint + "/B.avi: Input/output error\n");
-  EXPECT_EQ(result.status, 1);
-  const auto contents = folderContents(mountpoint);
-  EXPECT_TRUE(contents == (std::map<std::string, std::string>{{"a.avi", bytes}})) << names(contents);
+// Where the rename over the claimed name fails, the file keeps its name and the claim goes; where
+// another program's file takes the claimed name first, that file stays.
+TEST_F(RenameFileSystemTest, AClaimThatFailsLeavesEveryFileAsItWas) {
+  const std::string other = "someone else's";
+  const struct {
+    const char* option;
+    std::string error;
+    std::map<std::string, std::string> after;  // beside a.avi
+  } cases[] = {
+      {"failing-rename", "cannot rename to B.avi: Input/output error", {}},
+      {"taken=B.avi", "B.avi exists; not renamed", {{"B.avi", other}}},
+  };
+  for (const auto& c : cases) {
+    const std::string place = std::string(c.option).substr(0, std::string(c.option).find('='));
+    const std::string mountpoint = m_dir.path(place + "-mnt");
+    const FuseMount mount(mountpoint, noFlag({"no-link", c.option})(m_dir.path(place), mountpoint),
+                          m_dir.path(place + ".log"));
+    if (!mount.why().empty()) GTEST_SKIP() << mount.why();
+    const std::string from = mountpoint + "/a.avi", bytes = tagged("B", 300);
+    writeFile(from, bytes);
+    const ToolRun result = run({"rename", "{movie}", from});
+    std::string error = c.error;
+    error.insert(error.find("B.avi"), mountpoint + "/");
+    EXPECT_EQ(result.err, "velmora-tag: " + from + ": " + error + "\n") << c.option;
+    EXPECT_EQ(result.status, 1) << c.option;
+    auto after = c.after;
+    after["a.avi"] = bytes;
+    const auto contents = folderContents(mountpoint);
+    EXPECT_TRUE(contents == after) << c.option << " holds " << names(contents);
+  }
 }
 #endif
 
