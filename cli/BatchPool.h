@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace velmora {
 // to its maximum, while the work waits on its storage (a network share) rather than on the
 // processors.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
+// A system that refuses a thread (a process limit, no room for another stack) leaves the pool
+// with the threads it has; with none, the caller works alone.
 template <class Batch>
 class BatchPool {
 public:
@@ -36,20 +39,24 @@ public:
       : m_work(std::move(work)), m_done(std::move(done)), m_cores(std::max(1u, std::min(cores, maxThreads))),
         m_maxThreads(std::max(1u, maxThreads)), m_mostFiles(std::max(mostFiles, kFewestFiles)),
         m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
+    m_threads.reserve(m_maxThreads);  // so that only the system can refuse a thread
     std::lock_guard lock(m_mutex);
-    while (m_threads.size() < std::clamp(startThreads, 1u, m_cores)) startThread();
+    while (m_threads.size() < std::clamp(startThreads, 1u, m_cores) && startThread()) {
+    }
   }
   ~BatchPool() { finish(); }
 
   // The pool for the threads asked (0: chosen as the run goes), within `fitting` (what the free
-  // descriptors allow); none when one thread is all there may be.
+  // descriptors allow); none when one thread is all there may be, or the system gave none.
   static std::unique_ptr<BatchPool> chosen(unsigned asked, std::size_t fitting, std::size_t mostFiles, Work work,
                                            Done done) {
     const auto most = static_cast<unsigned>(std::min<std::size_t>(asked ? asked : kMostThreads, fitting));
     if (most < 2) return nullptr;
     const unsigned cores = asked ? most : UsableCores::count();
-    return std::make_unique<BatchPool>(asked ? most : (cores + 1) / 2, cores, most, mostFiles, std::move(work),
-                                       std::move(done));
+    auto pool = std::make_unique<BatchPool>(asked ? most : (cores + 1) / 2, cores, most, mostFiles, std::move(work),
+                                            std::move(done));
+    if (pool->m_threads.empty()) return nullptr;
+    return pool;
   }
   BatchPool(const BatchPool&) = delete;
   BatchPool& operator=(const BatchPool&) = delete;
@@ -169,10 +176,21 @@ private:
     m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
     if (m_closing) return;
     const auto wanted = static_cast<std::size_t>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
-    while (m_threads.size() < wanted) startThread();
+    while (m_threads.size() < wanted && startThread()) {
+    }
   }
 
-  void startThread() { m_threads.emplace_back([this] { serve(); }); }
+  // Once the system refused a thread, asking again per batch would only cost a failing call.
+  bool startThread() {
+    if (m_outOfThreads) return false;
+    try {
+      m_threads.emplace_back([this] { serve(); });
+      return true;
+    } catch (const std::system_error&) {
+      m_outOfThreads = true;
+      return false;
+    }
+  }
 
   Work m_work;
   Done m_done;
@@ -186,6 +204,7 @@ private:
   bool m_waitingForHead = false;
   bool m_countWaits = false;  // in submit, where a wait means the threads are behind
   bool m_behind = false;
+  bool m_outOfThreads = false;
   double m_waited = 0, m_spent = 0;  // over every batch so far, in seconds
   std::mutex m_mutex;
   std::condition_variable m_batchWaiting, m_headFinished;

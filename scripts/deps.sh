@@ -16,9 +16,11 @@ velmora_packages() {
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
   # The desktop's own tools: the validators, and GLib's and xdg-mime's choice of a default.
   local desktop=(desktop-file-utils appstream appstream-util libglib2.0-bin xdg-utils)
+  # File systems without the no-replace rename, through FUSE: FAT and exFAT images, and one of ours.
+  local fuse=(fuse3 libfuse3-dev fusefat dosfstools exfat-fuse exfatprogs)
   case "$1" in
     run) echo "${build[@]}" ;;
-    test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
+    test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" "${fuse[@]}" \
                fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;

@@ -1,5 +1,7 @@
 #include "FileRenamer.h"
 
+#include "NoReplaceRename.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,13 +12,13 @@
 namespace velmora {
 
 bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+  const int error = NoReplaceRename::rename(AT_FDCWD, from, to);
+  if (error) errno = error;
+  return error == 0;
 }
 
 bool FileRenamer::takenByAnother(const char* from, const char* to) {
-  struct stat source, target;
-  if (::lstat(to, &target) != 0) return false;
-  return ::lstat(from, &source) != 0 || source.st_dev != target.st_dev || source.st_ino != target.st_ino;
+  return NoReplaceRename::takenByAnother(AT_FDCWD, from, to);
 }
 
 int FileRenamer::folderWriteError(const char* path) {

@@ -572,14 +572,6 @@ TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
 
 namespace {
 
-// What a folder holds, by name; folders below it are not looked into.
-std::map<std::string, std::string> folderContents(const std::string& folder) {
-  std::map<std::string, std::string> bytes;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    bytes[entry.path().filename().string()] = readFile(entry.path().string());
-  return bytes;
-}
-
 #ifndef _WIN32
 // A folder that becomes a read-only file system once its files are written; only root may mount.
 class ReadOnlyMount {

@@ -40,10 +40,13 @@ void asNobody() {
 
 }  // namespace
 
-ToolRun ToolFixture::runAsOrdinaryUser(std::vector<std::string> args) {
-  if (::geteuid() != 0) return run(args);
+ToolRun ToolFixture::runAsOrdinaryUser(std::vector<std::string> args, const std::function<void()>& asThatUser) {
+  if (::geteuid() != 0) return run(args, asThatUser);
   args.insert(args.begin(), reachableBinary());
-  return runCommand(args, asNobody);
+  return runCommand(args, [&asThatUser] {
+    asNobody();
+    if (asThatUser) asThatUser();
+  });
 }
 
 std::string ToolFixture::reachableBinary() {

@@ -28,7 +28,8 @@ protected:
   // velmora-tag as an ordinary user, for whom permissions hold (they do not bind root). As root
   // that is uid 65534, which may not enter a private checkout: it runs a copy of the binary in
   // the scratch folder, opened to everyone. As anyone else it is the user running the tests.
-  ToolRun runAsOrdinaryUser(std::vector<std::string> args);
+  // `asThatUser` runs in the child once it is that user (a limit that counts the user's processes).
+  ToolRun runAsOrdinaryUser(std::vector<std::string> args, const std::function<void()>& asThatUser = {});
 #endif
 
   TempFolder m_dir;

@@ -101,6 +101,13 @@ void makeFolder(const std::string& path) {
   if (!fs::create_directory(path)) throw std::runtime_error("cannot create " + path);
 }
 
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : fs::directory_iterator(folder))
+    bytes[entry.path().filename().string()] = readFile(entry.path().string());
+  return bytes;
+}
+
 void makeReadOnly(const std::string& path) {
 #ifdef _WIN32
   if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) throw std::runtime_error("cannot protect " + path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace velmora::test {
@@ -55,6 +56,8 @@ std::string readFile(const std::string& path);
 std::int64_t fileSize(const std::string& path);
 bool exists(const std::string& path);  // true for a dangling link, too
 void makeFolder(const std::string& path);
+// What a folder holds, by name; folders below it are not looked into.
+std::map<std::string, std::string> folderContents(const std::string& folder);
 // No write bit for anyone on POSIX (a 0444 file), the read-only attribute on Windows.
 void makeReadOnly(const std::string& path);
 
