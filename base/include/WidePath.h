@@ -13,4 +13,9 @@ std::wstring widePath(const char* path);
 // A name the wide calls gave, back in the ANSI code page.
 std::string narrowName(const wchar_t* name);
 
+// Whether `handle`, opened with FILE_FLAG_OPEN_REPARSE_POINT, is the very file or folder `path`
+// names with no symbolic link or junction on the way: it is no reparse point itself, and its
+// final path is `path` made absolute. A short (8.3) spelling fails it too, on the safe side.
+bool isReachedWithoutLinks(void* handle, const char* path);
+
 }  // namespace velmora

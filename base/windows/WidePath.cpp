@@ -1,5 +1,6 @@
 #include "WidePath.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace velmora {
@@ -35,6 +36,52 @@ std::wstring widePath(const char* path) {
   if (full.size() < kLongestPlain) return wide;
   if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
   return LR"(\\?\)" + full;
+}
+
+namespace {
+
+// The drive or share form both kinds of path end up in: no long-path prefix, backslashes, no
+// separator last.
+std::wstring comparable(std::wstring path) {
+  if (path.starts_with(LR"(\\?\UNC\)")) path = LR"(\\)" + path.substr(8);
+  else if (path.starts_with(LR"(\\?\)")) path = path.substr(4);
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  while (path.size() > 3 && path.ends_with(L'\\')) path.pop_back();
+  return path;
+}
+
+// Found at run time: Windows XP, which the programs still start on, has no such call (and no
+// symbolic links to files; its junctions are then caught only by the attribute check).
+using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+
+FinalPathCall finalPathCall() {
+  static const auto call = reinterpret_cast<FinalPathCall>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+  return call;
+}
+
+std::wstring finalPath(FinalPathCall call, HANDLE handle) {
+  const DWORD size = call(handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (size == 0) return {};
+  std::wstring path(size, L'\0');
+  path.resize(call(handle, path.data(), size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS));
+  return path;
+}
+
+bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                        static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool isReachedWithoutLinks(void* handle, const char* path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  const FinalPathCall call = finalPathCall();
+  if (!call) return true;
+  const std::wstring opened = comparable(finalPath(call, handle));
+  return !opened.empty() && equalIgnoringCase(opened, comparable(fullPath(widePath(path))));
 }
 
 std::string narrowName(const wchar_t* name) {
