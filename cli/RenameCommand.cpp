@@ -133,8 +133,8 @@ void RenameCommand::takePlan(const RenameBatch::File& file) {
   m_reporter.fileDone();
 }
 
-// The folder is opened again as the plan opened it, the links refused the same way; a folder or a
-// file put in the place of the one the plan read is left alone.
+// The folder is opened as the plan opened it, the links refused the same way (or is still held
+// from the plan); a folder or a file put in the place of the one the plan read is left alone.
 void RenameCommand::renameFile(RenameBatch::File& file, OpenedFolder& folder) {
   file.reserved = FileRenamer::isReservedName(file.to.c_str());
   if (file.reserved) return;

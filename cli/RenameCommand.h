@@ -27,8 +27,8 @@ class TagReading;
 // The tags are read on a pool of threads, and so are the renames of a real run; a rename whose
 // names another one still out takes or frees waits for it, so the outcome is that of one thread.
 // Each file is read and renamed by its name in its folder, opened by the tool (OpenedFolder); the
-// rename opens the folder again and goes ahead only when the folder and the file are the ones
-// the plan read, and never moves a file out of its folder.
+// rename, in a folder opened the same way or still held from the plan, goes ahead only when the
+// folder and the file are the ones the plan read, and never moves a file out of its folder.
 class RenameCommand {
 public:
   // Tag text that is not UTF-8 is read in `codePage`. `links`: whether a file, or a folder of its
