@@ -50,8 +50,7 @@ std::wstring comparable(std::wstring path) {
   return path;
 }
 
-// Found at run time: Windows XP, which the programs still start on, has no such call (and no
-// symbolic links to files; its junctions are then caught only by the attribute check).
+// Found at run time: Windows XP, which the programs still start on, has no such call.
 using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 
 FinalPathCall finalPathCall() {
@@ -73,15 +72,29 @@ bool equalIgnoringCase(const std::wstring& a, const std::wstring& b) {
                         static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+std::wstring longForm(const std::wstring& path) {
+  return path.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + path.substr(2) : LR"(\\?\)" + path;
+}
+
+// Where the final path cannot be had (Windows XP; paths past MAX_PATH under Wine), each folder
+// of the path is looked at in turn instead: none may be a reparse point.
+bool noFolderIsALink(const std::wstring& path) {
+  for (std::size_t end = path.find(L'\\', 3); end != std::wstring::npos; end = path.find(L'\\', end + 1)) {
+    const DWORD attributes = GetFileAttributesW(longForm(path.substr(0, end)).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool isReachedWithoutLinks(void* handle, const char* path) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  const std::wstring named = comparable(fullPath(widePath(path)));
   const FinalPathCall call = finalPathCall();
-  if (!call) return true;
-  const std::wstring opened = comparable(finalPath(call, handle));
-  return !opened.empty() && equalIgnoringCase(opened, comparable(fullPath(widePath(path))));
+  const std::wstring opened = call ? comparable(finalPath(call, handle)) : std::wstring();
+  return opened.empty() ? noFolderIsALink(named) : equalIgnoringCase(opened, named);
 }
 
 std::string narrowName(const wchar_t* name) {

@@ -1,21 +1,22 @@
 // Writers over a folder another user controls: symbolic links planted where a writer meets them
 // (named, found by a walk whose records are imported) and a folder swapped for a link while the
-// writers run. Nothing outside the folder named may be written, renamed or moved into.
+// writers run. Nothing outside the folder named may be written, renamed or moved into. Under Wine
+// the links are the Unix links the Windows program meets as reparse points.
 #include "ToolFixture.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include "Nobody.h"
-
-#include <csignal>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include "Nobody.h"
+
+#include <csignal>
+#include <cstdio>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -24,6 +25,9 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+#endif
 
 using namespace velmora::test;
 
@@ -41,6 +45,34 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
   return files;
 }
 
+// A symbolic link, as a user plants one; false where the system makes none (Windows without the
+// right to make links or developer mode; Wine, whose Windows side cannot make them).
+bool plantLink(const std::string& target, const std::string& link, bool toFolder) {
+#ifndef _WIN32
+  (void)toFolder;
+  return ::symlink(target.c_str(), link.c_str()) == 0;
+#else
+  // Found at run time, as the programs are built for systems that had no links to files.
+  using CreateLink = BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+  const auto create = reinterpret_cast<CreateLink>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+  constexpr DWORD kToFolder = 0x1, kUnprivileged = 0x2;
+  const std::filesystem::path from(link), to(target);
+  const DWORD kind = toFolder ? kToFolder : 0;
+  if (!create || !(create(from.c_str(), to.c_str(), kind | kUnprivileged) || create(from.c_str(), to.c_str(), kind)))
+    return false;
+  // Wine says yes and makes nothing.
+  const DWORD attributes = GetFileAttributesW(from.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#endif
+}
+
+struct KernelWay {
+  const char* name;
+  void (*inChild)();
+};
+
+#ifndef _WIN32
 // The kernel as one without openat2, for the one-folder-at-a-time way: the call fails with ENOSYS.
 void withoutOpenat2() {
   const sock_filter filter[] = {
@@ -56,11 +88,10 @@ void withoutOpenat2() {
     ::_exit(99);
 }
 
-struct KernelWay {
-  const char* name;
-  void (*inChild)();
-};
 constexpr KernelWay kKernelWays[] = {{"openat2", nullptr}, {"without openat2", withoutOpenat2}};
+#else
+constexpr KernelWay kKernelWays[] = {{"Windows", nullptr}};
+#endif
 
 std::function<void()> childSetUp(const KernelWay& way) { return way.inChild ? std::function<void()>(way.inChild) : nullptr; }
 
@@ -70,27 +101,29 @@ std::function<void()> childSetUp(const KernelWay& way) { return way.inChild ? st
 class PlantedLinks {
 public:
   explicit PlantedLinks(const TempFolder& dir)
-      : m_user(dir.folder("user")), m_elsewhere(dir.folder("elsewhere")), a(dir.file("user/a.avi", movie("Mine"))) {
-    dir.folder("elsewhere/sub");
+      : m_user(dir.folder("user")),
+        m_elsewhere(dir.folder("elsewhere")),
+        m_sub(dir.folder("elsewhere/sub")),
+        m_dirlink(dir.path("user/dirlink")),
+        a(dir.file("user/a.avi", movie("Mine"))),
+        b(dir.path("user/b.avi")),
+        x(dir.path("user/dirlink/x.avi")) {
     dir.file("elsewhere/passwd", movie("Passwd"));
     dir.file("elsewhere/sub/x.avi", movie("Sub"));
-    std::filesystem::create_symlink(m_elsewhere + "/passwd", m_user + "/b.avi");
-    std::filesystem::create_symlink(m_elsewhere + "/sub", m_user + "/dirlink");
-    b = m_user + "/b.avi";
-    x = m_user + "/dirlink/x.avi";
+    planted = plantLink(dir.path("elsewhere/passwd"), b, false) && plantLink(m_sub, m_dirlink, true);
     m_before = snapshot(m_elsewhere);
-    m_beforeSub = snapshot(m_elsewhere + "/sub");
+    m_beforeSub = snapshot(m_sub);
   }
 
   static std::string movie(const std::string& title) { return movieData(300) + makeTrailer({title, "", "", "", "", 0}); }
   bool outsideUnchanged() const {
-    return snapshot(m_elsewhere) == m_before && snapshot(m_elsewhere + "/sub") == m_beforeSub;
+    return snapshot(m_elsewhere) == m_before && snapshot(m_sub) == m_beforeSub;
   }
   std::string refusals() const { return "velmora-tag: " + b + kLinkRefused + "velmora-tag: " + x + kLinkRefused; }
 
-  const std::string m_user, m_elsewhere;
-  const std::string a;
-  std::string b, x;
+  const std::string m_user, m_elsewhere, m_sub, m_dirlink;
+  const std::string a, b, x;
+  bool planted = false;
 
 private:
   std::map<std::string, std::string> m_before, m_beforeSub;
@@ -106,6 +139,7 @@ TEST_F(LinkTest, WritersRefuseFilesBehindLinksNamedOrInRecords) {
     for (const bool dryRun : {false, true}) {
       TempFolder dir;
       const PlantedLinks planted(dir);
+      if (!planted.planted) GTEST_SKIP() << "the system makes no symbolic links here";
       const ToolRun listed = run({"show", "--json", planted.m_user});
       ASSERT_EQ(listed.status, 0) << listed.err;
       ASSERT_NE(listed.out.find(planted.x), std::string::npos);  // reading follows the links
@@ -125,16 +159,14 @@ TEST_F(LinkTest, WritersRefuseFilesBehindLinksNamedOrInRecords) {
         const ToolRun result = run(args, childSetUp(way));
         ASSERT_NE(result.status, 99) << "cannot filter system calls here";
         EXPECT_EQ(result.status, 1) << what;
-        const std::string err = args[0] == "import" ? "velmora-tag: " + recordsFile + ":2: " + planted.b + kLinkRefused +
-                                                          "velmora-tag: " + recordsFile + ":3: " + planted.x + kLinkRefused
-                                                    : planted.refusals();
+        const std::string err = args[0] != "import" ? planted.refusals()
+                                                    : "velmora-tag: " + recordsFile + ":2: " + planted.b + kLinkRefused +
+                                                          "velmora-tag: " + recordsFile + ":3: " + planted.x + kLinkRefused;
         EXPECT_EQ(result.err, err) << what;
         EXPECT_TRUE(planted.outsideUnchanged()) << what;
-        EXPECT_TRUE(std::filesystem::is_symlink(planted.b) && std::filesystem::is_symlink(planted.m_user + "/dirlink"))
-            << what;
+        EXPECT_TRUE(std::filesystem::is_symlink(planted.b) && std::filesystem::is_symlink(planted.m_dirlink)) << what;
       }
-      EXPECT_EQ(readFile(planted.a), dryRun ? PlantedLinks::movie("Mine") : movieData(300) + makeTrailer({"Imported", "", "", "", "", 0}))
-          << way.name;
+      EXPECT_EQ(readFile(planted.a), PlantedLinks::movie(dryRun ? "Mine" : "Imported")) << way.name;
     }
   }
 }
@@ -142,15 +174,18 @@ TEST_F(LinkTest, WritersRefuseFilesBehindLinksNamedOrInRecords) {
 // --follow writes through the same links, and its dry run says it would.
 TEST_F(LinkTest, FollowWritesThroughLinks) {
   const PlantedLinks planted(m_dir);
+  if (!planted.planted) GTEST_SKIP() << "the system makes no symbolic links here";
   const ToolRun dry = run({"set", "--follow", "--dry-run", "--movie", "New", planted.b, planted.x});
   EXPECT_EQ(dry.status, 0) << dry.err;
   EXPECT_EQ(dry.out, planted.b + ": would set movie \"Passwd\" -> \"New\"\n" + planted.x +
                          ": would set movie \"Sub\" -> \"New\"\n");
   const ToolRun set = run({"set", "-L", "--movie", "New", planted.b, planted.x});
   EXPECT_EQ(set.status, 0) << set.err;
-  EXPECT_EQ(readFile(planted.m_elsewhere + "/passwd"), movieData(300) + makeTrailer({"New", "", "", "", "", 0}));
-  EXPECT_EQ(readFile(planted.m_elsewhere + "/sub/x.avi"), movieData(300) + makeTrailer({"New", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(m_dir.path("elsewhere/passwd")), PlantedLinks::movie("New"));
+  EXPECT_EQ(readFile(m_dir.path("elsewhere/sub/x.avi")), PlantedLinks::movie("New"));
 }
+
+#ifndef _WIN32
 
 // A user swaps their folder for a link to another folder, again and again, while the writers run
 // over the files in it: whatever the timing, the other folder keeps its names and its bytes, and
