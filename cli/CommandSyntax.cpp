@@ -110,6 +110,10 @@ std::vector<OptionRule> makeOptionRules() {
            "print what would change, file by file, and write nothing; takes no lock, and a file it could not "
            "write is 'would fail: REASON'",
            takeFlag<&Invocation::dryRun, true>},
+          {"follow", 'L', kWriters | commandBit(Command::Rename), "",
+           "write and rename through symbolic links, named or in a path; without it a file behind a link is "
+           "'is a symbolic link; not changed' (reading always follows links)",
+           takeFlag<&Invocation::followLinks, true>},
           {"lock-wait", 0, kWriters, "SECONDS",
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",

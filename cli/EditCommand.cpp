@@ -61,7 +61,7 @@ void EditCommand::refuse(const char* path, const std::string& problem) {
 // What a failed open comes to, in words; `notChanged` when the words should say the file was left.
 std::string EditCommand::openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged) {
   FileFacts facts;
-  const bool known = reading.error() == EACCES && facts.read(place.path);
+  const bool known = reading.error() == EACCES && facts.read(place);
   notChanged = false;
   if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder))
     return "is a folder; give the files themselves";
@@ -77,6 +77,10 @@ std::string EditCommand::openProblem(const FilePlace& place, const TagReading& r
 // with no status call of its own. Only then is the reason looked up, to put it in words.
 bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading) {
   if (!reading.failedToOpen()) return true;
+  if (isRefusedLink(place.links, reading.error())) {
+    m_reporter.error(place.path, kRefusedLink);
+    return false;
+  }
   bool notChanged = false;
   const std::string problem = openProblem(place, reading, notChanged);
   if (notChanged)
@@ -108,7 +112,7 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagReading& readin
 // A dry run asks what the real run's open for writing and its times would meet.
 bool EditCommand::checkWritable(const FilePlace& place) {
   FileFacts facts;
-  if (!facts.read(place.path)) return true;  // it was just read: the real run will say what went
+  if (!facts.read(place)) return true;  // it was just read: the real run will say what went
   bool notChanged = false;
   std::string problem;
   if (facts.writeError())
@@ -168,7 +172,7 @@ std::string EditCommand::describeChange(const Change& change) {
 // The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
 std::string EditCommand::plannedKey(const FilePlace& place) {
   FileFacts facts;
-  if (!facts.read(place.path) || facts.node() == 0) return place.path;
+  if (!facts.read(place) || facts.node() == 0) return place.path;
   // A NUL first: no path can be mistaken for it.
   return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
 }
@@ -205,7 +209,19 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
   return same ? Decision::NoChange : Decision::Change;
 }
 
-void EditCommand::setFields(const FilePlace& place, FieldEdits edits) {
+// A folder of the path that cannot be opened is the file's failure to open, in the same words.
+std::optional<FilePlace> EditCommand::placeOf(const char* path) {
+  if (const int error = m_folder.hold(path)) {
+    checkOpened(FilePlace(path, m_options.links), TagReading::cannotOpen({FileError::Operation::Open, error}));
+    return std::nullopt;
+  }
+  return m_folder.place(path);
+}
+
+void EditCommand::setFields(const char* path, FieldEdits edits) {
+  const std::optional<FilePlace> opened = placeOf(path);
+  if (!opened) return;
+  const FilePlace& place = *opened;
   if (m_options.dryRun) return planSet(place, std::move(edits));
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   Change change;
@@ -226,7 +242,10 @@ void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
 }
 
-void EditCommand::removeTag(const FilePlace& place) {
+void EditCommand::removeTag(const char* path) {
+  const std::optional<FilePlace> opened = placeOf(path);
+  if (!opened) return;
+  const FilePlace& place = *opened;
   if (m_options.dryRun) return planRemove(place);
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
   if (!checkReadable(place, update.reading(), update.timesError())) return;

@@ -4,10 +4,12 @@
 #include "FieldEdits.h"
 #include "FilePlace.h"
 #include "LockWait.h"
+#include "OpenedFolder.h"
 
 #include <chrono>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,13 +40,16 @@ public:
     std::chrono::milliseconds lockWait = kDefaultLockWait;
     // What a field that is not UTF-8 reads as, for onlyChanges.
     CodePage codePage = CodePage::user();
+    // Whether a file, or a folder of its path, may be a symbolic link (--follow).
+    FilePlace::Links links = FilePlace::Links::Refuse;
   };
 
   EditCommand(Reporter& reporter, OutputBuffer& out, Options options)
-      : m_reporter(reporter), m_out(out), m_options(options) {}
+      : m_reporter(reporter), m_out(out), m_options(options), m_folder(options.links) {}
 
-  void setFields(const FilePlace& place, FieldEdits edits);
-  void removeTag(const FilePlace& place);
+  // Each file by its name in its folder, the folder opened once for the files of it given in a row.
+  void setFields(const char* path, FieldEdits edits);
+  void removeTag(const char* path);
   void refuse(const char* path, const std::string& problem);
 
 private:
@@ -52,6 +57,7 @@ private:
   enum class Decision { Refused, NoChange, Change };
 
   LockWait lockWait(const char* path);
+  std::optional<FilePlace> placeOf(const char* path);
 
   bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
@@ -70,6 +76,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   Options m_options;
+  OpenedFolder m_folder;
   // A dry run's changes so far, by file: the checked values each would have had, and those whose
   // tag would be gone.
   std::map<std::string, std::vector<FieldEdits::Checked>> m_plannedEdits;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilePlace.h"
+
 #include <cstdint>
 
 namespace velmora {
@@ -10,8 +12,10 @@ class FileFacts {
 public:
   enum class Kind { Folder, Regular, Other };
 
-  // False when the path cannot be examined; errno says why. Links are followed.
-  bool read(const char* path);
+  // False when the file cannot be examined; errno says why. Links are followed unless the place
+  // refuses them, and then a link is what is examined. On POSIX a place in an open folder is
+  // examined by its name there.
+  bool read(const FilePlace& place);
 
   Kind kind() const { return m_kind; }
   // Read only by its own attribute: on POSIX a file we may read that no one has a write bit for

@@ -4,7 +4,12 @@
 
 namespace velmora {
 
-// Renames that never replace a file. One implementation per system (posix/, windows/).
+class OpenedFolder;
+
+// Renames that never replace a file, within the one folder the tool opened: `from` and `to` are
+// paths of files in `folder`, taken by their names there (on Windows by the paths, the folder
+// held in place), so no path is looked up again at the rename. One implementation per system
+// (posix/, windows/).
 class FileRenamer {
 public:
   // The longest name one folder entry takes, in bytes (POSIX) or characters (Windows).
@@ -13,15 +18,15 @@ public:
   // False with errno EEXIST when `to` is another file, as one atomic step (renameat2 with
   // RENAME_NOREPLACE on Linux, MoveFileEx without replacing on Windows). A change of case only
   // renames on a file system that ignores case.
-  static bool renameWithoutReplacing(const char* from, const char* to);
+  static bool renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to);
   // Whether `to` names a file other than `from` (not `from` itself under another case).
-  static bool takenByAnother(const char* from, const char* to);
+  static bool takenByAnother(const OpenedFolder& folder, const char* from, const char* to);
   // A name the system keeps for a device whatever its folder and extension (Windows: CON, NUL,
   // COM1 and the like), which no file can take.
   static bool isReservedName(const char* path);
-  // What adding or removing an entry in the folder holding `path` would fail with (EACCES,
-  // EROFS, ...); 0 when it may. For a dry run, which asks instead of renaming.
-  static int folderWriteError(const char* path);
+  // What adding or removing an entry in `folder` would fail with (EACCES, EROFS, ...); 0 when it
+  // may. For a dry run, which asks instead of renaming.
+  static int folderWriteError(const OpenedFolder& folder);
 };
 
 }  // namespace velmora

@@ -34,8 +34,8 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
     if (!folder->isOpen()) break;  // lost on the way back from a folder inside it, and reported
     m_path.resize(base);
     m_path.append(names, entry.nameOffset, entry.nameLength);
-    if (entry.linkError)
-      m_reporter.error(m_path.c_str(), errorText(entry.linkError).c_str());
+    if (entry.error)
+      m_reporter.error(m_path.c_str(), errorText(entry.error).c_str());
     else if (entry.isFolder)
       walkFolder(folder.get(), base);
     else
@@ -44,12 +44,13 @@ void FileWalker::walkFolder(FolderReader* parent, std::size_t nameStart) {
   m_path.resize(base);
   m_openFolders.pop_back();
   m_walkPath.pop_back();
-  if (parent && !returnTo(parent, *folder)) reportLost(nameStart);
+  if (!parent) return;
+  if (const int error = returnTo(parent, *folder)) reportLost(nameStart, error);
 }
 
-void FileWalker::reportLost(std::size_t nameStart) {
+void FileWalker::reportLost(std::size_t nameStart, int error) {
   // ESTALE from POSIX: it moved while the folders inside it were walked.
-  const std::string problem = errorText(errno) + "; the rest of it is left out";
+  const std::string problem = errorText(error) + "; the rest of it is left out";
   m_reporter.error(m_path.substr(0, nameStart).c_str(), problem.c_str());
 }
 
@@ -61,10 +62,21 @@ void FileWalker::keepWithinLimit() {
     m_walkPath[m_released++]->release();
 }
 
-bool FileWalker::returnTo(FolderReader* parent, const FolderReader& folder) {
-  if (m_released < m_walkPath.size()) return true;
+// 0 when `parent` is open again, else why not. The places handed out may hold folders of their
+// own, so they are given back before the walk takes one more; a folder lost on the way up loses
+// every released one above it for the same reason, as there is nothing left to come back from.
+int FileWalker::returnTo(FolderReader* parent, const FolderReader& folder) {
+  if (m_released < m_walkPath.size()) return 0;
   m_released = m_walkPath.size() - 1;
-  return parent->reopen(folder);
+  if (!folder.isOpen()) return m_lostError;
+  if (FolderReader::openCount() >= m_folderLimit) m_drain();
+  if (parent->reopen(folder)) return 0;
+  if (errno == EMFILE || errno == ENFILE) {
+    m_drain();
+    if (parent->reopen(folder)) return 0;
+  }
+  m_lostError = errno;
+  return m_lostError;
 }
 
 // Reads the whole folder before visiting any of it.
@@ -81,12 +93,14 @@ std::shared_ptr<FolderReader> FileWalker::readEntries(FolderReader* parent, std:
   }
   const char* name = nullptr;
   bool isFolder = false;
-  int linkError = 0;
-  while (folder->next(name, isFolder, linkError)) {
+  int entryError = 0;
+  while (folder->next(name, isFolder, entryError)) {
     const std::size_t length = std::strlen(name);
-    entries.push_back({names.size(), length, isFolder, linkError});
+    entries.push_back({names.size(), length, isFolder, entryError});
     names.append(name, length + 1);
   }
+  // What was listed before the failure is still walked; the folder is named as not read whole.
+  if (const int error = folder->readError()) m_reporter.error(m_path.c_str(), errorText(error).c_str());
   return folder;
 }
 

@@ -18,7 +18,8 @@ class Reporter;
 // its subfolders walked, so that they open relative to it at any depth; at the limit of open
 // folders, the places handed out are first given back (`drain`) and then the outermost folders
 // are let go of, to be opened again on the way back up, so a tree deeper than the descriptor
-// limit is still walked.
+// limit is still walked. A folder that cannot be listed to its end is an error, named; what was
+// listed of it is walked all the same, and so is the rest of the tree.
 class FileWalker {
 public:
   using Folder = std::shared_ptr<const FolderReader>;
@@ -37,13 +38,13 @@ private:
     std::size_t nameOffset;
     std::size_t nameLength;
     bool isFolder;
-    int linkError;  // a link that cannot be followed, reported in its place
+    int error;  // an entry that cannot be looked at (a link that cannot be followed), reported in its place
   };
 
   void walkFolder(FolderReader* parent, std::size_t nameStart);
   void keepWithinLimit();
-  bool returnTo(FolderReader* parent, const FolderReader& folder);
-  void reportLost(std::size_t nameStart);
+  int returnTo(FolderReader* parent, const FolderReader& folder);
+  void reportLost(std::size_t nameStart, int error);
   std::shared_ptr<FolderReader> readEntries(FolderReader* parent, std::size_t nameStart,
                                             std::vector<Entry>& entries, std::string& names);
   bool enterFolder(const FolderReader& folder);
@@ -54,6 +55,7 @@ private:
   std::size_t m_folderLimit;
   std::vector<FolderReader*> m_walkPath;  // the folders being walked, outermost first
   std::size_t m_released = 0;              // how many of them, from the outermost, were let go
+  int m_lostError = 0;                     // why the last folder lost on the way up was lost
   std::string m_path;  // the folder or file being visited; grows and shrinks as we descend
   std::vector<FolderReader::Identity> m_openFolders;  // guards against linked folder loops
 };

@@ -32,9 +32,13 @@ public:
   bool open(const FolderReader* parent, const char* name, const char* path);
   // False when the system cannot tell; the folder then counts as one not seen before.
   bool identity(Identity& id) const;
-  // The next entry; its name stays valid until the next call. False at the end. `linkError` is
-  // not 0 for a link that cannot be followed (ENOENT, ELOOP).
-  bool next(const char*& name, bool& isFolder, int& linkError);
+  // The next entry; its name stays valid until the next call. False at the end, and when the
+  // folder cannot be read further (readError() then says why). `entryError` is not 0 for an
+  // entry that cannot be looked at: a link that cannot be followed (ENOENT, ELOOP), or any other
+  // failure of its status call (EACCES, EIO).
+  bool next(const char*& name, bool& isFolder, int& entryError);
+  // Why the listing stopped before its end; 0 when it reached it.
+  int readError() const;
   // An entry of this folder, for opening it while the folder stays open.
   FilePlace place(const char* path, const char* name) const;
 
@@ -43,6 +47,7 @@ public:
   // same folder). Windows holds no descriptor for a folder: there they do nothing.
   void release();
   // False when the folder cannot be opened again or is no longer the one left; errno says why.
+  // `inner` must be open.
   bool reopen(const FolderReader& inner);
   bool isOpen() const;
   // Folders open in this process now.

@@ -21,6 +21,7 @@ struct Invocation {
   unsigned jobs = 0;  // 0: chosen by the run's length
   bool keepTime = false;
   bool dryRun = false;
+  bool followLinks = false;  // writers: through symbolic links too
   std::chrono::milliseconds lockWait = kDefaultLockWait;  // for writers
   std::optional<std::string> fromName;  // set's name pattern
   std::optional<CodePage> codePage;  // of text that is not UTF-8; the user's locale's when not given

@@ -12,6 +12,10 @@ bool isPathProblem(const TagReading& reading) {
   return reading.failedToOpen() && (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP);
 }
 
+bool isRefusedLink(FilePlace::Links links, int openError) {
+  return links == FilePlace::Links::Refuse && openError == ELOOP;
+}
+
 std::string readingProblem(const TagReading& reading) {
   if (reading.status() == TagReading::Status::Changed) return "changed while being read";
   if (reading.status() == TagReading::Status::Locked) return "locked by another program";

@@ -8,21 +8,31 @@
 
 namespace velmora {
 
+// A file's or a folder's identity, node 0 when not known.
+struct NodeIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t node = 0;
+  bool operator==(const NodeIdentity&) const = default;
+};
+
 // A run of files for one turn of a renaming thread: first what each file's tag names it (the
 // plan), then the renames themselves. The threads only fill in the results; the adding thread
 // reports them, in the order of the files.
 class RenameBatch {
 public:
   struct File {
-    File(const char* source, std::string target) : from(source), to(std::move(target)) {}
+    File(const char* source, std::string target, NodeIdentity fileRead = {}, NodeIdentity folderRead = {})
+        : from(source), to(std::move(target)), file(fileRead), folder(folderRead) {}
 
     const char* from;
     std::string to;              // the plan's new name; the rename's target
-    std::uint64_t volume = 0;    // the file's identity, node 0 when not known
-    std::uint64_t node = 0;
+    NodeIdentity file;               // the file the plan read, and the folder it was read in
+    NodeIdentity folder;
     bool planned = false;        // the plan gave a new name
     std::string problem;         // why the plan gave none (empty: the file has its name already)
+    bool refusedLink = false;    // the plan met a symbolic link, not followed
     bool reserved = false;       // the rename met a device name
+    bool moved = false;          // the rename found another file or folder than the plan read
     int error = 0;               // the rename's error
   };
 

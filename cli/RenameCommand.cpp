@@ -20,8 +20,14 @@
 namespace velmora {
 
 RenameCommand::RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage,
-                             bool dryRun, unsigned threads)
-    : m_reporter(reporter), m_out(out), m_pattern(pattern), m_codePage(codePage), m_dryRun(dryRun) {
+                             bool dryRun, FilePlace::Links links, unsigned threads)
+    : m_reporter(reporter),
+      m_out(out),
+      m_pattern(pattern),
+      m_codePage(codePage),
+      m_dryRun(dryRun),
+      m_links(links),
+      m_folder(links) {
   m_pool = BatchPool<RenameBatch>::chosen(
       threads, FreeDescriptors::count() / 2, RenameBatch::kMostFiles, [this](RenameBatch& batch) { work(batch); },
       [this](const RenameBatch& batch) { handBack(batch); });
@@ -57,7 +63,7 @@ void RenameCommand::applyAll(const std::vector<Move>& moves) {
     if (m_outstanding.contains(from) || m_outstanding.contains(to)) m_pool->drain();
     m_outstanding.insert(std::move(from));
     m_outstanding.insert(std::move(to));
-    add({move.from, move.to});
+    add({move.from, move.to, move.file, move.folder});
   }
   if (m_pool) m_pool->drain();
 }
@@ -68,17 +74,18 @@ void RenameCommand::add(RenameBatch::File file) {
     if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
     return;
   }
-  planFile(file);
+  planFile(file, m_folder);
   takePlan(file);
 }
 
-// On any thread: touches nothing but the batch.
+// On any thread: touches nothing but the batch, and a folder of its own.
 void RenameCommand::work(RenameBatch& batch) const {
+  OpenedFolder folder(m_links);
   for (RenameBatch::File& file : batch.files()) {
     if (m_phase == Phase::Plan)
-      planFile(file);
+      planFile(file, folder);
     else
-      renameFile(file);
+      renameFile(file, folder);
   }
 }
 
@@ -95,44 +102,70 @@ void RenameCommand::handBack(const RenameBatch& batch) {
   }
 }
 
-// On any thread, as work() is.
-void RenameCommand::planFile(RenameBatch::File& file) const {
+// On any thread, as work() is. A folder of the path that cannot be opened is the file's failure
+// to open, in the same words.
+void RenameCommand::planFile(RenameBatch::File& file, OpenedFolder& folder) const {
+  const int folderError = folder.hold(file.from);
+  const TagReading reading = folderError ? TagReading::cannotOpen({FileError::Operation::Open, folderError})
+                                         : TagReading::ofPath(folder.place(file.from));
+  file.refusedLink = reading.failedToOpen() && isRefusedLink(m_links, reading.error());
   FileFacts facts;
-  if (facts.read(file.from)) {
-    file.volume = facts.volume();
-    file.node = facts.node();
+  if (!folderError && facts.read(folder.place(file.from))) {
+    file.file = {facts.volume(), facts.node()};
+    folder.identity(file.folder.volume, file.folder.node);
   }
-  file.planned = plan(file.from, file.to, file.problem);
+  file.planned = !file.refusedLink && plan(file.from, reading, file.to, file.problem);
 }
 
 // One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone. Node
 // 0: the system could not say, so no other name is known to be this file.
 void RenameCommand::takePlan(const RenameBatch::File& file) {
-  if (file.node != 0 && !m_seen.insert({file.volume, file.node}).second) {
+  if (file.file.node != 0 && !m_seen.insert({file.file.volume, file.file.node}).second) {
     m_reporter.note(file.from, "named before; renamed once");
   } else if (file.planned) {
-    m_moves->push_back({file.from, file.to});
+    m_moves->push_back({file.from, file.to, file.file, file.folder});
     return;
+  } else if (file.refusedLink) {
+    m_reporter.error(file.from, kRefusedLink);
   } else if (!file.problem.empty()) {
     m_reporter.error(file.from, (file.problem + "; not renamed").c_str());
   }
   m_reporter.fileDone();
 }
 
-void RenameCommand::renameFile(RenameBatch::File& file) {
+// The folder is opened as the plan opened it, the links refused the same way (or is still held
+// from the plan); a folder or a file put in the place of the one the plan read is left alone.
+void RenameCommand::renameFile(RenameBatch::File& file, OpenedFolder& folder) {
   file.reserved = FileRenamer::isReservedName(file.to.c_str());
-  if (!file.reserved && !FileRenamer::renameWithoutReplacing(file.from, file.to.c_str())) file.error = errno;
+  if (file.reserved) return;
+  if (const int error = folder.hold(file.from)) {
+    file.error = error;
+  } else if (!isAsPlanned(file, folder)) {
+    file.moved = true;
+  } else if (!FileRenamer::renameWithoutReplacing(folder, file.from, file.to.c_str())) {
+    file.error = errno;
+  }
+}
+
+bool RenameCommand::isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder) {
+  NodeIdentity now;
+  FileFacts facts;
+  if (!folder.identity(now.volume, now.node) || !(now == file.folder)) return false;
+  return facts.read(folder.place(file.from)) && NodeIdentity{facts.volume(), facts.node()} == file.file;
 }
 
 void RenameCommand::reportRename(const RenameBatch::File& file) {
   if (file.reserved)
     return m_reporter.error(file.from, (ShownName::of(file.to) + " is a reserved device name; not renamed").c_str());
-  if (file.error) refuse({file.from, file.to}, file.error, "");
+  if (isRefusedLink(m_links, file.error)) return m_reporter.error(file.from, kRefusedLink);
+  if (file.moved)
+    return m_reporter.error(file.from, "is not the file that was read, or not in the folder it was read in; not renamed");
+  if (file.error) refuse({file.from, file.to, file.file, file.folder}, file.error, "");
 }
 
 // False with `problem` empty when the file has its name already.
-bool RenameCommand::plan(const char* path, std::string& target, std::string& problem) const {
-  const TagReading reading = TagReading::ofPath(path);
+bool RenameCommand::plan(const char* path, const TagReading& reading, std::string& target,
+                         std::string& problem) const {
   if (!reading.isKnown()) {
     problem = readingProblem(reading);
     return false;
@@ -195,7 +228,7 @@ void RenameCommand::refuse(const Move& move, int error, const char* prefix) {
 bool RenameCommand::takenByNow(const Move& move) const {
   const std::string& path = move.to;
   return m_taken.contains(path) ||
-         (!m_freed.contains(path) && FileRenamer::takenByAnother(move.from, path.c_str()));
+         (!m_freed.contains(path) && FileRenamer::takenByAnother(m_folder, move.from, path.c_str()));
 }
 
 // What the rename would meet, the renames before it done.
@@ -204,7 +237,7 @@ bool RenameCommand::foresee(const Move& move) {
     refuse(move, EEXIST, "");
     return false;
   }
-  if (const int error = FileRenamer::folderWriteError(move.to.c_str())) {
+  if (const int error = FileRenamer::folderWriteError(m_folder)) {
     refuse(move, error, "would fail: ");
     return false;
   }
@@ -216,12 +249,14 @@ bool RenameCommand::foresee(const Move& move) {
 }
 
 void RenameCommand::apply(const Move& move) {
-  RenameBatch::File file{move.from, move.to};
-  if (m_dryRun)
-    file.reserved = FileRenamer::isReservedName(move.to.c_str());
-  else
-    renameFile(file);
-  if (file.reserved || file.error || !m_dryRun) return reportRename(file);
+  RenameBatch::File file{move.from, move.to, move.file, move.folder};
+  if (!m_dryRun) {
+    renameFile(file, m_folder);
+    return reportRename(file);
+  }
+  file.reserved = FileRenamer::isReservedName(move.to.c_str());
+  if (const int error = m_folder.hold(move.from)) file.error = error;
+  if (file.reserved || file.error) return reportRename(file);
   if (foresee(move))
     m_out.append(ShownName::of(move.from) + ": would be renamed to " + ShownName::of(move.to) + "\n");
 }

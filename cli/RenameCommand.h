@@ -3,6 +3,7 @@
 #include "BatchPool.h"
 #include "CodePage.h"
 #include "NamePattern.h"
+#include "OpenedFolder.h"
 #include "RenameBatch.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace velmora {
 
 class OutputBuffer;
 class Reporter;
+class TagReading;
 
 // `rename`: names each file from its tag, in the same folder and with the same extension. It never
 // replaces a file: a name that exists, or that two of the files would take, is refused for them.
@@ -24,12 +26,16 @@ class Reporter;
 // would have freed and taken, and asks whether each folder could be written instead of renaming.
 // The tags are read on a pool of threads, and so are the renames of a real run; a rename whose
 // names another one still out takes or frees waits for it, so the outcome is that of one thread.
+// Each file is read and renamed by its name in its folder, opened by the tool (OpenedFolder); the
+// rename, in a folder opened the same way or still held from the plan, goes ahead only when the
+// folder and the file are the ones the plan read, and never moves a file out of its folder.
 class RenameCommand {
 public:
-  // Tag text that is not UTF-8 is read in `codePage`. `threads` 0: as many as keep the cores busy,
-  // more while the files wait on their storage.
+  // Tag text that is not UTF-8 is read in `codePage`. `links`: whether a file, or a folder of its
+  // path, may be a symbolic link (--follow). `threads` 0: as many as keep the cores busy, more
+  // while the files wait on their storage.
   RenameCommand(Reporter& reporter, OutputBuffer& out, const NamePattern& pattern, CodePage codePage, bool dryRun,
-                unsigned threads);
+                FilePlace::Links links, unsigned threads);
 
   void run(const std::vector<const char*>& paths);
 
@@ -37,6 +43,7 @@ private:
   struct Move {
     const char* from;
     std::string to;
+    NodeIdentity file, folder;  // as the plan read them
   };
   // The files met so far, by volume and node.
   struct NodeHash {
@@ -53,11 +60,12 @@ private:
   void work(RenameBatch& batch) const;
   void handBack(const RenameBatch& batch);
   void takePlan(const RenameBatch::File& file);
-  void planFile(RenameBatch::File& file) const;
-  static void renameFile(RenameBatch::File& file);
+  void planFile(RenameBatch::File& file, OpenedFolder& folder) const;
+  static void renameFile(RenameBatch::File& file, OpenedFolder& folder);
+  static bool isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder);
   void reportRename(const RenameBatch::File& file);
   void add(RenameBatch::File file);
-  bool plan(const char* path, std::string& target, std::string& problem) const;
+  bool plan(const char* path, const TagReading& reading, std::string& target, std::string& problem) const;
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
   bool foresee(const Move& move);
@@ -69,6 +77,8 @@ private:
   const NamePattern& m_pattern;
   CodePage m_codePage;
   bool m_dryRun;
+  FilePlace::Links m_links;
+  OpenedFolder m_folder;  // the folder of the file at hand, on the adding thread
   Phase m_phase = Phase::Plan;
   std::unique_ptr<BatchPool<RenameBatch>> m_pool;  // none for one thread
   std::vector<Move>* m_moves = nullptr;  // where the plans handed back go

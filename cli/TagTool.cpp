@@ -96,7 +96,7 @@ int TagTool::edit(Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
                 {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
-                 codePageOf(invocation)},
+                 codePageOf(invocation), linksOf(invocation)},
                 invocation.jobs);
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, pool).run(invocation.paths[0]);
@@ -137,11 +137,16 @@ int TagTool::rename(const Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
   reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, invocation.jobs).run(files);
+  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, linksOf(invocation), invocation.jobs)
+      .run(files);
   return finish(reporter, out);
 }
 
 CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }
+
+FilePlace::Links TagTool::linksOf(const Invocation& invocation) {
+  return invocation.followLinks ? FilePlace::Links::Follow : FilePlace::Links::Refuse;
+}
 
 int TagTool::usageError(const std::string& error) {
   std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());

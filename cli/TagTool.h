@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "FilePlace.h"
 
 #include <cstddef>
 #include <string>
@@ -38,6 +39,8 @@ private:
   static int usageError(const std::string& error);
   // --code-page's, else the user's locale's.
   static CodePage codePageOf(const Invocation& invocation);
+  // --follow's: whether writers go through symbolic links.
+  static FilePlace::Links linksOf(const Invocation& invocation);
 
   int m_argc;
   char** m_argv;

@@ -3,17 +3,22 @@
 #include "ReadOnly.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
 
-bool FileFacts::read(const char* path) {
+bool FileFacts::read(const FilePlace& place) {
+  const bool inFolder = place.folder != FilePlace::kNoFolder;
+  const int folder = inFolder ? place.folder : AT_FDCWD;
+  const char* name = inFolder ? place.name : place.path;
   struct stat status;
-  if (::stat(path, &status) != 0) return false;
+  if (::fstatat(folder, name, &status, place.links == FilePlace::Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+    return false;
   m_kind = S_ISDIR(status.st_mode) ? Kind::Folder : S_ISREG(status.st_mode) ? Kind::Regular : Kind::Other;
-  m_writeError = ::access(path, W_OK) != 0 ? errno : 0;
-  m_readOnly = ReadOnly::forEveryone(status.st_mode) && ::access(path, R_OK) == 0;
+  m_writeError = ::faccessat(folder, name, W_OK, 0) != 0 ? errno : 0;
+  m_readOnly = ReadOnly::forEveryone(status.st_mode) && ::faccessat(folder, name, R_OK, 0) == 0;
   m_volume = static_cast<std::uint64_t>(status.st_dev);
   m_node = static_cast<std::uint64_t>(status.st_ino);
   m_timesError = status.st_uid == ::geteuid() || ::geteuid() == 0 ? 0 : EPERM;

@@ -1,31 +1,31 @@
 #include "FileRenamer.h"
 
 #include "NoReplaceRename.h"
+#include "OpenedFolder.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
 
-bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
-  const int error = NoReplaceRename::rename(AT_FDCWD, from, to);
+namespace {
+
+const char* nameIn(const char* path) { return path + OpenedFolder::nameStart(path); }
+
+}  // namespace
+
+bool FileRenamer::renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to) {
+  const int error = NoReplaceRename::rename(folder.descriptor(), nameIn(from), nameIn(to));
   if (error) errno = error;
   return error == 0;
 }
 
-bool FileRenamer::takenByAnother(const char* from, const char* to) {
-  return NoReplaceRename::takenByAnother(AT_FDCWD, from, to);
+bool FileRenamer::takenByAnother(const OpenedFolder& folder, const char* from, const char* to) {
+  return NoReplaceRename::takenByAnother(folder.descriptor(), nameIn(from), nameIn(to));
 }
 
-int FileRenamer::folderWriteError(const char* path) {
-  const std::string whole(path);
-  const std::size_t slash = whole.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+int FileRenamer::folderWriteError(const OpenedFolder& folder) {
+  return ::faccessat(folder.descriptor(), ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
 }
 
 bool FileRenamer::isReservedName(const char*) { return false; }

@@ -12,6 +12,7 @@ namespace velmora {
 struct FolderReader::State {
   DIR* folder = nullptr;
   Identity left;  // the folder's identity when it was released
+  int readError = 0;
 };
 
 namespace {
@@ -37,17 +38,20 @@ void closeFolder(DIR*& folder) {
 
 bool isDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
 
-// The error of a link that leads nowhere or round in a loop, as find -L reports it; 0 otherwise.
-int brokenLinkError(int folderFd, const char* name) {
+// What an entry whose status call failed is reported with, as find -L reports it: a link that
+// leads nowhere or round in a loop, or any failure but that of an entry gone meanwhile (0).
+int entryError(int folderFd, const char* name) {
   const int error = errno;
+  if (error != ENOENT) return error;
   struct stat status;
   const bool isLink = ::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
-  return isLink && (error == ENOENT || error == ELOOP) ? error : 0;
+  return isLink ? error : 0;
 }
 
-// False for entries that are neither a file nor a folder, and for broken links, which get their error.
-bool classify(int folderFd, const dirent& entry, bool& isFolder, int& linkError) {
-  linkError = 0;
+// False for entries that are neither a file nor a folder, and for those that cannot be looked at,
+// which get their error.
+bool classify(int folderFd, const dirent& entry, bool& isFolder, int& error) {
+  error = 0;
   if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
     isFolder = entry.d_type == DT_DIR;
     return true;
@@ -55,7 +59,7 @@ bool classify(int folderFd, const dirent& entry, bool& isFolder, int& linkError)
   // Links and file systems that do not report types: look at what the name leads to.
   struct stat status;
   if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
-    linkError = brokenLinkError(folderFd, entry.d_name);
+    error = entryError(folderFd, entry.d_name);
     return false;
   }
   isFolder = S_ISDIR(status.st_mode);
@@ -81,6 +85,10 @@ void FolderReader::release() {
 }
 
 bool FolderReader::reopen(const FolderReader& inner) {
+  if (!inner.isOpen()) {
+    errno = EBADF;
+    return false;
+  }
   m_state->folder = openFolder(::openat(::dirfd(inner.m_state->folder), "..", kFolderFlags));
   if (!m_state->folder) return false;
   Identity now;
@@ -105,14 +113,23 @@ bool FolderReader::identity(Identity& id) const {
   return true;
 }
 
-bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
-  while (const dirent* entry = ::readdir(m_state->folder)) {
+// readdir tells its end from its failure only by errno.
+bool FolderReader::next(const char*& name, bool& isFolder, int& entryError) {
+  if (!m_state->folder) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(m_state->folder);
+    if (!entry) {
+      m_state->readError = errno;
+      return false;
+    }
     if (isDots(entry->d_name)) continue;
-    if (!classify(::dirfd(m_state->folder), *entry, isFolder, linkError) && !linkError) continue;
+    if (!classify(::dirfd(m_state->folder), *entry, isFolder, entryError) && !entryError) continue;
     name = entry->d_name;
     return true;
   }
-  return false;
 }
+
+int FolderReader::readError() const { return m_state->readError; }
 
 }  // namespace velmora

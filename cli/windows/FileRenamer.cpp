@@ -63,7 +63,7 @@ std::wstring_view lastName(std::wstring_view path) {
 
 }  // namespace
 
-bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
+bool FileRenamer::renameWithoutReplacing(const OpenedFolder&, const char* from, const char* to) {
   const std::wstring source = widePath(from), target = widePath(to);
   if (!MoveFileExW(source.c_str(), target.c_str(), 0)) return failWithLastError();
   const std::wstring stored = storedName(target);
@@ -74,7 +74,7 @@ bool FileRenamer::renameWithoutReplacing(const char* from, const char* to) {
          failWithLastError();
 }
 
-bool FileRenamer::takenByAnother(const char* from, const char* to) {
+bool FileRenamer::takenByAnother(const OpenedFolder&, const char* from, const char* to) {
   if (GetFileAttributesW(widePath(to).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
   FileIdentity source, target;
   return !identify(from, source) || !identify(to, target) || !(source == target);
@@ -90,6 +90,6 @@ bool FileRenamer::isReservedName(const char* path) {
 }
 
 // Windows folders carry no write permission that a rename could be told of in advance.
-int FileRenamer::folderWriteError(const char*) { return 0; }
+int FileRenamer::folderWriteError(const OpenedFolder&) { return 0; }
 
 }  // namespace velmora

@@ -14,11 +14,20 @@ struct FolderReader::State {
   WIN32_FIND_DATAW found{};
   std::string name;  // the last entry's name handed out
   bool pending = false;  // `found` holds an entry not handed out yet
+  int readError = 0;
 };
 
 namespace {
 
 bool isDots(const wchar_t* name) { return name[0] == L'.' && (!name[1] || (name[1] == L'.' && !name[2])); }
+
+// FindNextFile tells its end from its failure only by the last error.
+bool findNext(HANDLE search, WIN32_FIND_DATAW& found, int& readError) {
+  if (search == INVALID_HANDLE_VALUE) return false;
+  if (FindNextFileW(search, &found)) return true;
+  if (GetLastError() != ERROR_NO_MORE_FILES) readError = errnoFromLastError();
+  return false;
+}
 
 }  // namespace
 
@@ -62,10 +71,10 @@ bool FolderReader::identity(Identity& id) const {
   return true;
 }
 
-bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
-  linkError = 0;
+bool FolderReader::next(const char*& name, bool& isFolder, int& entryError) {
+  entryError = 0;
   State& state = *m_state;
-  while (state.pending || (state.search != INVALID_HANDLE_VALUE && FindNextFileW(state.search, &state.found))) {
+  while (state.pending || findNext(state.search, state.found, state.readError)) {
     state.pending = false;
     const DWORD attributes = state.found.dwFileAttributes;
     if (isDots(state.found.cFileName) || (attributes & FILE_ATTRIBUTE_DEVICE)) continue;
@@ -76,5 +85,7 @@ bool FolderReader::next(const char*& name, bool& isFolder, int& linkError) {
   }
   return false;
 }
+
+int FolderReader::readError() const { return m_state->readError; }
 
 }  // namespace velmora

@@ -35,7 +35,8 @@ int openSkippingAccessTime(int folder, const char* name, int mode) {
 
 FileError TagFile::open(const FilePlace& place, Access access) {
   // No O_CREAT: a missing file stays missing. O_NONBLOCK keeps a named pipe from hanging us.
-  const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int noFollow = place.links == FilePlace::Links::Refuse ? O_NOFOLLOW : 0;
+  const int mode = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow;
   const bool inFolder = place.folder != FilePlace::kNoFolder;
   const int folder = inFolder ? place.folder : AT_FDCWD;
   const char* name = inFolder ? place.name : place.path;

@@ -27,11 +27,19 @@ OVERLAPPED overlappedAt(std::int64_t offset) {
 
 }  // namespace
 
+// Refusing links, the handle itself is checked: what was opened is what gets written, so a link
+// put in place after the check cannot count.
 FileError TagFile::open(const FilePlace& place, Access access) {
   const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const bool refuseLinks = place.links == FilePlace::Links::Refuse;
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (refuseLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   HANDLE handle = CreateFileW(widePath(place.path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failed(Operation::Open);
+  if (refuseLinks && !isReachedWithoutLinks(handle, place.path)) {
+    CloseHandle(handle);
+    return {Operation::Open, ELOOP};
+  }
   m_handle = reinterpret_cast<std::intptr_t>(handle);
   return {};
 }

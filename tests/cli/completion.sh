@@ -57,7 +57,7 @@ all_genres=$(velmora-tag genres | awk '{print $2}' | tr '\n' ' ')
 expect 'import' 'velmora-tag im'
 expect 'remove rename ratings' 'velmora-tag r'
 expect '--json --jobs' 'velmora-tag show --j'
-expect '--jobs --dry-run --code-page --help --version' 'velmora-tag rename --'
+expect '--jobs --dry-run --follow --code-page --help --version' 'velmora-tag rename --'
 expect '--code-page' 'velmora-tag import --c'
 expect '1250 1251 1252 1253 1254 1255 1256 1257 1258' 'velmora-tag show --code-page 125'
 expect '--from-name' 'velmora-tag set --fr'
