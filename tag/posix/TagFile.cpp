@@ -68,6 +68,14 @@ FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Sta
   return {};
 }
 
+FileError TagFile::identify(Identity& identity, Stamp& stamp) const {
+  struct stat status;
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Status);
+  identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  stamp = stampOf(status);
+  return {};
+}
+
 bool TagFile::changedSince(const Stamp& before) const {
   struct stat status;
   return ::fstat(static_cast<int>(m_handle), &status) != 0 || stampOf(status) != before;
@@ -78,6 +86,8 @@ bool TagFile::isRecent(const Stamp& stamp) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   return nanoseconds(now) - stamp.changed < kRecentNanoseconds;
 }
+
+std::int64_t TagFile::stampUnitsPerSecond() { return kNanosecondsPerSecond; }
 
 TagFile::Transfer TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
   Transfer read;
@@ -136,6 +146,14 @@ TagFile::Transfer TagFile::append(const void* buffer, std::size_t size, std::int
 
 FileError TagFile::truncate(std::int64_t size) const {
   return unlessFailed(::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0, Operation::Truncate);
+}
+
+FileError TagFile::flush(Flush what) const {
+  const int fd = static_cast<int>(m_handle);
+  // fdatasync leaves out what reading the bytes back does not need, such as a note.
+  while ((what == Flush::Data ? ::fdatasync(fd) : ::fsync(fd)) != 0)
+    if (errno != EINTR) return failed(Operation::Flush);
+  return {};
 }
 
 FileError TagFile::tryLockExclusive() const {
