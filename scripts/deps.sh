@@ -17,7 +17,8 @@ velmora_packages() {
   case "$1" in
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
-               fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi ;;
+               fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi \
+               libfuse3-dev fuse3 ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;
