@@ -79,9 +79,9 @@ public:
   FileError flush(Flush what) const;
 
   // Takes an exclusive lock without waiting, held until close: on the whole file with open file
-  // description locks on Linux; on Windows, where locks are mandatory, on one byte far past any
-  // end, so writers still exclude each other but no reader is ever refused. When another holds
-  // it, EAGAIN or EACCES.
+  // description locks on Linux, and a BSD lock beside it; on Windows, where locks are mandatory,
+  // on one byte far past any end, so writers still exclude each other but no reader is ever
+  // refused. When another holds it, EAGAIN or EACCES.
   FileError tryLockExclusive() const;
 
   // A small note kept with the file itself (an extended attribute), apart from its bytes.
