@@ -124,7 +124,8 @@ bool EditCommand::checkNote(const char* path, NoteVerdict note, const FileError&
                                      "changed since)").c_str());
       return true;
   }
-  refuse(path, failure("cannot undo a half-written tag", repairError.code));
+  const char* what = note == NoteVerdict::Matches ? "cannot undo a half-written tag" : "cannot drop a stale note";
+  refuse(path, failure(what, repairError.code));
   return false;
 }
 

@@ -3,13 +3,16 @@
 // what a write cut at a page boundary can have left. The notes here are made by hand, byte for
 // byte, as a writer killed in the middle of a tag would have left them.
 #include "ToolFixture.h"
+#include "UnpluggableMount.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/xattr.h>
 #include <vector>
 
@@ -208,4 +211,26 @@ TEST_F(NoteTest, ANoteAskingToChangeMoreThanACutWriteCouldIsRefusedAndLeftForThe
   ASSERT_TRUE(setNote(garbled, "not a note"));
   EXPECT_TRUE(says(run({"remove", garbled}), garbled, kRefusedNote));
   EXPECT_EQ(readFile(garbled), kData + kHalf);
+}
+
+// The undo itself fails (the storage is gone as it starts): the file is left as it is, the note
+// with it, for the next writer to try again, and the user is told.
+TEST_F(NoteTest, AnUndoThatFailsIsReportedAndLeavesTheFileAndTheNoteForTheNextWriter) {
+  const UnpluggableMount mount(m_dir.folder("disk"));
+  if (!mount.problem().empty()) GTEST_SKIP() << mount.problem();
+  const std::string path = mount.durableFile("torn.avi", kData + kHalf);
+  ASSERT_TRUE(setNote(path, noteFor(path, kHalfWriteNote)));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::fsync(fd), 0);
+  ::close(fd);
+  mount.cutAfter(1);
+  const ToolRun failed = run({"set", "-y", "1999", path});
+  mount.replug();
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(says(failed, path, "cannot undo a half-written tag: Input/output error; not changed")) << failed.err;
+  EXPECT_EQ(readFile(path), kData + kHalf);
+  EXPECT_TRUE(hasNote(path));
+  const ToolRun next = run({"set", "-y", "1999", path});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(readFile(path), kData + makeTrailer({"Film", "", "1999", "aaaaaaaaaaaaaaaa", "", 0}));
 }
