@@ -71,3 +71,25 @@ TEST_F(DurabilityTest, APowerCutAtAnyInstantLeavesTheOldTagOrTheNewAndExitZeroMe
   }
   EXPECT_TRUE(cutAfterTheRun) << "no cut came after the run's last change";
 }
+
+// The storage goes away at the write, which then moved nothing, or at its flush, when putting
+// back what was there fails too: the user hears that as well, as the file may then hold part of
+// the change until the storage is back.
+TEST_F(DurabilityTest, AFailedWriteSaysWhetherItCouldBePutBack) {
+  const struct {
+    int changes;
+    std::string told;
+  } cases[] = {
+      {1, ""},
+      {2, "; and it could not be put back as it was (Input/output error)"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = m_mount->durableFile("gone.avi", kData + kOld);
+    m_mount->cutAfter(c.changes);
+    const ToolRun set = run({"set", "-m", "New", path});
+    m_mount->replug();
+    EXPECT_EQ(set.status, 1) << c.changes;
+    EXPECT_EQ(set.err, "velmora-tag: " + path + ": cannot write the tag: Input/output error" + c.told + "\n");
+    EXPECT_EQ(readFile(path), kData + kOld) << c.changes;
+  }
+}
