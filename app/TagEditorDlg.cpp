@@ -311,6 +311,12 @@ void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
     case Kind::TooShort:
       message.Format("Could not save the tag to %s: it ends with the tag's magic but is shorter than a tag.", path);
       break;
+    case Kind::NoteRefused:
+      message.Format("Could not save the tag to %s: it holds a note of a half-written tag (user.velmora.pending) "
+                     "that asks to change more than a cut write can have changed. Check the file, then remove "
+                     "the note.",
+                     path);
+      break;
     default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(result.error.code).c_str()); break;
   }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);

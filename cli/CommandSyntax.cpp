@@ -114,6 +114,14 @@ std::vector<OptionRule> makeOptionRules() {
            "write and rename through symbolic links, named or in a path; without it a file behind a link is "
            "'is a symbolic link; not changed' (reading always follows links)",
            takeFlag<&Invocation::followLinks, true>},
+          {"any-file", 0, kShow | kSet | commandBit(Command::Import), "",
+           "with set and import, also write files that have no tag and do not look like movies (no container "
+           "signature at their start); with show, list such files found in a folder too",
+           takeFlag<&Invocation::anyFile, true>},
+          {"no-sync", 0, kWriters, "",
+           "report each change once written, without waiting for it to reach the storage (faster; a power cut "
+           "may then lose the last changes)",
+           takeFlag<&Invocation::noSync, true>},
           {"lock-wait", 0, kWriters, "SECONDS",
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",

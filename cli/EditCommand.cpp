@@ -26,6 +26,8 @@ bool isWriteProblem(int error) { return error == EACCES || error == EPERM || err
 std::string failure(const char* what, int error) { return std::string(what) + ": " + errorText(error); }
 
 TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::Keep : TagUpdate::Times::Change; }
+TagUpdate::Sync syncFor(bool sync) { return sync ? TagUpdate::Sync::Flush : TagUpdate::Sync::Skip; }
+TagReading::Sniff sniffFor(bool anyFile) { return anyFile ? TagReading::Sniff::No : TagReading::Sniff::Untagged; }
 
 std::string quotedValue(const char* value) { return '"' + TerminalText::safeValue(value) + '"'; }
 
@@ -109,6 +111,35 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagReading& readin
   return false;
 }
 
+// A killed writer's note is put to use or dropped before anything else, and said so; a dry run
+// says what the real run will do with it.
+bool EditCommand::checkNote(const char* path, NoteVerdict note, const FileError& repairError) {
+  const std::string would = m_options.dryRun ? "would " : "";
+  switch (note) {
+    case NoteVerdict::None: return true;
+    case NoteVerdict::Refused: m_reporter.error(path, kNoteRefused); return false;
+    case NoteVerdict::Matches:
+      if (repairError) break;
+      m_reporter.note(path, (would + "put back a tag a killed writer left half-written, as its note says").c_str());
+      return true;
+    case NoteVerdict::Stale:
+      if (repairError) break;
+      m_reporter.note(path, (would + "drop a stale note of a half-written tag (made for another file, or the file "
+                                     "changed since)").c_str());
+      return true;
+  }
+  const char* what = note == NoteVerdict::Matches ? "cannot undo a half-written tag" : "cannot drop a stale note";
+  refuse(path, failure(what, repairError.code));
+  return false;
+}
+
+// Only a file that looks like a movie, or carries a tag already, is given one unless asked.
+bool EditCommand::checkMovie(const char* path, const TagReading& reading) {
+  if (m_options.anyFile || reading.looksLikeMovie()) return true;
+  m_reporter.error(path, kNotAMovie);
+  return false;
+}
+
 // A dry run asks what the real run's open for writing and its times would meet.
 bool EditCommand::checkWritable(const FilePlace& place) {
   FileFacts facts;
@@ -137,11 +168,22 @@ void EditCommand::reportWrite(const char* path, const WriteResult& result, const
     case Kind::TooShort: return refuse(path, kTooShortForATag);
     case Kind::Changed: return refuse(path, "changed while being tagged");
     case Kind::Locked: return refuse(path, "locked by another program");
-    case Kind::Failed: return m_reporter.error(path, failure(what, result.error.code).c_str());
+    case Kind::NoteRefused: return m_reporter.error(path, kNoteRefused);
+    case Kind::Failed: return reportFailure(path, result, what);
   }
+  if (result.noteLeft)
+    m_reporter.note(path, failure("tag written, but its note could not be removed (the next writer drops it)",
+                                  result.noteLeft.code).c_str());
   if (result.timesNotKept)
     m_reporter.error(path,
                      failure("tag written, but the modification time could not be kept", result.timesNotKept.code).c_str());
+}
+
+void EditCommand::reportFailure(const char* path, const WriteResult& result, const char* what) {
+  std::string problem = failure(what, result.error.code);
+  if (result.notPutBack)
+    problem += "; and it could not be put back as it was (" + errorText(result.notPutBack.code) + ")";
+  m_reporter.error(path, problem.c_str());
 }
 
 void EditCommand::printChange(const char* path, const std::string& change) {
@@ -223,21 +265,25 @@ void EditCommand::setFields(const char* path, FieldEdits edits) {
   if (!opened) return;
   const FilePlace& place = *opened;
   if (m_options.dryRun) return planSet(place, std::move(edits));
-  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
+  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path), syncFor(m_options.sync),
+                   sniffFor(m_options.anyFile));
   Change change;
-  if (!checkReadable(place, update.reading(), update.timesError()) ||
-      decide(place.path, update.reading(), edits, change) != Decision::Change)
+  if (!checkNote(place.path, update.note(), update.repairError()) ||
+      !checkReadable(place, update.reading(), update.timesError()) ||
+      decide(place.path, update.reading(), edits, change) != Decision::Change || !checkMovie(place.path, update.reading()))
     return;
   reportWrite(place.path, update.write(change.after.trailerBytes()), "cannot write the tag");
 }
 
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
-  const TagReading reading = TagReading::ofPath(place);
+  const TagReading reading = TagReading::ofPath(place, sniffFor(m_options.anyFile));
   Change change;
   change.plannedKey = plannedKey(place);
-  if (!checkReadable(place, reading, {})) return;
+  if (!checkNote(place.path, reading.note(), {}) || !checkReadable(place, reading, {})) return;
   const Decision decision = decide(place.path, reading, edits, change);
-  if (decision == Decision::Refused || (decision == Decision::Change && !checkWritable(place))) return;
+  if (decision == Decision::Refused ||
+      (decision == Decision::Change && (!checkMovie(place.path, reading) || !checkWritable(place))))
+    return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
   if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
 }
@@ -247,14 +293,16 @@ void EditCommand::removeTag(const char* path) {
   if (!opened) return;
   const FilePlace& place = *opened;
   if (m_options.dryRun) return planRemove(place);
-  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path));
-  if (!checkReadable(place, update.reading(), update.timesError())) return;
+  TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path), syncFor(m_options.sync));
+  if (!checkNote(place.path, update.note(), update.repairError()) ||
+      !checkReadable(place, update.reading(), update.timesError()))
+    return;
   reportWrite(place.path, update.remove(), "cannot remove the tag");
 }
 
 void EditCommand::planRemove(const FilePlace& place) {
   const TagReading reading = TagReading::ofPath(place);
-  if (!checkReadable(place, reading, {})) return;
+  if (!checkNote(place.path, reading.note(), {}) || !checkReadable(place, reading, {})) return;
   const std::string key = plannedKey(place);
   if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);

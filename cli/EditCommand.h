@@ -5,6 +5,7 @@
 #include "FilePlace.h"
 #include "LockWait.h"
 #include "OpenedFolder.h"
+#include "NoteVerdict.h"
 
 #include <chrono>
 
@@ -42,6 +43,10 @@ public:
     CodePage codePage = CodePage::user();
     // Whether a file, or a folder of its path, may be a symbolic link (--follow).
     FilePlace::Links links = FilePlace::Links::Refuse;
+    // A file with no tag and no movie's signature is written too.
+    bool anyFile = false;
+    // Each change is on the storage before it is reported done.
+    bool sync = true;
   };
 
   EditCommand(Reporter& reporter, OutputBuffer& out, Options options)
@@ -54,12 +59,14 @@ public:
 
 private:
   struct Change;
-  enum class Decision { Refused, NoChange, Change };
+  enum class [[nodiscard]] Decision { Refused, NoChange, Change };
 
   LockWait lockWait(const char* path);
   std::optional<FilePlace> placeOf(const char* path);
 
   bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
+  bool checkNote(const char* path, NoteVerdict note, const FileError& repairError);
+  bool checkMovie(const char* path, const TagReading& reading);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
   bool checkWritable(const FilePlace& place);
@@ -69,6 +76,7 @@ private:
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);
   void reportWrite(const char* path, const WriteResult& result, const char* what);
+  void reportFailure(const char* path, const WriteResult& result, const char* what);
   void printChange(const char* path, const std::string& change);
   void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
   static std::string describeChange(const Change& change);

@@ -22,6 +22,8 @@ struct Invocation {
   bool keepTime = false;
   bool dryRun = false;
   bool followLinks = false;  // writers: through symbolic links too
+  bool anyFile = false;  // writers: files that do not look like movies too; show: lists them in walks
+  bool noSync = false;   // writers: report a change done before it is on the storage
   std::chrono::milliseconds lockWait = kDefaultLockWait;  // for writers
   std::optional<std::string> fromName;  // set's name pattern
   std::optional<CodePage> codePage;  // of text that is not UTF-8; the user's locale's when not given

@@ -13,6 +13,7 @@ namespace {
 
 void report(const char* path, ShowBatch::Outcome outcome, const std::string& message, Reporter& reporter) {
   if (outcome == ShowBatch::Outcome::Failed) reporter.error(path, message.c_str());
+  if (outcome == ShowBatch::Outcome::Noted) reporter.note(path, message.c_str());
   reporter.fileDone();
 }
 

@@ -20,8 +20,9 @@ class Reporter;
 // walk: the batch stops handing back at such a folder, and what follows it is kept for later.
 class ShowBatch {
 public:
-  enum class Outcome { Shown, Failed, Folder };
-  // Prints the file's record to `out`; Failed with `message` set, or Folder for a named folder.
+  enum class [[nodiscard]] Outcome { Shown, Noted, Skipped, Failed, Folder };
+  // Prints the file's record to `out`; Noted when it did with `message` to say beside it; Skipped
+  // for a file a walk leaves out; Failed with `message` set; Folder for a named folder.
   using Reader = std::function<Outcome(const FilePlace& place, bool named, std::string& out, std::string& message)>;
 
   // What reading a file gave, kept while a folder named before it is walked.

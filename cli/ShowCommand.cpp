@@ -13,11 +13,12 @@
 namespace velmora {
 
 ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage,
-                         unsigned threads)
+                         unsigned threads, bool anyFile)
     : m_reporter(reporter),
       m_out(out),
       m_format(format),
       m_codePage(codePage),
+      m_anyFile(anyFile),
       m_descriptors(FreeDescriptors::count()),
       m_walker(
           reporter, [this](const FilePlace& place, const FileWalker::Folder& folder) { visit(place, folder); },
@@ -103,6 +104,7 @@ void ShowCommand::showAlone(const FilePlace& place, bool named) {
   if (outcome == Outcome::Folder) return m_walker.walk(place.path);
   m_out.append(m_record);
   if (outcome == Outcome::Failed) m_reporter.error(place.path, m_message.c_str());
+  if (outcome == Outcome::Noted) m_reporter.note(place.path, m_message.c_str());
   m_reporter.fileDone();
 }
 
@@ -115,11 +117,33 @@ bool ShowCommand::isFolder(const char* path, const TagReading& reading) {
          facts.kind() == FileFacts::Kind::Folder;
 }
 
+// The reading already took a matching note into account; the user is told, and of any other.
+ShowCommand::Outcome ShowCommand::shownWithNote(const TagReading& reading, std::string& message) {
+  switch (reading.note()) {
+    case NoteVerdict::None: return Outcome::Shown;
+    case NoteVerdict::Matches:
+      message = "shown as it was before a killed writer half-wrote its tag (the next writer puts it back)";
+      break;
+    case NoteVerdict::Stale:
+      message = "has a stale note of a half-written tag (made for another file, or the file changed since); shown "
+                "as it is";
+      break;
+    case NoteVerdict::Refused:
+      message = "holds a note of a half-written tag (user.velmora.pending) that asks to change more than a cut "
+                "write can have changed; shown as it is, and no writer changes it until the note is removed";
+      break;
+  }
+  return Outcome::Noted;
+}
+
 // On any thread: touches nothing but its arguments. `named`: given on the command line, so it
-// may be a folder to walk.
+// may be a folder to walk, and is always shown. A walk leaves out what writers would refuse,
+// and only a file without a tag costs a look at its first bytes.
 ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::string& out,
                                        std::string& message) const {
-  const TagReading reading = TagReading::ofPath(place);
+  const bool sniff = !named && !m_anyFile;
+  const TagReading reading = TagReading::ofPath(place, sniff ? TagReading::Sniff::Untagged : TagReading::Sniff::No);
+  if (sniff && reading.isKnown() && !reading.looksLikeMovie()) return Outcome::Skipped;
   if (!reading.isKnown()) {
     if (named && isFolder(place.path, reading)) return Outcome::Folder;
     message = readingProblem(reading);
@@ -132,7 +156,7 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
   CMovieTag tag;
   tag.takeReading(reading);
   TagPrinter printer(out, m_format, m_codePage);
-  if (printer.print(place.path, tag)) return Outcome::Shown;
+  if (printer.print(place.path, tag)) return shownWithNote(reading, message);
   message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
   return Outcome::Failed;
 }

@@ -25,7 +25,9 @@ class TagReading;
 class ShowCommand {
 public:
   // `threads` 0: as many as keep the cores busy, more while reads wait on their storage.
-  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads);
+  // `anyFile`: a walk lists files that have no tag and do not look like movies too.
+  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads,
+              bool anyFile = false);
 
   void show(const char* path);
   void finish();
@@ -45,11 +47,13 @@ private:
   static std::size_t folderLimit(std::size_t descriptors) { return std::max<std::size_t>(1, descriptors / 2); }
   static std::size_t filesFitting(std::size_t descriptors);
   static bool isFolder(const char* path, const TagReading& reading);
+  static Outcome shownWithNote(const TagReading& reading, std::string& message);
 
   Reporter& m_reporter;
   OutputBuffer& m_out;
   TagPrinter::Format m_format;
   CodePage m_codePage;
+  bool m_anyFile;
   std::size_t m_descriptors;  // free at the start
   std::string m_record, m_message;  // one file's, kept to spare an allocation per file
   FileWalker m_walker;

@@ -82,7 +82,7 @@ int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
 int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
-  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs);
+  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs, invocation.anyFile);
   for (const char* path : invocation.paths) command.show(path);
   command.finish();
   return finish(reporter, out);
@@ -96,7 +96,7 @@ int TagTool::edit(Invocation& invocation) {
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
                 {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
-                 codePageOf(invocation), linksOf(invocation)},
+                 codePageOf(invocation), linksOf(invocation), invocation.anyFile, !invocation.noSync},
                 invocation.jobs);
   if (invocation.command == Command::Import) {
     ImportCommand(reporter, pool).run(invocation.paths[0]);

@@ -1,16 +1,22 @@
 #include "TagReading.h"
 
+#include "LeftNote.h"
+#include "MovieSignature.h"
 #include "TagFile.h"
 
+#include <array>
 #include <cerrno>
 
 namespace velmora {
 
-TagReading TagReading::of(const TagFile& file) {
+TagReading TagReading::of(const TagFile& file, Sniff sniff) {
   TagReading reading;
   switch (reading.m_tail.readFrom(file, reading.m_error)) {
     case TrailerTail::Outcome::Read:
+      reading.honourNote(file);
+      if (reading.m_error) return cannotRead(reading.m_error);
       reading.m_status = reading.m_tail.hasMagic() ? Status::Tagged : Status::Untagged;
+      if (reading.m_status == Status::Untagged && sniff == Sniff::Untagged) reading.sniff(file);
       break;
     case TrailerTail::Outcome::Changed:
       reading.m_status = Status::Changed;
@@ -21,10 +27,27 @@ TagReading TagReading::of(const TagFile& file) {
   return reading;
 }
 
-TagReading TagReading::ofPath(const FilePlace& place) {
+TagReading TagReading::ofPath(const FilePlace& place, Sniff sniff) {
   TagFile file;
   if (const FileError error = file.open(place, TagFile::Access::Read)) return cannotOpen(error);
-  return of(file);
+  return of(file, sniff);
+}
+
+void TagReading::honourNote(const TagFile& file) {
+  const LeftNote left = LeftNote::judge(file, m_tail.fileSize(), m_error);
+  m_note = left.verdict();
+  if (m_note == NoteVerdict::Matches && !m_error) m_error = left.restoreView(file, m_tail);
+}
+
+// Only an untagged file is sniffed: a tag already says the file is one to write.
+void TagReading::sniff(const TagFile& file) {
+  std::array<unsigned char, MovieSignature::kHeadSize> head;
+  const TagFile::Transfer read = file.readAt(0, head.data(), head.size());
+  if (read.error) {
+    *this = cannotRead(read.error);
+    return;
+  }
+  m_looksLikeMovie = MovieSignature::matches(std::span(head.data(), read.bytes));
 }
 
 TagReading TagReading::cannotRead(FileError error) {

@@ -1,6 +1,6 @@
 #include "TagUpdate.h"
 
-#include "PendingWrite.h"
+#include "LeftNote.h"
 #include "TrailerWriter.h"
 
 #include <algorithm>
@@ -13,21 +13,41 @@ namespace {
 constexpr std::chrono::milliseconds kLongestPause(50);
 }  // namespace
 
-TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait)
-    : m_keepTimes(times == Times::Keep) {
+// The note is judged before the times are taken: setting them moves the file's change time,
+// which tells the write a note was made for from a later one. The reads before that cost no
+// access time where the times can be kept (their owner opens without updating it).
+TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait, Sync sync, TagReading::Sniff sniff)
+    : m_keepTimes(times == Times::Keep), m_flush(sync == Sync::Flush) {
   if (const FileError error = m_file.open(place, TagFile::Access::ReadWrite)) {
     m_reading = TagReading::cannotOpen(error);
-  } else if (lock(wait) && takeTimes()) {
-    m_reading = readUndoingHalfWrites();
+  } else if (lock(wait)) {
+    m_reading = readUndoingHalfWrites(sniff);
+    if (m_reading.isKnown()) takeTimes();
   }
 }
 
-// A note is looked for only where a half-write can be, so most files cost no extra call.
-TagReading TagUpdate::readUndoingHalfWrites() {
-  const TagReading reading = TagReading::of(m_file);
-  const bool undone = reading.isKnown() && PendingWrite::mayHoldHalfWrite(reading.tail().fileSize()) &&
-                      PendingWrite::undoLeftover(m_file);
-  return undone ? TagReading::of(m_file) : reading;
+// A note is looked for only where a half-write can be, so most files cost no extra call. The
+// reading honours a matching note already; the file is then put back to match it.
+TagReading TagUpdate::readUndoingHalfWrites(TagReading::Sniff sniff) {
+  const TagReading reading = TagReading::of(m_file, sniff);
+  m_note = reading.note();
+  if (m_note != NoteVerdict::Matches && m_note != NoteVerdict::Stale) return reading;
+  if ((m_repairError = repair(m_note))) return TagReading::cannotRead(m_repairError);
+  return m_note == NoteVerdict::Matches ? TagReading::of(m_file, sniff) : reading;
+}
+
+// Judged again from the file itself: the reading saw the file as it was before the half-write.
+FileError TagUpdate::repair(NoteVerdict verdict) {
+  if (verdict == NoteVerdict::Stale) return LeftNote::drop(m_file);
+  std::int64_t size = 0;
+  bool writeProtected = false;
+  if (const FileError error = m_file.regularFileSize(size, writeProtected)) return error;
+  FileError error;
+  const LeftNote left = LeftNote::judge(m_file, size, error);
+  if (error) return error;
+  // Under our lock nothing changes the file; only a writer that takes no lock could.
+  if (left.verdict() != NoteVerdict::Matches) return {FileError::Operation::Note, EAGAIN};
+  return left.undo(m_file, m_flush);
 }
 
 // Tried again with growing pauses rather than waited on, so that the wait has an end on every
@@ -57,13 +77,11 @@ bool TagUpdate::lock(const LockWait& wait) {
   return true;
 }
 
-// Before the read, which may itself move the access time. Setting them to what they are proves
-// that they can be set back.
-bool TagUpdate::takeTimes() {
-  if (!m_keepTimes) return true;
+// Setting them to what they are proves that they can be set back; refuses() reports a failure.
+void TagUpdate::takeTimes() {
+  if (!m_keepTimes) return;
   m_timesError = m_file.readTimes(m_times);
   if (!m_timesError) m_timesError = m_file.writeTimes(m_times);
-  return !m_timesError;
 }
 
 bool TagUpdate::refuses(WriteResult& result) const {
@@ -71,6 +89,8 @@ bool TagUpdate::refuses(WriteResult& result) const {
     result = WriteResult::failed(m_timesError);
   else if (m_reading.status() == TagReading::Status::Locked)
     result = {WriteResult::Kind::Locked, m_reading.failure()};
+  else if (m_note == NoteVerdict::Refused)
+    result = {WriteResult::Kind::NoteRefused};
   else if (!m_reading.isKnown())
     result = WriteResult::failed(m_reading.failure());
   else
@@ -81,23 +101,27 @@ bool TagUpdate::refuses(WriteResult& result) const {
 WriteResult TagUpdate::write(const TrailerBytes& trailer) {
   WriteResult result;
   if (refuses(result)) return result;
-  TrailerWriter writer(m_file, m_reading.tail());
+  TrailerWriter writer(m_file, m_reading.tail(), m_flush);
   return finish(writer, writer.write(trailer));
 }
 
 WriteResult TagUpdate::remove() {
   WriteResult result;
   if (refuses(result)) return result;
-  TrailerWriter writer(m_file, m_reading.tail());
+  TrailerWriter writer(m_file, m_reading.tail(), m_flush);
   return finish(writer, writer.remove());
 }
 
 WriteResult TagUpdate::finish(TrailerWriter& writer, WriteResult result) {
   const FileError timesNotKept = m_keepTimes ? m_file.writeTimes(m_times) : FileError{};
-  if (result == WriteResult::Kind::Done)
+  if (result == WriteResult::Kind::Done) {
+    const FileError noteLeft = result.noteLeft;
     result = writer.closeOrUndo();
-  else
-    m_file.close();
+    result.noteLeft = noteLeft;
+  } else if (const FileError closed = m_file.close(); closed && writer.wroteAnything() && !result.notPutBack) {
+    // The change failed and was put back; a failed close may mean that putting back never arrived.
+    result.notPutBack = closed;
+  }
   result.timesNotKept = timesNotKept;
   return result;
 }

@@ -4,6 +4,7 @@
 #include "TrailerCodec.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace velmora {
 
@@ -23,6 +24,20 @@ TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file, FileError& error
   if (TagFile::isRecent(before) && file.changedSince(before)) return Outcome::Changed;
   m_count = wanted;
   return Outcome::Read;
+}
+
+FileError TrailerTail::readAsIfCut(const TagFile& file, std::int64_t size) {
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(size, kTrailerSize));
+  const TagFile::Transfer read = file.readAt(size - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
+  if (read.error) return read.error;
+  if (read.bytes != wanted) return {FileError::Operation::Read, EIO};
+  m_fileSize = size;
+  m_count = wanted;
+  return {};
+}
+
+void TrailerTail::putBack(std::size_t at, std::string_view bytes) {
+  std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 }  // namespace velmora

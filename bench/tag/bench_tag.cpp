@@ -82,9 +82,11 @@ void lockWhole(int fd) {
   if (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) std::exit(1);
 }
 
+enum class Flush { No, EachFile };
+
 // What a writer must do per file at the least, the editor's Save as `set`: open for writing, lock,
-// a status call, read the tail, write it back with the new title, close.
-void floorWrite(const std::vector<std::string>& paths, const char* title) {
+// a status call, read the tail, write it back with the new title, flush it when asked, close.
+void floorWrite(const std::vector<std::string>& paths, const char* title, Flush flush) {
   unsigned char tail[kTrailerSize];
   for (const std::string& path : paths) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOATIME);
@@ -95,6 +97,7 @@ void floorWrite(const std::vector<std::string>& paths, const char* title) {
     std::memset(tail, 0, kMovieWidth);
     std::memcpy(tail, title, std::strlen(title));
     if (::pwrite(fd, tail, sizeof tail, status.st_size - 128) != 128) std::exit(1);
+    if (flush == Flush::EachFile && ::fdatasync(fd) != 0) std::exit(1);
     ::close(fd);
   }
 }
@@ -137,42 +140,61 @@ void benchLoad(const std::vector<std::string>& paths) {
 }
 
 const char* const kWriteFloor = "open, lock, fstat, pread of the tail, pwrite, close";
+const char* const kSyncedWriteFloor = "open, lock, fstat, pread of the tail, pwrite, fdatasync, close";
 
+// A flush waits on the storage: fewer files keep the synced runs to minutes.
+constexpr int kSyncedFiles = 1000;
+
+// Save reports a tag written only once it is on the storage.
 void benchSave(const std::vector<std::string>& paths) {
   CMovieTag tag;
   tag.Load(paths.front().c_str());
   unsigned runs = 0;
-  report("CMovieTag::Save, each run another title", kWriteFloor,
-         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2]); },
+  report("CMovieTag::Save, each run another title", kSyncedWriteFloor,
+         PairedSamples::timeInTurns(kRounds, [&] { floorWrite(paths, kTitles[runs++ % 2], Flush::EachFile); },
                                     [&] {
                                       tag.SetMovie(kTitles[runs++ % 2]);
                                       for (const std::string& path : paths)
                                         if (!tag.Save(path.c_str())) std::exit(1);
                                     }),
-         1.6, kFiles);
+         1.6, static_cast<int>(paths.size()));
   expectTitle(paths, kTitles[(runs - 1) % 2]);
 }
 
 // `set` over the files, named on one command line as a user's shell would expand them, on one
-// thread as the floor writes.
-void benchSet(const std::vector<std::string>& paths) {
+// thread as the floor writes; with --no-sync against the floor that does not flush, else against
+// the one that flushes each file. Returns the median time per file.
+double benchSet(const std::vector<std::string>& paths, Flush flush) {
   unsigned runs = 0;
   std::vector<double> floorProcessor, setProcessor;
   const auto floor = [&] {
     const double start = ownProcessorSeconds();
-    floorWrite(paths, kTitles[runs++ % 2]);
+    floorWrite(paths, kTitles[runs++ % 2], flush);
     floorProcessor.push_back(ownProcessorSeconds() - start);
   };
   const auto set = [&] {
     const char* title = kTitles[runs++ % 2];
     std::vector<const char*> args{VELMORA_TAG_BINARY, "set", "--jobs", "1", "--movie", title};
+    if (flush == Flush::No) args.push_back("--no-sync");
     for (const std::string& path : paths) args.push_back(path.c_str());
     setProcessor.push_back(runProcess(args));
     expectTitle(paths, title);
   };
   const PairedSamples times = PairedSamples::timeInTurns(kRounds, floor, set);
   const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, setProcessor);
-  report("velmora-tag set --jobs 1 --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
+  const bool synced = flush == Flush::EachFile;
+  report(std::string("velmora-tag set --jobs 1 --movie") + (synced ? "" : " --no-sync") + ", each run another title",
+         synced ? kSyncedWriteFloor : kWriteFloor, times, 1.3, static_cast<int>(paths.size()), &processor);
+  return times.measuredMedian() / static_cast<double>(paths.size());
+}
+
+// What the flushes cost a user: the same set on the same files, with and without them.
+void benchSetSync(const std::vector<std::string>& paths) {
+  const double unsynced = benchSet(paths, Flush::No), synced = benchSet(paths, Flush::EachFile);
+  std::printf("velmora-tag set --jobs 1 over %zu files: %.0f ns per file with --no-sync, %.0f ns flushed "
+              "(%.1f times)\n",
+              paths.size(), unsynced * 1e9, synced * 1e9, synced / unsynced);
+  std::fflush(stdout);
 }
 
 // `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
@@ -397,10 +419,12 @@ int main(int argc, char** argv) {
   }
   const std::string folder = makeFolder();
   const std::vector<std::string> paths = makeFiles(folder, kFiles);
+  const std::vector<std::string> synced(paths.begin(), paths.begin() + kSyncedFiles);
   benchLoad(paths);
-  benchSave(paths);
+  benchSave(synced);
   benchShow(folder, kFiles, 1.3);
-  benchSet(paths);
+  benchSet(paths, Flush::No);
+  benchSetSync(synced);
   benchImportMembers();
   benchImportMemory();
   std::filesystem::remove_all(folder);

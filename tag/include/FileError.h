@@ -4,8 +4,8 @@ namespace velmora {
 
 // A failed file call, kept where it happened: what was being done and the system's error (an
 // errno value on every system). Empty, and false, when the call succeeded.
-struct FileError {
-  enum class Operation { None, Open, Status, Read, Write, Truncate, Lock, Note, Times, Close };
+struct [[nodiscard]] FileError {
+  enum class Operation { None, Open, Status, Read, Write, Truncate, Lock, Note, Times, Flush, Close };
 
   Operation operation = Operation::None;
   int code = 0;

@@ -18,8 +18,10 @@ public:
   enum class Access { Read, ReadWrite };
 
   TagFile() = default;
+  // Every path that writes closes on its own and reports what the close says; one left open here
+  // was only read, and a close of it has nothing to lose.
   ~TagFile() {
-    if (isOpen()) close();
+    if (isOpen()) static_cast<void>(close());
   }
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
@@ -34,6 +36,15 @@ public:
     bool operator==(const Stamp&) const = default;
   };
 
+  // Which file this is (the volume and the node on it), so that a note made for one file is
+  // never taken for another's, such as a copy; `stamp` as regularFileSize gives it.
+  struct Identity {
+    std::uint64_t volume = 0;
+    std::uint64_t node = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  FileError identify(Identity& identity, Stamp& stamp) const;
+
   // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
   // read-only attribute on Windows); `stamp`, when given, gets its stamp from the same call.
   // EISDIR or EINVAL for anything else (folders, devices, pipes).
@@ -43,9 +54,11 @@ public:
   // Whether the stamp says the file changed in the last few seconds, so that another program
   // may be changing it still.
   static bool isRecent(const Stamp& stamp);
+  // How many of a stamp's units make a second.
+  static std::int64_t stampUnitsPerSecond();
 
   // How many bytes a read or a write moved, and the error that stopped it short, if any.
-  struct Transfer {
+  struct [[nodiscard]] Transfer {
     std::size_t bytes = 0;
     FileError error;
   };
@@ -60,10 +73,15 @@ public:
 
   FileError truncate(std::int64_t size) const;
 
+  // Waits until what was written is on the storage: Data, the bytes and the size; Everything,
+  // the note and the other attributes too.
+  enum class Flush { Data, Everything };
+  FileError flush(Flush what) const;
+
   // Takes an exclusive lock without waiting, held until close: on the whole file with open file
-  // description locks on Linux; on Windows, where locks are mandatory, on one byte far past any
-  // end, so writers still exclude each other but no reader is ever refused. When another holds
-  // it, EAGAIN or EACCES.
+  // description locks on Linux, and a BSD lock beside it; on Windows, where locks are mandatory,
+  // on one byte far past any end, so writers still exclude each other but no reader is ever
+  // refused. When another holds it, EAGAIN or EACCES.
   FileError tryLockExclusive() const;
 
   // A small note kept with the file itself (an extended attribute), apart from its bytes.

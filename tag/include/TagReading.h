@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "FilePlace.h"
+#include "NoteVerdict.h"
 #include "TrailerTail.h"
 
 namespace velmora {
@@ -10,14 +11,18 @@ class TagFile;
 
 // What reading a file's end found. A file that cannot be read is never taken for one without a
 // tag: writing after such a read would overwrite fields that were never seen.
-class TagReading {
+class [[nodiscard]] TagReading {
 public:
   enum class Status { CannotRead, Changed, Locked, Untagged, Tagged };
 
-  // One status call and one positioned read on a file already open.
-  static TagReading of(const TagFile& file);
+  // Untagged: an untagged file's first bytes are read too, to tell whether it looks like a movie.
+  enum class Sniff { No, Untagged };
+
+  // One status call and one positioned read on a file already open. Where a killed writer's
+  // note matches the file, what it held before the half-write (what the next writer restores).
+  static TagReading of(const TagFile& file, Sniff sniff = Sniff::No);
   // Opens the file for reading only, takes no lock, and closes it again.
-  static TagReading ofPath(const FilePlace& place);
+  static TagReading ofPath(const FilePlace& place, Sniff sniff = Sniff::No);
   static TagReading cannotRead(FileError error);
   static TagReading cannotOpen(FileError error);
   // Another program held the lock for longer than the writer would wait.
@@ -35,12 +40,21 @@ public:
   // Ends with the magic but is shorter than a trailer, so there are no fields to read or replace.
   bool isTooShort() const { return m_status == Status::Tagged && !m_tail.isComplete(); }
   const TrailerTail& tail() const { return m_tail; }
+  // What a note a killed writer left on the file came to.
+  NoteVerdict note() const { return m_note; }
+  // Tagged, or untagged and sniffed with a movie's signature.
+  bool looksLikeMovie() const { return m_status == Status::Tagged || m_looksLikeMovie; }
 
 private:
   Status m_status = Status::CannotRead;
   FileError m_error;
   bool m_failedToOpen = false;
+  bool m_looksLikeMovie = false;
+  NoteVerdict m_note = NoteVerdict::None;
   TrailerTail m_tail;
+
+  void honourNote(const TagFile& file);
+  void sniff(const TagFile& file);
 };
 
 }  // namespace velmora

@@ -15,15 +15,23 @@ class TrailerWriter;
 class TagUpdate {
 public:
   enum class Times { Change, Keep };
+  // Flush: a change is Done only once it is on the storage (and a repair is there before it).
+  enum class Sync { Flush, Skip };
 
-  // Opens `path` for reading and writing, waits for the lock as `wait` allows, undoes a trailer
-  // that a writer killed half-way left behind, then reads the file's end: what another writer
-  // left before we got the lock is what we see. A lock held past the wait gives a reading whose
-  // status is Locked. With Times::Keep the file's times are taken first and checked to be
-  // settable, so a change that could not keep them is never made.
-  explicit TagUpdate(const FilePlace& place, Times times = Times::Change, const LockWait& wait = {});
+  // Opens `path` for reading and writing, waits for the lock as `wait` allows, reads the file's
+  // end, undoing a trailer that a writer killed half-way left behind when its note fits (and
+  // dropping a stale note): what another writer left before we got the lock is what we see. A
+  // lock held past the wait gives a reading whose status is Locked. With Times::Keep the file's
+  // times are then taken and checked to be settable, so a change that could not keep them is
+  // never made. `sniff` is passed to the reading.
+  explicit TagUpdate(const FilePlace& place, Times times = Times::Change, const LockWait& wait = {},
+                     Sync sync = Sync::Flush, TagReading::Sniff sniff = TagReading::Sniff::No);
 
   const TagReading& reading() const { return m_reading; }
+  // What the note of a killed writer came to: Matches, undone; Stale, dropped; Refused, left.
+  NoteVerdict note() const { return m_note; }
+  // Set when a matching note's undo, or a stale note's removal, failed.
+  const FileError& repairError() const { return m_repairError; }
   // Set when Times::Keep was asked for and the times cannot be set back; the file is then left
   // alone.
   const FileError& timesError() const { return m_timesError; }
@@ -36,14 +44,18 @@ public:
 
 private:
   bool lock(const LockWait& wait);
-  bool takeTimes();
-  TagReading readUndoingHalfWrites();
+  void takeTimes();
+  TagReading readUndoingHalfWrites(TagReading::Sniff sniff);
+  FileError repair(NoteVerdict verdict);
   bool refuses(WriteResult& result) const;
   WriteResult finish(TrailerWriter& writer, WriteResult result);
 
   TagFile m_file;
   TagReading m_reading;
   bool m_keepTimes;
+  bool m_flush;
+  NoteVerdict m_note = NoteVerdict::None;
+  FileError m_repairError;
   TagFile::Times m_times;
   FileError m_timesError;
 };

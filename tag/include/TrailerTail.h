@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace velmora {
 
@@ -16,8 +17,12 @@ class TrailerTail {
 public:
   // Changed: the file shrank between the status call and the read, so its end was not where
   // we looked. Failed: `error` says why.
-  enum class Outcome { Read, Failed, Changed };
+  enum class [[nodiscard]] Outcome { Read, Failed, Changed };
   Outcome readFrom(const TagFile& file, FileError& error);
+  // The end as it was before a half-written trailer was appended to the file's first `size` bytes.
+  [[nodiscard]] FileError readAsIfCut(const TagFile& file, std::int64_t size);
+  // The trailer as it was before a half-write in place changed `bytes` of it from `at` on.
+  void putBack(std::size_t at, std::string_view bytes);
 
   bool hasMagic() const;
   // True when the file is long enough to hold a whole trailer.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -69,6 +70,14 @@ FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Sta
   return {};
 }
 
+FileError TagFile::identify(Identity& identity, Stamp& stamp) const {
+  struct stat status;
+  if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Status);
+  identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  stamp = stampOf(status);
+  return {};
+}
+
 bool TagFile::changedSince(const Stamp& before) const {
   struct stat status;
   return ::fstat(static_cast<int>(m_handle), &status) != 0 || stampOf(status) != before;
@@ -79,6 +88,8 @@ bool TagFile::isRecent(const Stamp& stamp) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   return nanoseconds(now) - stamp.changed < kRecentNanoseconds;
 }
+
+std::int64_t TagFile::stampUnitsPerSecond() { return kNanosecondsPerSecond; }
 
 TagFile::Transfer TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
   Transfer read;
@@ -139,18 +150,53 @@ FileError TagFile::truncate(std::int64_t size) const {
   return unlessFailed(::ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0, Operation::Truncate);
 }
 
-FileError TagFile::tryLockExclusive() const {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-#ifdef F_OFD_SETLK
-  constexpr int kTakeLock = F_OFD_SETLK;  // owned by this open file, not by the process
-#else
-  constexpr int kTakeLock = F_SETLK;
-#endif
-  while (::fcntl(static_cast<int>(m_handle), kTakeLock, &whole) != 0)
-    if (errno != EINTR) return failed(Operation::Lock);
+FileError TagFile::flush(Flush what) const {
+  const int fd = static_cast<int>(m_handle);
+  // fdatasync leaves out what reading the bytes back does not need, such as a note.
+  while ((what == Flush::Data ? ::fdatasync(fd) : ::fsync(fd)) != 0)
+    if (errno != EINTR) return failed(Operation::Flush);
   return {};
+}
+
+namespace {
+
+#ifdef F_OFD_SETLK
+constexpr int kTakeLock = F_OFD_SETLK;  // owned by this open file, not by the process
+#else
+constexpr int kTakeLock = F_SETLK;
+#endif
+
+bool setWholeFileLock(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  while (::fcntl(fd, kTakeLock, &whole) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// Local Linux file systems keep BSD locks apart from the others, so a program that takes only
+// flock() would neither see our lock nor be seen; it is taken as well. Where flock() is emulated
+// by a whole-file fcntl lock (NFS, SMB), the emulated lock's owner is the open file, as the one
+// just taken is, so the two never conflict and no writer waits on itself. A file system without
+// flock() is left to the first lock.
+FileError lockAgainstBsdHolders(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return {};
+    const FileError held = failed(Operation::Lock);
+    static_cast<void>(setWholeFileLock(fd, F_UNLCK));  // an unlock fails only on a descriptor gone
+    return held;
+  }
+  return {};
+}
+
+}  // namespace
+
+FileError TagFile::tryLockExclusive() const {
+  const int fd = static_cast<int>(m_handle);
+  if (!setWholeFileLock(fd, F_WRLCK)) return failed(Operation::Lock);
+  return lockAgainstBsdHolders(fd);
 }
 
 namespace {

@@ -46,7 +46,8 @@ FileError TagFile::open(const FilePlace& place, Access access) {
 
 namespace {
 
-constexpr std::int64_t kRecentTicks = 2 * 10'000'000;  // FILETIME counts 100 ns ticks
+constexpr std::int64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns ticks
+constexpr std::int64_t kRecentTicks = 2 * kTicksPerSecond;
 
 std::int64_t ticks(const FILETIME& time) {
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
@@ -72,6 +73,14 @@ FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Sta
   return {};
 }
 
+FileError TagFile::identify(Identity& identity, Stamp& stamp) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(asHandle(m_handle), &info)) return failed(Operation::Status);
+  identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  stamp = stampOf(info);
+  return {};
+}
+
 bool TagFile::changedSince(const Stamp& before) const {
   BY_HANDLE_FILE_INFORMATION info;
   return !GetFileInformationByHandle(asHandle(m_handle), &info) || stampOf(info) != before;
@@ -82,6 +91,8 @@ bool TagFile::isRecent(const Stamp& stamp) {
   GetSystemTimeAsFileTime(&now);
   return ticks(now) - stamp.changed < kRecentTicks;
 }
+
+std::int64_t TagFile::stampUnitsPerSecond() { return kTicksPerSecond; }
 
 TagFile::Transfer TagFile::readAt(std::int64_t offset, void* buffer, std::size_t size) const {
   OVERLAPPED position = overlappedAt(offset);
@@ -149,6 +160,9 @@ FileError TagFile::tryLockExclusive() const {
   return unlessFailed(LockFileEx(asHandle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockByte),
                       Operation::Lock);
 }
+
+// One call flushes the data and the file's record alike.
+FileError TagFile::flush(Flush) const { return unlessFailed(FlushFileBuffers(asHandle(m_handle)), Operation::Flush); }
 
 // No note is kept on Windows: alternate streams would be the place, but a torn write is not
 // what ending a process there leaves.

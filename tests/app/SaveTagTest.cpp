@@ -5,6 +5,10 @@
 #include "EditorFixture.h"
 #include "Resource.h"
 
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
+
 namespace velmora::test {
 namespace {
 
@@ -192,6 +196,29 @@ TEST_F(SaveTagTest, AFailedSaveIsReportedWithTheFileName) {
   EXPECT_EQ(message->text.rfind("Could not save the tag to " + desktopFile(kShortFile), 0), 0u) << message->text;
   EXPECT_EQ(readFile(desktopFile(kShortFile)), before);
   EXPECT_EQ(text(IDC_MOVIE), "Too short");
+}
+
+// A note no killed writer could have left (here one that is no note at all) is the user's to
+// look at: the save leaves the file and the note alone and says why.
+TEST_F(SaveTagTest, AFileHoldingANoteNoWriterCouldHaveLeftIsNotSavedAndTheUserIsTold) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no notes on files";
+#else
+  const std::string path = desktopFile(kPlainFile);
+  // It ends just past a page boundary, where a half-written tag could lie.
+  const std::string before = movieData(4096 - 70) + makeTrailer({"Old", "", "", "", "", 0});
+  writeFile(path, before);
+  if (::setxattr(path.c_str(), "user.velmora.pending", "not a note", 10, 0) != 0)
+    GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+  selectDesktopEntry(kPlainFile);
+  replaceText(IDC_MOVIE, "New");
+  const auto message = clickExpectingMessage(IDC_SAVETAG);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text.rfind("Could not save the tag to " + path + ": it holds a note of a half-written tag", 0), 0u)
+      << message->text;
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_GE(::getxattr(path.c_str(), "user.velmora.pending", nullptr, 0), 0);
+#endif
 }
 
 // Opening the file fails: the class library reports it, names the file, and nothing is created.

@@ -140,12 +140,12 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
       {"no extension", "{movie}", {"no extension", "", "", "", "", 0}},
   };
   for (const auto& c : cases) {
-    const std::string path = file(c.name, "data");
+    const std::string path = file(c.name, movieData(16));
     const ToolRun result = run({"set", "--from-name", c.pattern, "--rating", "PG", path});
     EXPECT_EQ(result.status, 0) << c.name << result.err;
     TrailerFields tag = c.tag;
     tag.rating = 2;
-    EXPECT_EQ(readFile(path), "data" + makeTrailer(tag)) << c.name;
+    EXPECT_EQ(readFile(path), movieData(16) + makeTrailer(tag)) << c.name;
   }
   const std::string odd = file("odd.avi", "data"), wide = file(std::string(33, 'w') + " (1).avi", "data");
   const ToolRun refused = run({"set", "--from-name", "{movie} ({year})", odd, wide});
@@ -154,9 +154,9 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
                          "velmora-tag: " + wide + ": movie is 33 bytes; the field holds 32; not changed\n");
   EXPECT_EQ(readFile(odd), "data");
   EXPECT_EQ(readFile(wide), "data");
-  const std::string heat = file("Heat (1995).avi", "data");
+  const std::string heat = file("Heat (1995).avi", movieData(16));
   EXPECT_EQ(run({"set", "--from-name", "{movie} ({year})", "--movie", "Kept", heat}).status, 0);
-  EXPECT_EQ(readFile(heat), "data" + makeTrailer({"Kept", "", "1995", "", "", 0}));
+  EXPECT_EQ(readFile(heat), movieData(16) + makeTrailer({"Kept", "", "1995", "", "", 0}));
   EXPECT_EQ(run({"set", "--from-name", "{movie} ({yaer})", odd}).status, 2);
   EXPECT_EQ(run({"set", "--from-name", "{movie} {movie}", odd}).status, 2);
 }
@@ -237,7 +237,7 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
     makeFolder(m_dir.path("tree/lib" + std::to_string(folder)));
     for (std::size_t i = 0; i < 150; ++i) {
       const std::string name = "tree/lib" + std::to_string(folder) + "/m" + std::to_string(i * 37 % 150) + ".avi";
-      file(name, i % 3 ? makeTrailer({"Movie " + std::to_string(i), "", "", "", "007", static_cast<int>(i % 6)}) : movieData(i));
+      file(name, i % 3 ? makeTrailer({"Movie " + std::to_string(i), "", "", "", "007", static_cast<int>(i % 6)}) : movieData(12 + i));
     }
   }
   file("tree/lib2/empty.avi", "");
@@ -255,7 +255,8 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
     EXPECT_EQ(runs[i].err, runs[i % 2].err) << i;
     EXPECT_EQ(runs[i].status, 1);
   }
-  EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1 + 6 * 150 + 1 + 1);
+  // "one" twice and every file but the empty one, which is no movie and so no part of a walk.
+  EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1 + 6 * 150 + 1);
   EXPECT_EQ(run({"show", "--jobs", "0", one}).status, 2);
 }
 
@@ -287,7 +288,7 @@ TEST_F(BatchTest, NamedFoldersAmongNamedFilesKeepTheirPlacesAtAnyNumberOfThreads
   };
   const auto folder = [&](const std::string& name, int files) {
     makeFolder(m_dir.path(name));
-    for (int i = 0; i < files; ++i) file(name + "/m" + std::to_string(i) + ".avi", i % 2 ? movie : movieData(static_cast<std::size_t>(i)));
+    for (int i = 0; i < files; ++i) file(name + "/m" + std::to_string(i) + ".avi", i % 2 ? movie : movieData(12 + static_cast<std::size_t>(i)));
     paths.push_back(m_dir.path(name));
   };
   named("a", 150);
@@ -331,7 +332,7 @@ TEST_F(BatchTest, WritersOnThreadsReportInOrderAndTheLaterChangeToAFileWins) {
       const std::string name = lib + "/m" + std::to_string(i) + ".avi";
       if (i % 7 == 3) paths.push_back(m_dir.path(name));  // missing
       else if (i % 11 == 5) paths.push_back(file(name, "ab" + tagged.substr(tagged.size() - 7)));  // too short
-      else paths.push_back(file(name, i % 2 ? tagged : movieData(static_cast<std::size_t>(i))));
+      else paths.push_back(file(name, i % 2 ? tagged : movieData(12 + static_cast<std::size_t>(i))));
     }
     return paths;
   };

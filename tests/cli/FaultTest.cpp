@@ -19,6 +19,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,10 +240,15 @@ TEST_F(FaultTest, RemoveKeepTimeOnAnUntaggedFileKeepsBothTimes) {
 
 // Another program's lock (lockf, as a recorder may hold one), given up after `holdFor` or when
 // the holder goes, whichever comes first.
+// POSIX: lockf, as a program using fcntl locks takes it; Bsd: flock, kept apart from those on
+// local Linux file systems.
+enum class LockKind { Posix, Bsd };
+
 class LockHolder {
 public:
-  LockHolder(const std::string& path, std::chrono::milliseconds holdFor) : m_fd(::open(path.c_str(), O_RDWR)) {
-    m_held = m_fd >= 0 && ::lockf(m_fd, F_TLOCK, 0) == 0;
+  LockHolder(const std::string& path, std::chrono::milliseconds holdFor, LockKind kind = LockKind::Posix)
+      : m_fd(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    m_held = m_fd >= 0 && (kind == LockKind::Posix ? ::lockf(m_fd, F_TLOCK, 0) : ::flock(m_fd, LOCK_EX | LOCK_NB)) == 0;
     m_release = std::thread([this, holdFor] {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_stop.wait_for(lock, holdFor, [this] { return m_stopping; });
@@ -270,22 +276,25 @@ private:
 
 TEST_F(FaultTest, ALockHeldByAnotherProgramIsWaitedForWithinABound) {
   const std::string original = movieData(300) + kOldTrailer;
-  const std::string locked = file("locked.avi", original), other = file("other.avi", movieData(300));
   const std::string tagged = movieData(300) + makeTrailer({"New", "", "", "", "", 0});
-  {
-    LockHolder lock(locked, std::chrono::seconds(6));
-    ASSERT_TRUE(lock.held());
-    const ToolRun result = run({"set", "--lock-wait", "1.5", "--movie", "New", locked, other});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "velmora-tag: " + locked + ": waiting for the lock another program holds on it\n"
-                          "velmora-tag: " + locked + ": locked by another program; not changed\n");
-    EXPECT_EQ(readFile(locked), original);
-    EXPECT_EQ(readFile(other), tagged);  // the batch went on
+  for (const LockKind kind : {LockKind::Posix, LockKind::Bsd}) {
+    const std::string name = kind == LockKind::Posix ? "posix" : "bsd";
+    const std::string locked = file(name + ".avi", original), other = file(name + "-other.avi", movieData(300));
+    {
+      LockHolder lock(locked, std::chrono::seconds(6), kind);
+      ASSERT_TRUE(lock.held()) << name;
+      const ToolRun result = run({"set", "--lock-wait", "1.5", "--movie", "New", locked, other});
+      EXPECT_EQ(result.status, 1) << name;
+      EXPECT_EQ(result.err, "velmora-tag: " + locked + ": waiting for the lock another program holds on it\n"
+                            "velmora-tag: " + locked + ": locked by another program; not changed\n");
+      EXPECT_EQ(readFile(locked), original) << name;
+      EXPECT_EQ(readFile(other), tagged) << name;  // the batch went on
+    }
+    LockHolder lock(locked, std::chrono::milliseconds(300), kind);
+    const ToolRun waited = run({"remove", locked});  // within the default wait
+    EXPECT_EQ(waited.status, 0) << name << waited.err;
+    EXPECT_EQ(readFile(locked), movieData(300)) << name;
   }
-  LockHolder lock(locked, std::chrono::milliseconds(300));
-  const ToolRun waited = run({"remove", locked});  // within the default wait
-  EXPECT_EQ(waited.status, 0) << waited.err;
-  EXPECT_EQ(readFile(locked), movieData(300));
 }
 
 // On threads too, the wait for a lock is said while it lasts, not once the files before it are done.

@@ -90,13 +90,13 @@ TEST_F(OptionsTest, UnknownOptionsAreUsageErrorsAndDashDashEndsTheOptions) {
   }
   EXPECT_EQ(readFile(path), "data");
 #ifndef _WIN32  // names relative to the scratch folder, which only POSIX children can be started in
-  const std::string dashed = file("-x.avi", "data");
+  const std::string dashed = file("-x.avi", movieData(16));
   const ToolRun named = run({"set", "-m", "T", "--", "-x.avi", "-m"}, [this] {
     if (::chdir(m_dir.path().c_str()) != 0) ::_exit(126);
   });
   EXPECT_EQ(named.status, 1);
   EXPECT_NE(named.err.find("-m: No such file"), std::string::npos) << named.err;
-  EXPECT_EQ(readFile(dashed), "data" + makeTrailer({"T", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(dashed), movieData(16) + makeTrailer({"T", "", "", "", "", 0}));
 #endif
 }
 

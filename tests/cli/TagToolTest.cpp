@@ -140,7 +140,7 @@ TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
   makeFolder(m_dir.path("lib"));
   makeFolder(m_dir.path("lib/b"));
   file("lib/c.avi", movieData(10) + makeTrailer({"C", "", "", "", "021", 5}));
-  file("lib/b/z.avi", "plain");
+  file("lib/b/z.avi", movieData(40));
   file("lib/a.avi", makeTrailer({"A", "", "", "", "030", 9}));
   file("lib/B.avi", makeTrailer({"Upper", "", "", "", "", 0}));
   const ToolRun shown = run({"show", "--json", m_dir.path("lib")});
@@ -287,7 +287,7 @@ TEST_F(TagToolTest, LinkBackToAnOuterFolderIsNotWalkedTwice) {
 #else
   makeFolder(m_dir.path("lib"));
   makeFolder(m_dir.path("lib/sub"));
-  file("lib/sub/m.avi", "plain");
+  file("lib/sub/m.avi", movieData(40));
   ASSERT_EQ(::symlink("..", m_dir.path("lib/sub/up").c_str()), 0);
   const ToolRun shown = run({"show", m_dir.path("lib")});
   EXPECT_EQ(shown.status, 0);

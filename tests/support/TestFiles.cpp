@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -72,6 +73,9 @@ std::string makeTrailer(const TrailerFields& fields) {
 std::string movieData(std::size_t size) {
   std::string data(size, '\0');
   for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+  // An AVI's start where it fits, so writers take it for the movie it stands for.
+  constexpr std::string_view kAviStart("RIFF\0\0\0\0AVI ", 12);
+  if (size >= kAviStart.size()) data.replace(0, kAviStart.size(), kAviStart);
   return data;
 }
 

@@ -48,7 +48,8 @@ struct TrailerFields {
 // 128 bytes built from literal offsets, independent of the code under test.
 std::string makeTrailer(const TrailerFields& fields);
 
-// Some bytes that no trailer test would mistake for its own: every value, in a shifting order.
+// Some bytes that no trailer test would mistake for its own: every value, in a shifting order,
+// after an AVI's first 12 bytes where the size leaves room for them.
 std::string movieData(std::size_t size);
 
 void writeFile(const std::string& path, const std::string& bytes);
