@@ -114,7 +114,12 @@ bool CommandLine::checkOperands(const Invocation& invocation, std::string& error
   const Command command = invocation.command;
   const bool wantsPaths = (commandBit(command) & kFileCommands) != 0;
   const std::size_t given = invocation.paths.size();
-  if (wantsPaths && given == 0)
+  if (invocation.filesFrom && given != (command == Command::Rename ? 1 : 0))
+    error = command == Command::Rename ? "rename takes only its pattern with --files0-from"
+                                       : "files cannot be named with --files0-from as well";
+  else if (invocation.filesFrom)
+    return checkSet(invocation, error);
+  else if (wantsPaths && given == 0)
     error = command == Command::Import ? "no file of records given ('-' reads standard input)" : "no file given";
   else if (!wantsPaths && given != 0)
     error = "this command takes no files";
@@ -122,9 +127,15 @@ bool CommandLine::checkOperands(const Invocation& invocation, std::string& error
     error = "import reads one file of records";
   else if (command == Command::Rename && given == 1)
     error = "rename needs a pattern and the files";
-  else if (command == Command::Set && invocation.edits.empty() && !invocation.fromName)
-    error = "set needs --from-name or at least one field option (see 'velmora-tag set --help')";
-  return error.empty();
+  else
+    return checkSet(invocation, error);
+  return false;
+}
+
+bool CommandLine::checkSet(const Invocation& invocation, std::string& error) {
+  if (invocation.command != Command::Set || !invocation.edits.empty() || invocation.fromName) return true;
+  error = "set needs --from-name or at least one field option (see 'velmora-tag set --help')";
+  return false;
 }
 
 // A value given on the command line is the same for every file: a bad one is a usage error, said

@@ -20,6 +20,7 @@ private:
   static bool parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation,
                          std::string& error);
   static bool checkOperands(const Invocation& invocation, std::string& error);
+  static bool checkSet(const Invocation& invocation, std::string& error);
   static bool checkValues(const Invocation& invocation, std::string& error);
 };
 

@@ -67,6 +67,11 @@ bool takeFlag(const OptionRule&, const std::string&, Invocation& invocation, std
   return true;
 }
 
+bool takeFilesFrom(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
+  invocation.filesFrom = text;
+  return true;
+}
+
 bool takeFromName(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
   invocation.fromName = text;
   return true;
@@ -118,6 +123,10 @@ std::vector<OptionRule> makeOptionRules() {
            std::string("the Windows code page that text which is not UTF-8 is read in (") + CodePage::kNumbers +
                "; default: the one of the user's locale)",
            takeCodePage},
+          {"files0-from", 0, kFileCommands, "FILE",
+           "take the files from FILE ('-': standard input), each name ended by a NUL as 'find -print0' writes "
+           "them, instead of from the command line; for import, the files of records",
+           takeFilesFrom},
           {"help", 'h', kAllCommands, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
           {"version", 'V', kAllCommands, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
       });

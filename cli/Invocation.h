@@ -27,6 +27,8 @@ struct Invocation {
   FieldEdits edits;
   // Files and folders; for import the one file of records, for rename the pattern first.
   std::vector<const char*> paths;
+  // --files0-from: the list whose names stand for the files (for import: the files of records).
+  std::optional<std::string> filesFrom;
 };
 
 }  // namespace velmora

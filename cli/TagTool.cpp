@@ -6,6 +6,7 @@
 #include "FileSizeSignal.h"
 #include "HelpText.h"
 #include "ImportCommand.h"
+#include "NameList.h"
 #include "NamePattern.h"
 #include "OutputBuffer.h"
 #include "PathSyntax.h"
@@ -83,7 +84,8 @@ int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
   ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs);
-  for (const char* path : invocation.paths) command.show(path);
+  NameList names(invocation.paths, listOf(invocation), reporter);
+  for (std::string path; names.next(path);) command.show(path.c_str());
   command.finish();
   return finish(reporter, out);
 }
@@ -98,19 +100,17 @@ int TagTool::edit(Invocation& invocation) {
                 {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
                  codePageOf(invocation)},
                 invocation.jobs);
-  if (invocation.command == Command::Import) {
-    ImportCommand(reporter, pool).run(invocation.paths[0]);
-    pool.finish();
-    return finish(reporter, out);
-  }
-  reporter.setTotal(invocation.paths.size());
-  for (const char* path : invocation.paths) {
-    if (invocation.command == Command::Remove)
-      pool.remove(path);
+  NameList names(invocation.paths, listOf(invocation), reporter);
+  if (invocation.command != Command::Import) reporter.setTotal(names.knownCount());
+  for (std::string path; names.next(path);) {
+    if (invocation.command == Command::Import)
+      ImportCommand(reporter, pool).run(path.c_str());
+    else if (invocation.command == Command::Remove)
+      pool.remove(path.c_str());
     else if (!invocation.fromName)
-      pool.set(path, invocation.edits);
+      pool.set(path.c_str(), invocation.edits);
     else
-      setFromName(pool, pattern, path, invocation.edits);
+      setFromName(pool, pattern, path.c_str(), invocation.edits);
   }
   pool.finish();
   return finish(reporter, out);
@@ -135,10 +135,30 @@ int TagTool::rename(const Invocation& invocation) {
   if (!pattern.parse(invocation.paths[0], error)) return usageError(error);
   Reporter reporter(progressWanted(invocation.dryRun));
   OutputBuffer out(STDOUT_FILENO);
-  const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
-  reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, invocation.jobs).run(files);
+  const std::vector<const char*> operands(invocation.paths.begin() + 1, invocation.paths.end());
+  NameList names(operands, listOf(invocation), reporter);
+  reporter.setTotal(names.knownCount());
+  // A list is renamed a part at a time, so one of any length costs the same memory. Two names of
+  // different parts that would both take one new name are then kept apart by the rename itself,
+  // which never replaces a file, rather than by the plan.
+  const std::size_t partSize = names.knownCount() ? names.knownCount() : kRenamePart;
+  std::vector<std::string> part;
+  while (takePart(names, partSize, part)) {
+    std::vector<const char*> files;
+    for (const std::string& name : part) files.push_back(name.c_str());
+    RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, invocation.jobs).run(files);
+  }
   return finish(reporter, out);
+}
+
+bool TagTool::takePart(NameList& names, std::size_t size, std::vector<std::string>& part) {
+  part.clear();
+  for (std::string name; part.size() < size && names.next(name);) part.push_back(std::move(name));
+  return !part.empty();
+}
+
+const char* TagTool::listOf(const Invocation& invocation) {
+  return invocation.filesFrom ? invocation.filesFrom->c_str() : nullptr;
 }
 
 CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
 struct Invocation;
 class EditPool;
 class FieldEdits;
+class NameList;
 class NamePattern;
 class OutputBuffer;
 class Reporter;
@@ -28,6 +30,10 @@ private:
   static int show(const Invocation& invocation);
   static int edit(Invocation& invocation);
   static int rename(const Invocation& invocation);
+  // The next names of `names`, up to `size`; false when none is left.
+  static bool takePart(NameList& names, std::size_t size, std::vector<std::string>& part);
+  // --files0-from's list; null when the command line names the files.
+  static const char* listOf(const Invocation& invocation);
   static void setFromName(EditPool& pool, const NamePattern& pattern, const char* path, const FieldEdits& options);
   static std::string_view stem(std::string_view path);
   static std::string listing(const char* const* names, std::size_t count);
@@ -38,6 +44,8 @@ private:
   static int usageError(const std::string& error);
   // --code-page's, else the user's locale's.
   static CodePage codePageOf(const Invocation& invocation);
+
+  static constexpr std::size_t kRenamePart = 10000;
 
   int m_argc;
   char** m_argv;

@@ -54,9 +54,22 @@ bool TerminalText::isPlain(std::string_view name) {
   return plain;
 }
 
-std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quoted(name); }
+std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quotedWhole(name); }
 
-std::string TerminalText::quoted(std::string_view name) {
+std::string TerminalText::quoted(std::string_view value) {
+  if (value.size() <= kLongestEcho) return quotedWhole(value);
+  // Cut at a character's start, so the last one shown is not turned into escapes.
+  std::size_t cut = 0;
+  bool unsafe = false, valid = true;
+  while (cut < value.size()) {
+    const std::size_t length = nextCharacter(value.substr(cut), unsafe, valid);
+    if (cut + length > kLongestEcho) break;
+    cut += length;
+  }
+  return quotedWhole(value.substr(0, cut)) + "\u2026";
+}
+
+std::string TerminalText::quotedWhole(std::string_view name) {
   bool unsafe = false, valid = true;
   std::string out;
   Quoting quoting = Quoting::None;

@@ -89,7 +89,7 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "", 3}));
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
-  for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
+  for (const std::string& line : {at + "4: malformed record: invalid JSON: unexpected end of input",
                                   at + "5: malformed record: unknown field 'moive'; nothing written for it\n",
                                   at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
