@@ -72,6 +72,11 @@ bool takeFilesFrom(const OptionRule&, const std::string& text, Invocation& invoc
   return true;
 }
 
+bool takeValues(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  invocation.output = TagPrinter::Format::Values;
+  return invocation.values.add(text, error);
+}
+
 bool takeFromName(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
   invocation.fromName = text;
   return true;
@@ -103,6 +108,10 @@ std::vector<OptionRule> makeOptionRules() {
            takeFromName},
           {"json", 0, kShow, "", "one JSON object per line", takeFlag<&Invocation::output, F::Json>},
           {"csv", 0, kShow, "", "a header row and one RFC 4180 row per file", takeFlag<&Invocation::output, F::Csv>},
+          {"field", 'f', kShow, "KEY[,KEY...]",
+           "print only these values of each record (path, tagged, a field, genre_name, rating_name), tab-separated, "
+           "one line per file, after its name when there are several",
+           takeValues},
           {"jobs", 'j', kFileCommands, "N",
            "threads that read, and that write with set, remove, import and rename (default: from half the "
            "cores up to 128, more while the storage is slow); output and messages stay in order",
@@ -115,6 +124,9 @@ std::vector<OptionRule> makeOptionRules() {
            "print what would change, file by file, and write nothing; takes no lock, and a file it could not "
            "write is 'would fail: REASON'",
            takeFlag<&Invocation::dryRun, true>},
+          {"quiet", 'q', kWriters | commandBit(Command::Rename), "",
+           "print errors only: no notes (such as a file without a tag left as it is) and no progress",
+           takeFlag<&Invocation::quiet, true>},
           {"lock-wait", 0, kWriters, "SECONDS",
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",

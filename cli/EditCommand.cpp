@@ -29,7 +29,12 @@ TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::K
 
 std::string quotedValue(const char* value) { return '"' + TerminalText::safeValue(value) + '"'; }
 
-std::string listed(int number, const char* name) { return name ? name : std::to_string(number); }
+// A genre field that is not three digits by its bytes, as show prints it.
+std::string listed(const TagField& field, const CMovieTag& tag) {
+  if (!field.holdsDigits(tag)) return quotedValue((tag.*field.text)());
+  const int number = field.listNumber(tag);
+  return field.nameOf(number) ? field.nameOf(number) : std::to_string(number);
+}
 
 // "movie \"A\" -> \"B\"" for a text, "genre Drama -> Comedy" for a listed field; nothing when equal.
 std::string describeField(const TagField& field, const CMovieTag& before, const CMovieTag& after) {
@@ -38,9 +43,9 @@ std::string describeField(const TagField& field, const CMovieTag& before, const 
     if (std::strcmp(was, now) == 0) return "";
     return std::string(field.name) + " " + quotedValue(was) + " -> " + quotedValue(now);
   }
-  const int was = field.listNumber(before), now = field.listNumber(after);
+  const std::string was = listed(field, before), now = listed(field, after);
   if (was == now) return "";
-  return std::string(field.name) + " " + listed(was, field.nameOf(was)) + " -> " + listed(now, field.nameOf(now));
+  return std::string(field.name) + " " + was + " -> " + now;
 }
 
 }  // namespace
@@ -198,6 +203,7 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
     refuse(path, problem);
     return Decision::Refused;
   }
+  if (!change.tagged) change.after.SetGenre(kNewTagGenre);
   values->applyTo(change.after);
   change.values = std::move(*values);
   // The same bytes over a tag are no change; a file without a tag still gets one.

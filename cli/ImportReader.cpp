@@ -50,10 +50,10 @@ bool ImportReader::next(ImportRecord& record, std::string& error) {
 }
 
 // `value` goes to the field `name`; a number or a name for genre and rating, bytes for the rest.
-bool ImportReader::takeField(std::string_view name, std::string value, bool isNumber, ImportRecord& record,
+bool ImportReader::takeField(std::string_view name, std::string value, Form form, ImportRecord& record,
                              std::string& error) {
   if (isIgnored(name)) return true;
-  if (name == "path" && !isNumber) {
+  if (name == "path" && form != Form::Number) {
     record.path = std::move(value);
     // The system would end the name at the NUL: the record would reach another file.
     if (record.path.find('\0') == std::string::npos) return true;
@@ -61,13 +61,19 @@ bool ImportReader::takeField(std::string_view name, std::string value, bool isNu
     return false;
   }
   const TagField* field = findTagField(name);
-  // A listed field takes a number or a name; a text only a string.
-  if (field && (field->isListed() || !isNumber)) {
-    record.edits.set(field->id, std::move(value));
+  // A listed field takes a number or a name, a genre also its exact bytes; a text only a string.
+  const bool exact = form == Form::Bytes && field && field->kind == FieldKind::Genre;
+  if (field && (field->isListed() ? form != Form::Bytes || exact : form != Form::Number)) {
+    if (exact)
+      record.edits.setBytes(field->id, std::move(value));
+    else
+      record.edits.set(field->id, std::move(value));
     return true;
   }
-  error = field || name == "path" ? TerminalText::quoted(name) + " must be a string"
-                                  : "unknown field " + TerminalText::quoted(name);
+  if (!field && name != "path")
+    error = "unknown field " + TerminalText::quoted(name);
+  else
+    error = TerminalText::quoted(name) + (field && field->isListed() ? " must be a number or a name" : " must be a string");
   return false;
 }
 
@@ -83,7 +89,8 @@ bool ImportReader::nextJson(ImportRecord& record, std::string& error) {
       error = TerminalText::quoted(name) + " cannot be " + value.text;
       return true;
     }
-    if (!takeField(name, std::move(value.text), value.kind == Kind::Number, record, error)) return true;
+    const Form form = value.kind == Kind::Number ? Form::Number : value.kind == Kind::Bytes ? Form::Bytes : Form::Text;
+    if (!takeField(name, std::move(value.text), form, record, error)) return true;
   }
   if (record.path.empty()) error = "no 'path' in the record";
   return true;
@@ -92,7 +99,7 @@ bool ImportReader::nextJson(ImportRecord& record, std::string& error) {
 bool ImportReader::readHeader(std::vector<std::string>& cells, std::string& error) {
   for (const std::string& column : cells) {
     ImportRecord probe;
-    if (!takeField(column, "", false, probe, error) && error.starts_with("unknown")) return false;
+    if (!takeField(column, "", Form::Text, probe, error) && error.starts_with("unknown")) return false;
     if (std::count(cells.begin(), cells.end(), column) > 1) {
       error = "the column " + TerminalText::quoted(column) + " is given twice";
       return false;
@@ -123,7 +130,7 @@ bool ImportReader::nextCsv(ImportRecord& record, std::string& error) {
     const bool listed = field && field->isListed();
     // An empty cell gives no number or name, and no field of a file shown without a tag.
     if ((listed || untagged) && cells[i].empty() && m_columns[i] != "path") continue;
-    if (!takeField(m_columns[i], std::move(cells[i]), false, record, error)) return true;
+    if (!takeField(m_columns[i], std::move(cells[i]), Form::Text, record, error)) return true;
   }
   if (record.path.empty()) error = "an empty path";
   return true;

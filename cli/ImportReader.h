@@ -40,7 +40,9 @@ private:
   bool readHeader(std::vector<std::string>& cells, std::string& error);
   // `tagged` says false: the row's empty cells are fields the file does not have.
   bool isUntaggedRow(const std::vector<std::string>& cells) const;
-  static bool takeField(std::string_view name, std::string value, bool isNumber, ImportRecord& record,
+  // How a record gave a value: a string or a cell, a JSON number, {"bytes": ...}.
+  enum class Form { Text, Number, Bytes };
+  static bool takeField(std::string_view name, std::string value, Form form, ImportRecord& record,
                         std::string& error);
 
   ImportText m_text;

@@ -13,16 +13,20 @@ constexpr auto kQuietStart = std::chrono::milliseconds(500);  // shorter runs sh
 constexpr auto kRefresh = std::chrono::milliseconds(200);
 }  // namespace
 
-Reporter::Reporter(bool showProgress) : m_showProgress(showProgress), m_start(Clock::now()) {}
+Reporter::Reporter(bool showProgress, bool quiet)
+    : m_showProgress(showProgress && !quiet), m_quiet(quiet), m_start(Clock::now()) {}
 
 void Reporter::error(const char* path, const char* message) {
   m_failed = true;
   print(path, message);
 }
 
-void Reporter::note(const char* path, const char* message) { print(path, message); }
+void Reporter::note(const char* path, const char* message) {
+  if (!m_quiet) print(path, message);
+}
 
 void Reporter::noteNow(const char* path, const char* message) {
+  if (m_quiet) return;
   const std::string line = lineFor(path, message);
   if (m_live)
     m_live->emit(line);

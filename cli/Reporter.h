@@ -12,10 +12,12 @@ namespace velmora {
 // second. Remembers whether any file failed.
 class Reporter {
 public:
-  explicit Reporter(bool showProgress);
+  // `quiet`: errors only, no notes and no progress.
+  explicit Reporter(bool showProgress, bool quiet = false);
   // Keeps what it would print in `collected`, for a thread whose messages wait their turn; the
   // run's own reporter passes them on in order. What must be said at once goes to `live`.
-  Reporter(std::string& collected, Reporter& live) : m_showProgress(false), m_collected(&collected), m_live(&live) {}
+  Reporter(std::string& collected, Reporter& live)
+      : m_showProgress(false), m_quiet(live.m_quiet), m_collected(&collected), m_live(&live) {}
 
   void error(const char* path, const char* message);
   void note(const char* path, const char* message);
@@ -42,6 +44,7 @@ private:
   void clearProgress();  // with m_printing held
 
   bool m_showProgress;
+  bool m_quiet = false;
   bool m_progressShown = false;
   bool m_failed = false;
   std::size_t m_files = 0;

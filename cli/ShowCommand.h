@@ -25,7 +25,8 @@ class TagReading;
 class ShowCommand {
 public:
   // `threads` 0: as many as keep the cores busy, more while reads wait on their storage.
-  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads);
+  ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads,
+              const FieldValues* values = nullptr);
 
   void show(const char* path);
   void finish();
@@ -49,6 +50,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   TagPrinter::Format m_format;
+  const FieldValues* m_values;  // show -f's
   CodePage m_codePage;
   std::size_t m_descriptors;  // free at the start
   std::string m_record, m_message;  // one file's, kept to spare an allocation per file

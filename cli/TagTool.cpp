@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ConsoleOutput.h"
 #include "EditPool.h"
+#include "FileFacts.h"
 #include "FileSizeSignal.h"
 #include "HelpText.h"
 #include "ImportCommand.h"
@@ -83,7 +84,9 @@ int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
 int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
-  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs);
+  FieldValues values = invocation.values;
+  values.showNames(invocation.filesFrom || invocation.paths.size() != 1 || isFolder(invocation.paths[0]));
+  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs, &values);
   NameList names(invocation.paths, listOf(invocation), reporter);
   for (std::string path; names.next(path);) command.show(path.c_str());
   command.finish();
@@ -94,7 +97,7 @@ int TagTool::edit(Invocation& invocation) {
   NamePattern pattern;
   std::string error;
   if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
-  Reporter reporter(progressWanted(invocation.dryRun));
+  Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
                 {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
@@ -133,7 +136,7 @@ int TagTool::rename(const Invocation& invocation) {
   NamePattern pattern;
   std::string error;
   if (!pattern.parse(invocation.paths[0], error)) return usageError(error);
-  Reporter reporter(progressWanted(invocation.dryRun));
+  Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> operands(invocation.paths.begin() + 1, invocation.paths.end());
   NameList names(operands, listOf(invocation), reporter);
@@ -155,6 +158,11 @@ bool TagTool::takePart(NameList& names, std::size_t size, std::vector<std::strin
   part.clear();
   for (std::string name; part.size() < size && names.next(name);) part.push_back(std::move(name));
   return !part.empty();
+}
+
+bool TagTool::isFolder(const char* path) {
+  FileFacts facts;
+  return facts.read(path) && facts.kind() == FileFacts::Kind::Folder;
 }
 
 const char* TagTool::listOf(const Invocation& invocation) {

@@ -34,6 +34,7 @@ private:
   static bool takePart(NameList& names, std::size_t size, std::vector<std::string>& part);
   // --files0-from's list; null when the command line names the files.
   static const char* listOf(const Invocation& invocation);
+  static bool isFolder(const char* path);
   static void setFromName(EditPool& pool, const NamePattern& pattern, const char* path, const FieldEdits& options);
   static std::string_view stem(std::string_view path);
   static std::string listing(const char* const* names, std::size_t count);

@@ -17,7 +17,7 @@ velmora_packages() {
   case "$1" in
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
-               fonts-dejavu-core mandoc bash-completion zsh fish jq openbox dbus at-spi2-core python3-pyatspi ;;
+               fonts-dejavu-core mandoc man-db bash-completion zsh fish jq openbox dbus at-spi2-core python3-pyatspi ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;

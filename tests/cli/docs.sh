@@ -25,4 +25,10 @@ while read -r entry; do
   grep -qxF -- "$entry" <<<"$options" || { echo "the man page describes $entry, unknown to --help" >&2; failed=1; }
 done < <(awk 'entry { print } { entry = /^\.TP/ }' "$man" | grep -oE '^\.B[IR]? "?(\\-[A-Za-z], )?\\-\\-[a-z0-9\\-]*[a-z]' |
   sed -E 's/^\.B[IR]? "?//; s/\\-/-/g')
+# The page renders without a warning in the C locale, where a terminal shows only ASCII, and in UTF-8.
+for locale in C C.UTF-8; do
+  warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || { echo "man --warnings in the $locale locale: $warnings" >&2; failed=1; }
+done
+grep -q '^\.SH ENVIRONMENT' "$man" || { echo "the man page has no ENVIRONMENT section" >&2; failed=1; }
 exit $failed
