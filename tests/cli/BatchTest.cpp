@@ -900,3 +900,21 @@ TEST_F(BatchTest, EveryGenreBytePatternComesBackExactlyAndReadsAlikeEverywhere) 
   EXPECT_NE(refused.err.find(":2: malformed record: 'rating' must be a number or a name"), std::string::npos) << refused.err;
   EXPECT_EQ(readFile(path), movieData(20));
 }
+
+// The dry run refuses a folder in the real run's words, and a name or key that holds an invisible
+// character (a byte-order mark before it) is quoted, so it cannot read as another.
+TEST_F(BatchTest, MessagesNameFoldersAndInvisibleCharactersAsTheRealRunDoes) {
+  makeFolder(m_dir.path("dir"));
+  for (const char* dry : {"--dry-run", "--quiet"}) {
+    const ToolRun set = run({"set", dry, "-m", "x", m_dir.path("dir")});
+    EXPECT_EQ(set.status, 1) << dry;
+    EXPECT_EQ(set.err, "velmora-tag: " + m_dir.path("dir") + ": is a folder; give the files themselves\n") << dry;
+  }
+#ifndef _WIN32
+  const std::string marked = m_dir.path("\xef\xbb\xbf" "a.avi");
+  const ToolRun missing = run({"show", marked});
+  EXPECT_EQ(missing.err, "velmora-tag: '" + m_dir.path("") + "'$'\\357\\273\\277''a.avi': No such file or directory\n");
+#endif
+  const ToolRun key = run({"import", file("k.jsonl", "{\"path\":\"a.avi\",\"\xe2\x80\x8bmovie\":\"x\"}\n")});
+  EXPECT_NE(key.err.find("unknown field $'\\342\\200\\213''movie'"), std::string::npos) << key.err;
+}
