@@ -1,5 +1,7 @@
 #include "ImportText.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 bool ImportText::atEnd() {
@@ -26,6 +28,19 @@ bool ImportText::skip(std::string_view start) {
   if (!std::string_view(m_text).substr(m_at).starts_with(start)) return false;
   m_at += start.size();
   return true;
+}
+
+std::string_view ImportText::held() {
+  if (atEnd()) return {};
+  return std::string_view(m_text).substr(m_at);
+}
+
+void ImportText::skipHeld(std::size_t count) {
+  if (count == 0) return;
+  const auto start = m_text.begin() + static_cast<std::ptrdiff_t>(m_at);
+  m_line += static_cast<std::size_t>(std::count(start, start + static_cast<std::ptrdiff_t>(count), '\n'));
+  m_at += count;
+  m_atLineStart = m_text[m_at - 1] == '\n';
 }
 
 void ImportText::skipSpace() {

@@ -29,6 +29,10 @@ public:
   std::size_t line() const { return m_line; }
   // Whether the next character starts a line.
   bool atLineStart() const { return m_atLineStart; }
+  // The text held from the next character on: not empty unless at the end. For a reader that
+  // goes through it in bulk, then takes what it used with skipHeld().
+  std::string_view held();
+  void skipHeld(std::size_t count);
 
 private:
   Source m_source;

@@ -46,17 +46,26 @@ bool JsonRecordSplitter::takeSeparators(std::string& error) {
   return false;
 }
 
+// Goes through the text held a piece at a time, as most of a record is strings.
 bool JsonRecordSplitter::takeObject(std::string& record) {
   m_depth = 0;
   m_inString = m_escaped = false;
-  bool whole = true;
-  do {
-    const char c = m_text.peek();
-    if (!follow(c)) break;
-    m_text.take();
-    whole = whole && record.size() < m_longest;
-    if (whole) record += c;
-  } while (m_depth > 0 && !m_text.atEnd());
+  bool whole = true, ended = false, lineStart = m_text.atLineStart();
+  while (!ended && !m_text.atEnd()) {
+    const std::string_view held = m_text.held();
+    std::size_t used = 0;
+    while (!ended && used < held.size()) {
+      const char c = held[used];
+      ended = !follow(c, lineStart);
+      if (ended) break;
+      lineStart = c == '\n';
+      ++used;
+      ended = m_depth == 0;
+    }
+    whole = whole && record.size() + used <= m_longest;
+    if (whole) record.append(held.data(), used);
+    m_text.skipHeld(used);
+  }
   if (!whole) record.clear();
   return whole;
 }
@@ -64,14 +73,14 @@ bool JsonRecordSplitter::takeObject(std::string& record) {
 // A string never spans lines, and in an object a line that starts with '{' starts the next
 // record: so a broken record costs only itself, as a line of JSON Lines does. The parser then
 // finds the record cut short.
-bool JsonRecordSplitter::follow(char c) {
+bool JsonRecordSplitter::follow(char c, bool lineStart) {
   if (m_inString) {
     if (c == '\n') return false;
     m_inString = m_escaped || c != '"';
     m_escaped = !m_escaped && c == '\\';
     return true;
   }
-  if (c == '{' && m_depth > 0 && m_text.atLineStart()) return false;
+  if (c == '{' && m_depth > 0 && lineStart) return false;
   if (c == '"') m_inString = true;
   if (c == '{' || c == '[') ++m_depth;
   if (c == '}' || c == ']') --m_depth;

@@ -26,7 +26,7 @@ private:
   // Takes the object that starts here; false when it is longer than m_longest.
   bool takeObject(std::string& record);
   // Follows one character of an object; false when it does not belong to the object.
-  bool follow(char c);
+  bool follow(char c, bool lineStart);
 
   ImportText& m_text;
   std::size_t m_longest;
