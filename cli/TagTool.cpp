@@ -68,12 +68,16 @@ int TagTool::printOnly(std::string_view text) {
 // Output that never arrived is a failure like any other, for every command.
 bool TagTool::flushed(OutputBuffer& out) {
   if (out.flush()) return true;
-  std::fprintf(stderr, "velmora-tag: standard output: %s\n", std::strerror(out.error()));
+  static_cast<void>(OutputBuffer::writeAll(
+      STDERR_FILENO, std::string("velmora-tag: standard output: ") + std::strerror(out.error()) + "\n"));
   return false;
 }
 
 // Progress would tangle with a listing that goes to the same terminal.
-bool TagTool::progressWanted(bool printsListing) { return ::isatty(STDERR_FILENO) && !(printsListing && ::isatty(STDOUT_FILENO)); }
+Reporter::Progress TagTool::progressWanted(bool printsListing) {
+  if (!::isatty(STDERR_FILENO) || (printsListing && ::isatty(STDOUT_FILENO))) return Reporter::Progress::None;
+  return ConsoleOutput::redrawsLines() ? Reporter::Progress::Redrawn : Reporter::Progress::Lines;
+}
 
 int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
   reporter.finish();
@@ -172,7 +176,7 @@ const char* TagTool::listOf(const Invocation& invocation) {
 CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }
 
 int TagTool::usageError(const std::string& error) {
-  std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());
+  static_cast<void>(OutputBuffer::writeAll(STDERR_FILENO, "velmora-tag: " + error + "\nTry 'velmora-tag --help'.\n"));
   return 2;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "Reporter.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,6 @@ class FieldEdits;
 class NameList;
 class NamePattern;
 class OutputBuffer;
-class Reporter;
 
 // The companion as a whole: reads the command line, runs the command over its files and
 // turns the outcome into the exit status (0 all done, 1 some file failed, 2 usage error).
@@ -40,7 +40,7 @@ private:
   static std::string listing(const char* const* names, std::size_t count);
   static int printOnly(std::string_view text);
   static bool flushed(OutputBuffer& out);
-  static bool progressWanted(bool printsListing);
+  static Reporter::Progress progressWanted(bool printsListing);
   static int finish(Reporter& reporter, OutputBuffer& out);
   static int usageError(const std::string& error);
   // --code-page's, else the user's locale's.
