@@ -170,3 +170,26 @@ TEST_F(PipelineShell, XargsBatchesOfCsvImportBack) {
   EXPECT_EQ(imported.err, "");
   EXPECT_EQ(contents(files), before);
 }
+
+// On a terminal a run long enough for progress (here one that waits for a lock) ends with a line
+// giving the count of all its files, the progress drawn in place before it.
+TEST_F(PipelineShell, ProgressOnATerminalEndsWithTheFinalCount) {
+  for (int i = 0; i < 130; ++i) file("f" + std::to_string(1000 + i) + ".avi", movieData(10));
+  // The lock's holder starts on its own (":;" ends the line's first list, which sh() begins).
+  const ToolRun run = sh(":; python3 -c 'import fcntl, time; f = open(\"f1000.avi\", \"r+b\"); fcntl.lockf(f, fcntl.LOCK_EX); "
+                         "open(\"locked\", \"w\").close(); time.sleep(1.5)' & "
+                         "for i in $(seq 100); do [ -e locked ] && break; sleep 0.05; done; "
+                         "script -qc \"$T set -j 1 -y 2001 f1*.avi\" /dev/null; wait");
+  std::string last;
+  for (std::size_t start = 0; start < run.out.size();) {
+    const std::size_t end = std::min(run.out.find('\n', start), run.out.size());
+    std::string line = run.out.substr(start, end - start);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    line = line.substr(line.rfind('\r') == std::string::npos ? 0 : line.rfind('\r') + 1);
+    if (line.starts_with("\033[K")) line.erase(0, 3);
+    if (!line.empty()) last = line;
+    start = end + 1;
+  }
+  EXPECT_TRUE(last.starts_with("velmora-tag: 130 of 130 files, ")) << last << "\n" << run.out;
+  EXPECT_NE(run.out.find("\r\033[Kvelmora-tag: 64 of 130 files"), std::string::npos) << run.out;
+}
