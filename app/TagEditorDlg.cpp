@@ -292,6 +292,7 @@ velmora::WriteResult CTagEditorDlg::writeMerged() {
   if (reading.status() == velmora::TagReading::Status::Changed) return {Kind::Changed};
   if (!reading.isKnown()) return velmora::WriteResult::failed(reading.failure());
   m_tag.takeReading(reading);
+  if (!m_tag.HasTag()) m_tag.SetGenre(velmora::kNewTagGenre);
   // A file with no tag has nothing to keep: the whole form goes in.
   form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
   return update.write(m_tag.trailerBytes());

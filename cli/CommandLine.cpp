@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -69,12 +70,10 @@ bool CommandLine::parseCommand(const char* name, Invocation& invocation, std::st
 bool CommandLine::parseLong(const std::string& arg, char**& next, char** end, Invocation& invocation,
                             std::string& error) {
   const std::size_t equals = arg.find('=');
-  const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-  const OptionRule* rule = findOption(invocation.command, [&](const OptionRule& each) { return each.name == name; });
-  if (!rule) {
-    error = unknown("--" + name);
-    return false;
-  }
+  const OptionRule* rule =
+      findLong(invocation.command, arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2), error);
+  if (!rule) return false;
+  const std::string& name = rule->name;
   if (rule->value.empty() && equals != std::string::npos) {
     error = "option '--" + name + "' takes no value";
     return false;
@@ -85,6 +84,23 @@ bool CommandLine::parseLong(const std::string& arg, char**& next, char** end, In
   }
   if (rule->value.empty()) return rule->take(*rule, "", invocation, error);
   return rule->take(*rule, equals != std::string::npos ? arg.substr(equals + 1) : *++next, invocation, error);
+}
+
+// The option named, or the one a unique start of a name stands for, as getopt_long takes them.
+const OptionRule* CommandLine::findLong(Command command, const std::string& name, std::string& error) {
+  if (const OptionRule* exact = findOption(command, [&](const OptionRule& each) { return each.name == name; }))
+    return exact;
+  std::vector<const OptionRule*> candidates;
+  for (const OptionRule& rule : optionRules())
+    if ((rule.commands & commandBit(command)) && rule.name.starts_with(name)) candidates.push_back(&rule);
+  if (candidates.size() == 1) return candidates[0];
+  if (candidates.empty()) {
+    error = unknown("--" + name);
+    return nullptr;
+  }
+  error = "option " + TerminalText::quoted("--" + name) + " is ambiguous; possibilities:";
+  for (const OptionRule* candidate : candidates) error += " '--" + candidate->name + "'";
+  return nullptr;
 }
 
 // "-nk", "-m value", "-mvalue": letters until one that takes a value, which takes the rest.
@@ -114,7 +130,12 @@ bool CommandLine::checkOperands(const Invocation& invocation, std::string& error
   const Command command = invocation.command;
   const bool wantsPaths = (commandBit(command) & kFileCommands) != 0;
   const std::size_t given = invocation.paths.size();
-  if (wantsPaths && given == 0)
+  if (invocation.filesFrom && given != (command == Command::Rename ? 1 : 0))
+    error = command == Command::Rename ? "rename takes only its pattern with --files0-from"
+                                       : "files cannot be named with --files0-from as well";
+  else if (invocation.filesFrom)
+    return checkSet(invocation, error);
+  else if (wantsPaths && given == 0)
     error = command == Command::Import ? "no file of records given ('-' reads standard input)" : "no file given";
   else if (!wantsPaths && given != 0)
     error = "this command takes no files";
@@ -122,9 +143,15 @@ bool CommandLine::checkOperands(const Invocation& invocation, std::string& error
     error = "import reads one file of records";
   else if (command == Command::Rename && given == 1)
     error = "rename needs a pattern and the files";
-  else if (command == Command::Set && invocation.edits.empty() && !invocation.fromName)
-    error = "set needs --from-name or at least one field option (see 'velmora-tag set --help')";
-  return error.empty();
+  else
+    return checkSet(invocation, error);
+  return false;
+}
+
+bool CommandLine::checkSet(const Invocation& invocation, std::string& error) {
+  if (invocation.command != Command::Set || !invocation.edits.empty() || invocation.fromName) return true;
+  error = "set needs --from-name or at least one field option (see 'velmora-tag set --help')";
+  return false;
 }
 
 // A value given on the command line is the same for every file: a bad one is a usage error, said

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Invocation.h"
+#include "OptionRule.h"
 
 #include <string>
 
@@ -17,9 +18,11 @@ private:
   static bool parseCommand(const char* name, Invocation& invocation, std::string& error);
   static bool parseLong(const std::string& arg, char**& next, char** end, Invocation& invocation,
                         std::string& error);
+  static const OptionRule* findLong(Command command, const std::string& name, std::string& error);
   static bool parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation,
                          std::string& error);
   static bool checkOperands(const Invocation& invocation, std::string& error);
+  static bool checkSet(const Invocation& invocation, std::string& error);
   static bool checkValues(const Invocation& invocation, std::string& error);
 };
 

@@ -67,6 +67,16 @@ bool takeFlag(const OptionRule&, const std::string&, Invocation& invocation, std
   return true;
 }
 
+bool takeFilesFrom(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
+  invocation.filesFrom = text;
+  return true;
+}
+
+bool takeValues(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+  invocation.output = TagPrinter::Format::Values;
+  return invocation.values.add(text, error);
+}
+
 bool takeFromName(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
   invocation.fromName = text;
   return true;
@@ -98,6 +108,10 @@ std::vector<OptionRule> makeOptionRules() {
            takeFromName},
           {"json", 0, kShow, "", "one JSON object per line", takeFlag<&Invocation::output, F::Json>},
           {"csv", 0, kShow, "", "a header row and one RFC 4180 row per file", takeFlag<&Invocation::output, F::Csv>},
+          {"field", 'f', kShow, "KEY[,KEY...]",
+           "print only these values of each record (path, tagged, a field, genre_name, rating_name), tab-separated, "
+           "one line per file, after its name when there are several",
+           takeValues},
           {"jobs", 'j', kFileCommands, "N",
            "threads that read, and that write with set, remove, import and rename (default: from half the "
            "cores up to 128, more while the storage is slow); output and messages stay in order",
@@ -122,6 +136,9 @@ std::vector<OptionRule> makeOptionRules() {
            "report each change once written, without waiting for it to reach the storage (faster; a power cut "
            "may then lose the last changes)",
            takeFlag<&Invocation::noSync, true>},
+          {"quiet", 'q', kWriters | commandBit(Command::Rename), "",
+           "print errors only: no notes (such as a file without a tag left as it is) and no progress",
+           takeFlag<&Invocation::quiet, true>},
           {"lock-wait", 0, kWriters, "SECONDS",
            "how long to wait for a lock another program holds on a file (default 10, 0 not at all); after a "
            "second the file is named, and when the time is up it is left alone and the others go on",
@@ -130,6 +147,10 @@ std::vector<OptionRule> makeOptionRules() {
            std::string("the Windows code page that text which is not UTF-8 is read in (") + CodePage::kNumbers +
                "; default: the one of the user's locale)",
            takeCodePage},
+          {"files0-from", 0, kFileCommands, "FILE",
+           "take the files from FILE ('-': standard input), each name ended by a NUL as 'find -print0' writes "
+           "them, instead of from the command line; for import, the files of records",
+           takeFilesFrom},
           {"help", 'h', kAllCommands, "", "show this help and exit", takeFlag<&Invocation::command, Command::Help>},
           {"version", 'V', kAllCommands, "", "show the version and exit", takeFlag<&Invocation::command, Command::Version>},
       });

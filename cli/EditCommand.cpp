@@ -20,6 +20,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kNoTag = "has no tag; left as it is";
+constexpr const char* kIsAFolder = "is a folder; give the files themselves";
 
 bool isWriteProblem(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 
@@ -29,20 +30,29 @@ TagUpdate::Times timesFor(bool keepTime) { return keepTime ? TagUpdate::Times::K
 TagUpdate::Sync syncFor(bool sync) { return sync ? TagUpdate::Sync::Flush : TagUpdate::Sync::Skip; }
 TagReading::Sniff sniffFor(bool anyFile) { return anyFile ? TagReading::Sniff::No : TagReading::Sniff::Untagged; }
 
-std::string quotedValue(const char* value) { return '"' + TerminalText::safeValue(value) + '"'; }
+// Read in the code page show reads it in.
+std::string quotedValue(const char* value, const CodePage& codePage) {
+  return '"' + TerminalText::safeValue(codePage.narrowToUtf8(value)) + '"';
+}
 
-std::string listed(int number, const char* name) { return name ? name : std::to_string(number); }
+// A genre field that is not three digits by its bytes, as show prints it.
+std::string listed(const TagField& field, const CMovieTag& tag, const CodePage& codePage) {
+  if (!field.holdsDigits(tag)) return quotedValue((tag.*field.text)(), codePage);
+  const int number = field.listNumber(tag);
+  return field.nameOf(number) ? field.nameOf(number) : std::to_string(number);
+}
 
 // "movie \"A\" -> \"B\"" for a text, "genre Drama -> Comedy" for a listed field; nothing when equal.
-std::string describeField(const TagField& field, const CMovieTag& before, const CMovieTag& after) {
+std::string describeField(const TagField& field, const CMovieTag& before, const CMovieTag& after,
+                          const CodePage& codePage) {
   if (!field.isListed()) {
     const char *was = (before.*field.text)(), *now = (after.*field.text)();
     if (std::strcmp(was, now) == 0) return "";
-    return std::string(field.name) + " " + quotedValue(was) + " -> " + quotedValue(now);
+    return std::string(field.name) + " " + quotedValue(was, codePage) + " -> " + quotedValue(now, codePage);
   }
-  const int was = field.listNumber(before), now = field.listNumber(after);
+  const std::string was = listed(field, before, codePage), now = listed(field, after, codePage);
   if (was == now) return "";
-  return std::string(field.name) + " " + listed(was, field.nameOf(was)) + " -> " + listed(now, field.nameOf(now));
+  return std::string(field.name) + " " + was + " -> " + now;
 }
 
 }  // namespace
@@ -65,8 +75,7 @@ std::string EditCommand::openProblem(const FilePlace& place, const TagReading& r
   FileFacts facts;
   const bool known = reading.error() == EACCES && facts.read(place);
   notChanged = false;
-  if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder))
-    return "is a folder; give the files themselves";
+  if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder)) return kIsAFolder;
   if (known && facts.isReadOnly()) return "File is read only";
   if (isPathProblem(reading)) return readingProblem(reading);
   notChanged = true;
@@ -97,6 +106,8 @@ bool EditCommand::checkReadable(const FilePlace& place, const TagReading& readin
   if (!checkOpened(place, reading)) return false;
   if (reading.error() == EINVAL) {
     m_reporter.error(place.path, "not a regular file");
+  } else if (reading.error() == EISDIR) {
+    m_reporter.error(place.path, kIsAFolder);  // a dry run's open for reading gets this far
   } else if (reading.isKnown() && reading.tail().isWriteProtected()) {
     m_reporter.error(place.path, "File is read only");
   } else if (timesError) {
@@ -201,10 +212,10 @@ void EditCommand::printDryRun(const char* path, const std::string& change, const
   printChange(path, (change.empty() ? "change nothing" : change) + "; left alone: " + kept + " (empty in the name)");
 }
 
-std::string EditCommand::describeChange(const Change& change) {
+std::string EditCommand::describeChange(const Change& change) const {
   std::string text;
   for (const TagField& field : kTagFields) {
-    const std::string described = describeField(field, change.before, change.after);
+    const std::string described = describeField(field, change.before, change.after, m_options.codePage);
     if (!described.empty()) text += (text.empty() ? "" : ", ") + described;
   }
   if (!change.tagged) return "add a tag" + (text.empty() ? "" : ": " + text);
@@ -244,6 +255,7 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
     refuse(path, problem);
     return Decision::Refused;
   }
+  if (!change.tagged) change.after.SetGenre(kNewTagGenre);
   values->applyTo(change.after);
   change.values = std::move(*values);
   // The same bytes over a tag are no change; a file without a tag still gets one.

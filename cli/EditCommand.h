@@ -79,7 +79,7 @@ private:
   void reportFailure(const char* path, const WriteResult& result, const char* what);
   void printChange(const char* path, const std::string& change);
   void printDryRun(const char* path, const std::string& change, const FieldEdits& edits);
-  static std::string describeChange(const Change& change);
+  std::string describeChange(const Change& change) const;
 
   Reporter& m_reporter;
   OutputBuffer& m_out;

@@ -31,7 +31,10 @@ bool FieldEdits::empty() const {
 
 void FieldEdits::overrideWith(const FieldEdits& other) {
   for (std::size_t field = 0; field < kFieldCount; ++field) {
-    if (other.m_values[field]) m_values[field] = other.m_values[field];
+    if (other.m_values[field]) {
+      m_values[field] = other.m_values[field];
+      m_exact[field] = other.m_exact[field];
+    }
     m_leftAsIs[field] = m_leftAsIs[field] && !m_values[field];
   }
 }
@@ -46,8 +49,9 @@ std::string FieldEdits::leftAsIs() const {
 // A number names what the file holds even outside the list, so a foreign value goes back as it
 // was. A text equal to the field's bytes, or to the reading `show` printed of them (CSV holds no
 // other form of bytes that are not UTF-8), names what the file holds.
-bool FieldEdits::holds(const TagField& field, const std::string& value, const CMovieTag& tag,
+bool FieldEdits::holds(const TagField& field, const std::string& value, bool exact, const CMovieTag& tag,
                        const CodePage& codePage) {
+  if (exact) return value == (tag.*field.text)();
   if (!field.isListed()) {
     const char* bytes = (tag.*field.text)();
     return value == bytes || value == codePage.narrowToUtf8(bytes);
@@ -60,7 +64,7 @@ bool FieldEdits::holds(const TagField& field, const std::string& value, const CM
 void FieldEdits::dropUnchanged(const CMovieTag& tag, const CodePage& codePage) {
   for (const TagField& field : kTagFields) {
     auto& value = m_values[index(field.id)];
-    if (value && holds(field, *value, tag, codePage)) value.reset();
+    if (value && holds(field, *value, m_exact[index(field.id)], tag, codePage)) value.reset();
   }
 }
 
@@ -96,9 +100,11 @@ std::optional<FieldEdits::Checked> FieldEdits::validate(std::string& problem) co
     const auto& value = m_values[index(field.id)];
     if (!value) continue;
     int number = -1;
-    const bool good = field.isListed() ? resolve(field, *value, number, problem) : checkText(field, *value, problem);
+    const bool exact = m_exact[index(field.id)];
+    const bool good =
+        field.isListed() && !exact ? resolve(field, *value, number, problem) : checkText(field, *value, problem);
     if (!good) return std::nullopt;
-    checked.m_values[index(field.id)] = Checked::Value{*value, number};
+    checked.m_values[index(field.id)] = Checked::Value{*value, number, exact};
   }
   return checked;
 }
@@ -107,7 +113,7 @@ void FieldEdits::Checked::applyTo(CMovieTag& tag) const {
   for (const TagField& field : kTagFields) {
     const auto& value = m_values[static_cast<std::size_t>(field.id)];
     if (!value) continue;
-    if (field.isListed())
+    if (field.isListed() && !value->exact)
       field.setListNumber(tag, value->number);
     else
       (tag.*field.setText)(value->text.c_str());

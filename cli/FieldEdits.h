@@ -23,12 +23,22 @@ public:
     friend class FieldEdits;
     struct Value {
       std::string text;
-      int number;  // for a listed field
+      int number;  // for a listed field given by a number or a name
+      bool exact;  // text holds the listed field's bytes
     };
     std::array<std::optional<Value>, kFieldCount> m_values;
   };
 
-  void set(FieldId field, std::string value) { m_values[index(field)] = std::move(value); }
+  void set(FieldId field, std::string value) {
+    m_values[index(field)] = std::move(value);
+    m_exact[index(field)] = false;
+  }
+  // The genre's exact bytes, not a number or a name: what JSON shows of a field that is not three
+  // digits.
+  void setBytes(FieldId field, std::string bytes) {
+    m_values[index(field)] = std::move(bytes);
+    m_exact[index(field)] = true;
+  }
   // A field that a name pattern found empty is left as it is rather than cleared, unless another
   // source gives it.
   void leaveAsIs(FieldId field) { m_leftAsIs[index(field)] = true; }
@@ -47,13 +57,14 @@ public:
 
 private:
   static constexpr std::size_t index(FieldId field) { return static_cast<std::size_t>(field); }
-  static bool holds(const TagField& field, const std::string& value, const CMovieTag& tag,
+  static bool holds(const TagField& field, const std::string& value, bool exact, const CMovieTag& tag,
                     const CodePage& codePage);
   static bool checkText(const TagField& field, const std::string& value, std::string& problem);
   static bool resolve(const TagField& field, const std::string& value, int& number, std::string& problem);
 
   std::array<std::optional<std::string>, kFieldCount> m_values;
   std::array<bool, kFieldCount> m_leftAsIs = {};
+  std::array<bool, kFieldCount> m_exact = {};
 };
 
 }  // namespace velmora

@@ -55,10 +55,13 @@ const std::vector<Note>& allNotes() {
        "--json: one object per line with " + columns() +
            "; for a file without a tag every field is null. A path or text field that is not valid UTF-8 "
            "is an object {\"bytes\": base64 of its exact bytes}; a field also has \"text\", its bytes "
-           "read in the legacy code page, and \"code_page\", that code page's number. --csv has the same "
+           "read in the legacy code page, and \"code_page\", that code page's number; a genre field that is "
+           "not three digits is shown so too, and a new tag's genre is 000. --csv has the same "
            "columns (RFC 4180), empty for a file without a tag; a file "
-           "that is not UTF-8 throughout is reported, as CSV cannot keep its bytes. import reads either back (a "
-           "UTF-8 byte-order mark may come first), sets only the fields a record holds (genre and rating as a "
+           "that is not UTF-8 throughout is reported, as CSV cannot keep its bytes. import reads either back, "
+           "JSON in any layout (as jq prints it) or in top-level arrays, CSV with its header repeated where "
+           "outputs were joined (a UTF-8 byte-order mark may come first); a record longer than any file's "
+           "could be is refused by its line. It sets only the fields a record holds (genre and rating as a "
            "number or a name; null, or an empty cell when tagged is false, is not given; a field left as show "
            "printed it keeps its bytes), adds a tag to a file without one and ignores tagged, genre_name and "
            "rating_name."},

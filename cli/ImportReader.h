@@ -1,26 +1,34 @@
 #pragma once
 
+#include "CsvRowReader.h"
 #include "ImportRecord.h"
+#include "ImportText.h"
+#include "JsonRecordSplitter.h"
+#include "PathSyntax.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
 
-// Reads the records `show` writes: JSON Lines (with the {"bytes": ...} form) or CSV with its
-// header row, told apart by the first character after an optional UTF-8 byte-order mark.
-// `tagged`, `genre_name` and `rating_name` are read and ignored; an unknown name is an error, so a
-// misspelt field is never dropped silently. The text streams in a piece at a time, so memory
-// does not grow with the length of the records file.
+// Reads the records `show` writes: JSON objects in any layout or in top-level arrays (with the
+// {"bytes": ...} form), or CSV with its header row, told apart by the first character after an
+// optional UTF-8 byte-order mark and space. `tagged`, `genre_name` and `rating_name` are read and
+// ignored; an unknown name is an error, so a misspelt field is never dropped silently. The text
+// streams in a piece at a time and no record is held longer than kLongestRecord, so memory does
+// not grow with the length of the records file or of any record in it.
 class ImportReader {
 public:
-  // Appends the next piece of the text to `text`; false at the end.
-  using Source = std::function<bool(std::string& text)>;
+  using Source = ImportText::Source;
 
-  explicit ImportReader(Source source);
+  // Longer than any record of a file that can exist: the longest path and the trailer's fields,
+  // each byte at most 8 in any encoding (a \u escape, or base64 beside its reading), and room for
+  // the names and any layout.
+  static constexpr std::size_t kLongestRecord = 8 * (PathSyntax::kLongestPath + 128) + 65536;
+
+  explicit ImportReader(Source source, std::size_t longestRecord = kLongestRecord);
 
   // False at the end. A malformed record gives true with `error` set and `record.line` its line.
   bool next(ImportRecord& record, std::string& error);
@@ -28,25 +36,20 @@ public:
 private:
   bool nextJson(ImportRecord& record, std::string& error);
   bool nextCsv(ImportRecord& record, std::string& error);
-  bool readCsvRow(std::vector<std::string>& cells, std::string& error);
-  bool readHeader(std::string& error);
+  // Takes `cells` as the columns; false with `error` when they cannot be.
+  bool readHeader(std::vector<std::string>& cells, std::string& error);
   // `tagged` says false: the row's empty cells are fields the file does not have.
   bool isUntaggedRow(const std::vector<std::string>& cells) const;
-  void skipRestOfLine();
-  // Whether the text is used up; reads the next piece when the one held is.
-  bool atEnd();
-  bool nextIs(char c) { return !atEnd() && m_text[m_at] == c; }
-  char take() { return m_text[m_at++]; }
-  bool startsWith(std::string_view start);
-  static bool takeField(std::string_view name, std::string value, bool isNumber, ImportRecord& record,
+  // How a record gave a value: a string or a cell, a JSON number, {"bytes": ...}.
+  enum class Form { Text, Number, Bytes };
+  static bool takeField(std::string_view name, std::string value, Form form, ImportRecord& record,
                         std::string& error);
 
-  Source m_source;
-  std::string m_text;    // the piece held, read up to m_at
-  std::size_t m_at = 0;
-  bool m_ended = false;  // nothing more is read after a header row that is refused
-  std::size_t m_line = 1;
+  ImportText m_text;
+  JsonRecordSplitter m_json;
+  CsvRowReader m_rows;
   bool m_csv = false;
+  bool m_ended = false;  // nothing more is read after a header row that is refused
   std::vector<std::string> m_columns;
   std::string m_headerError;
 };

@@ -97,6 +97,10 @@ void appendJsonBytes(std::string& out, std::string_view bytes, const CodePage* r
     return;
   }
   if (Utf8::isValid(bytes.substr(plain))) return appendJsonString(out, bytes);
+  appendJsonBytesObject(out, bytes, reading);
+}
+
+void appendJsonBytesObject(std::string& out, std::string_view bytes, const CodePage* reading) {
   out.append("{\"bytes\":\"");
   appendBase64(out, bytes);
   out += '"';

@@ -13,6 +13,10 @@ class CodePage;
 // split a record.
 void appendJsonBytes(std::string& out, std::string_view bytes, const CodePage* reading = nullptr);
 
+// Writes `bytes` as {"bytes": ...} whatever they are, for a field whose bytes are not what its
+// kind expects.
+void appendJsonBytesObject(std::string& out, std::string_view bytes, const CodePage* reading = nullptr);
+
 // Writes valid UTF-8 as a JSON string literal.
 void appendJsonString(std::string& out, std::string_view utf8);
 

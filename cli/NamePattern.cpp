@@ -105,7 +105,7 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
 // though the editor would show it as the list's first.
 bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
                             std::string& problem) {
-  if (field.text && !*(tag.*field.text)()) {
+  if (field.isEmpty(tag)) {
     problem = "the " + std::string(field.name) + " field is empty";
     return false;
   }

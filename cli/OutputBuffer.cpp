@@ -22,15 +22,19 @@ void OutputBuffer::append(std::string_view text) {
 }
 
 bool OutputBuffer::flush() {
-  std::size_t done = 0;
-  while (done < m_used && !m_error) {
-    const ssize_t put = ::write(m_fd, m_data.get() + done, m_used - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) m_error = put < 0 ? errno : EIO;
-    else done += static_cast<std::size_t>(put);
-  }
+  if (!m_error) m_error = writeAll(m_fd, std::string_view(m_data.get(), m_used));
   m_used = 0;
   return !m_error;
+}
+
+int OutputBuffer::writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
 }
 
 }  // namespace velmora

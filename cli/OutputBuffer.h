@@ -23,6 +23,10 @@ public:
 
   // False once any write has failed (for example a closed pipe or a full disk).
   bool flush();
+  // Writes all of `bytes` in as few calls as the system takes; the system's error, or 0. A console
+  // shows a character whole only when one call brings all its bytes, which the C library's
+  // unbuffered standard error does not do.
+  static int writeAll(int fd, std::string_view bytes);
   // The system's error of the first failed write.
   int error() const { return m_error; }
 

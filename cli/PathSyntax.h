@@ -9,6 +9,10 @@ namespace velmora {
 // spellings name the same file. One implementation per system (posix/, windows/).
 class PathSyntax {
 public:
+  // Longer in bytes than any path a system we run on takes: Windows' 32,767 UTF-16 units, each 3
+  // bytes of UTF-8 at most (Linux stops at 4,096).
+  static constexpr std::size_t kLongestPath = 32767 * 3;
+
   // The separator the companion puts between a folder and a name.
   static char separator();
   static bool endsWithSeparator(std::string_view path);

@@ -1,28 +1,40 @@
 #include "Reporter.h"
 
+#include "OutputBuffer.h"
 #include "ShownName.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <unistd.h>
 
 namespace velmora {
 
 namespace {
+
+// Each message in one write, as standard output goes: a console then shows every character whole.
+// Nothing else can be said of a standard error that fails.
+void toStandardError(std::string_view text) { static_cast<void>(OutputBuffer::writeAll(STDERR_FILENO, text)); }
+
 constexpr std::size_t kFilesBetweenLooks = 64;             // the clock is read this seldom
 constexpr auto kQuietStart = std::chrono::milliseconds(500);  // shorter runs show nothing
 constexpr auto kRefresh = std::chrono::milliseconds(200);
 }  // namespace
 
-Reporter::Reporter(bool showProgress) : m_showProgress(showProgress), m_start(Clock::now()) {}
+Reporter::Reporter(Progress progress, bool quiet)
+    : m_progress(quiet ? Progress::None : progress), m_quiet(quiet), m_start(Clock::now()) {}
 
 void Reporter::error(const char* path, const char* message) {
   m_failed = true;
   print(path, message);
 }
 
-void Reporter::note(const char* path, const char* message) { print(path, message); }
+void Reporter::note(const char* path, const char* message) {
+  if (!m_quiet) print(path, message);
+}
 
 void Reporter::noteNow(const char* path, const char* message) {
+  if (m_quiet) return;
   const std::string line = lineFor(path, message);
   if (m_live)
     m_live->emit(line);
@@ -41,7 +53,7 @@ void Reporter::emit(const std::string& line) {
   }
   const std::lock_guard lock(m_printing);
   clearProgress();
-  std::fputs(line.c_str(), stderr);
+  toStandardError(line);
 }
 
 void Reporter::passOn(const std::string& collected, bool failed) {
@@ -49,32 +61,43 @@ void Reporter::passOn(const std::string& collected, bool failed) {
   if (collected.empty()) return;
   const std::lock_guard lock(m_printing);
   clearProgress();
-  std::fwrite(collected.data(), 1, collected.size(), stderr);
+  toStandardError(collected);
 }
 
 void Reporter::fileDone() {
-  if (++m_files % kFilesBetweenLooks != 0 || !m_showProgress) return;
+  if (++m_files % kFilesBetweenLooks != 0 || m_progress == Progress::None) return;
   const Clock::time_point now = Clock::now();
   if (now - m_start >= kQuietStart && now - m_lastShown >= kRefresh) showProgress(now);
 }
 
-void Reporter::showProgress(Clock::time_point now) {
-  const std::lock_guard lock(m_printing);
+std::string Reporter::progressLine(Clock::time_point now) const {
   const double seconds = std::chrono::duration<double>(now - m_start).count();
-  std::fprintf(stderr, "\r\033[Kvelmora-tag: %zu of %zu files, %.0f files/s", m_files, std::max(m_total, m_files),
-               static_cast<double>(m_files) / seconds);
-  m_lastShown = now;
-  m_progressShown = true;
+  char line[96];
+  const int length = std::snprintf(line, sizeof line, "velmora-tag: %zu of %zu files, %.0f files/s", m_files,
+                                   std::max(m_total, m_files), static_cast<double>(m_files) / seconds);
+  return std::string(line, static_cast<std::size_t>(std::clamp(length, 0, int{sizeof line} - 1)));
 }
 
+void Reporter::showProgress(Clock::time_point now) {
+  const std::lock_guard lock(m_printing);
+  const bool redrawn = m_progress == Progress::Redrawn;
+  toStandardError((redrawn ? "\r\033[K" : "") + progressLine(now) + (redrawn ? "" : "\n"));
+  m_lastShown = now;
+  m_progressShown = redrawn;
+  m_anyProgress = true;
+}
+
+// A run that showed progress ends with the count of all its files on the last line.
 void Reporter::finish() {
   const std::lock_guard lock(m_printing);
   clearProgress();
+  if (m_anyProgress) toStandardError(progressLine(Clock::now()) + "\n");
+  m_anyProgress = false;
 }
 
 void Reporter::clearProgress() {
   if (!m_progressShown) return;
-  std::fputs("\r\033[K", stderr);
+  toStandardError("\r\033[K");
   m_progressShown = false;
 }
 

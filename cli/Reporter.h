@@ -12,10 +12,16 @@ namespace velmora {
 // second. Remembers whether any file failed.
 class Reporter {
 public:
-  explicit Reporter(bool showProgress);
+  // How progress shows: not at all, one line drawn again in place, or a line after another where
+  // the terminal cannot draw in place. Either way the last one gives the final count.
+  enum class Progress { None, Redrawn, Lines };
+
+  // `quiet`: errors only, no notes and no progress.
+  explicit Reporter(Progress progress, bool quiet = false);
   // Keeps what it would print in `collected`, for a thread whose messages wait their turn; the
   // run's own reporter passes them on in order. What must be said at once goes to `live`.
-  Reporter(std::string& collected, Reporter& live) : m_showProgress(false), m_collected(&collected), m_live(&live) {}
+  Reporter(std::string& collected, Reporter& live)
+      : m_progress(Progress::None), m_quiet(live.m_quiet), m_collected(&collected), m_live(&live) {}
 
   void error(const char* path, const char* message);
   void note(const char* path, const char* message);
@@ -39,10 +45,13 @@ private:
   std::string lineFor(const char* path, const char* message) const;
   void emit(const std::string& line);
   void showProgress(Clock::time_point now);
+  std::string progressLine(Clock::time_point now) const;
   void clearProgress();  // with m_printing held
 
-  bool m_showProgress;
-  bool m_progressShown = false;
+  Progress m_progress;
+  bool m_quiet = false;
+  bool m_progressShown = false;  // a line that the next message first clears
+  bool m_anyProgress = false;
   bool m_failed = false;
   std::size_t m_files = 0;
   std::size_t m_total = 0;

@@ -13,10 +13,11 @@
 namespace velmora {
 
 ShowCommand::ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage,
-                         unsigned threads, bool anyFile)
+                         unsigned threads, bool anyFile, const FieldValues* values)
     : m_reporter(reporter),
       m_out(out),
       m_format(format),
+      m_values(values),
       m_codePage(codePage),
       m_anyFile(anyFile),
       m_descriptors(FreeDescriptors::count()),
@@ -155,7 +156,7 @@ ShowCommand::Outcome ShowCommand::read(const FilePlace& place, bool named, std::
   }
   CMovieTag tag;
   tag.takeReading(reading);
-  TagPrinter printer(out, m_format, m_codePage);
+  TagPrinter printer(out, m_format, m_codePage, m_values);
   if (printer.print(place.path, tag)) return shownWithNote(reading, message);
   message = "not UTF-8 throughout, so CSV cannot keep its bytes; use --json for it";
   return Outcome::Failed;

@@ -27,7 +27,7 @@ public:
   // `threads` 0: as many as keep the cores busy, more while reads wait on their storage.
   // `anyFile`: a walk lists files that have no tag and do not look like movies too.
   ShowCommand(Reporter& reporter, OutputBuffer& out, TagPrinter::Format format, CodePage codePage, unsigned threads,
-              bool anyFile = false);
+              bool anyFile = false, const FieldValues* values = nullptr);
 
   void show(const char* path);
   void finish();
@@ -52,6 +52,7 @@ private:
   Reporter& m_reporter;
   OutputBuffer& m_out;
   TagPrinter::Format m_format;
+  const FieldValues* m_values;  // show -f's
   CodePage m_codePage;
   bool m_anyFile;
   std::size_t m_descriptors;  // free at the start

@@ -1,5 +1,6 @@
 #include "TagPrinter.h"
 
+#include "FieldValues.h"
 #include "JsonText.h"
 #include "MovieTag.h"
 #include "ShownName.h"
@@ -65,6 +66,7 @@ bool TagPrinter::print(const char* path, const CMovieTag& tag) {
     case Format::Text: printText(path, tag); break;
     case Format::Json: printJson(path, tag); break;
     case Format::Csv: return printCsv(path, tag);
+    case Format::Values: m_values->print(m_out, path, tag, m_codePage); break;
   }
   return true;
 }
@@ -95,28 +97,35 @@ void TagPrinter::printJson(const char* path, const CMovieTag& tag) {
       continue;
     }
     const int number = field.listNumber(tag);
-    appendNumber(number);
+    if (field.holdsDigits(tag))
+      appendNumber(number);
+    else
+      appendJsonBytesObject(m_out, (tag.*field.text)(), &m_codePage);
     m_out.append(keys.name[row]);
-    jsonNameOrNull(field.nameOf(number));
+    jsonNameOrNull(field.isEmpty(tag) ? nullptr : field.nameOf(number));
   }
   m_out.append("}\n");
 }
 
-// Read as the editor reads it and printed in UTF-8. Control bytes from a foreign tag would be
-// taken by a terminal as commands, or split the record. A listed field shows its number and name.
+// Read as the editor reads it and printed in UTF-8, with no blank after an empty one. Control
+// bytes from a foreign tag would be taken by a terminal as commands, or split the record.
 void TagPrinter::textLine(const TagField& field, const CMovieTag& tag) {
-  m_out.append(textLabel(field));
-  if (!field.isListed()) {
-    m_out.append(TerminalText::safeValue(m_codePage.narrowToUtf8((tag.*field.text)())));
-  } else {
-    const int number = field.listNumber(tag);
-    const char* name = field.nameOf(number);
-    appendNumber(number);
-    m_out.append(" (");
-    m_out.append(name ? name : "not in the list");
-    m_out.append(")");
-  }
+  const std::string value =
+      field.isListed() ? listedText(field, tag) : TerminalText::safeValue(m_codePage.narrowToUtf8((tag.*field.text)()));
+  const std::string label = textLabel(field);
+  m_out.append(value.empty() ? label.substr(0, label.find_last_not_of(' ') + 1) : label + value);
   m_out += '\n';
+}
+
+// A listed field's number and name; a genre field that is not three digits also its bytes, as
+// JSON shows them, and an empty one no genre, as rename takes it.
+std::string TagPrinter::listedText(const TagField& field, const CMovieTag& tag) const {
+  if (field.isEmpty(tag)) return "none (the field is empty)";
+  const int number = field.listNumber(tag);
+  const char* name = field.nameOf(number);
+  const std::string reading = std::to_string(number) + " (" + (name ? name : "not in the list") + ")";
+  if (field.holdsDigits(tag)) return reading;
+  return TerminalText::quoted(m_codePage.narrowToUtf8((tag.*field.text)())) + ", read as " + reading;
 }
 
 void TagPrinter::printText(const char* path, const CMovieTag& tag) {

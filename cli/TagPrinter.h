@@ -10,10 +10,13 @@ namespace velmora {
 
 struct TagField;
 
-// Renders a loaded tag: a short block for people, one JSON object per line, or one CSV row.
+class FieldValues;
+
+// Renders a loaded tag: a short block for people, one JSON object per line, one CSV row, or the
+// values show -f asks for.
 class TagPrinter {
 public:
-  enum class Format { Text, Json, Csv };
+  enum class Format { Text, Json, Csv, Values };
 
   // Follows a listed field's key for the name of its number: "genre_name".
   static constexpr const char* kNameSuffix = "_name";
@@ -22,7 +25,8 @@ public:
   static const std::string& csvHeader();
 
   // Text that is not UTF-8 is read in `codePage`.
-  TagPrinter(std::string& out, Format format, CodePage codePage) : m_out(out), m_format(format), m_codePage(codePage) {}
+  TagPrinter(std::string& out, Format format, CodePage codePage, const FieldValues* values = nullptr)
+      : m_out(out), m_format(format), m_codePage(codePage), m_values(values) {}
 
   // False when the form cannot hold the exact bytes (CSV and a name or field that is not UTF-8).
   bool print(const char* path, const CMovieTag& tag);
@@ -33,12 +37,14 @@ private:
   bool printCsv(const char* path, const CMovieTag& tag);
   void jsonNameOrNull(const char* name);
   void textLine(const TagField& field, const CMovieTag& tag);
+  std::string listedText(const TagField& field, const CMovieTag& tag) const;
   bool csvCell(const char* bytes);
   void appendNumber(int number);
 
   std::string& m_out;
   Format m_format;
   CodePage m_codePage;
+  const FieldValues* m_values;  // with Values
 };
 
 }  // namespace velmora

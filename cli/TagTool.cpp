@@ -3,9 +3,11 @@
 #include "CommandLine.h"
 #include "ConsoleOutput.h"
 #include "EditPool.h"
+#include "FileFacts.h"
 #include "FileSizeSignal.h"
 #include "HelpText.h"
 #include "ImportCommand.h"
+#include "NameList.h"
 #include "NamePattern.h"
 #include "OutputBuffer.h"
 #include "PathSyntax.h"
@@ -66,12 +68,16 @@ int TagTool::printOnly(std::string_view text) {
 // Output that never arrived is a failure like any other, for every command.
 bool TagTool::flushed(OutputBuffer& out) {
   if (out.flush()) return true;
-  std::fprintf(stderr, "velmora-tag: standard output: %s\n", std::strerror(out.error()));
+  static_cast<void>(OutputBuffer::writeAll(
+      STDERR_FILENO, std::string("velmora-tag: standard output: ") + std::strerror(out.error()) + "\n"));
   return false;
 }
 
 // Progress would tangle with a listing that goes to the same terminal.
-bool TagTool::progressWanted(bool printsListing) { return ::isatty(STDERR_FILENO) && !(printsListing && ::isatty(STDOUT_FILENO)); }
+Reporter::Progress TagTool::progressWanted(bool printsListing) {
+  if (!::isatty(STDERR_FILENO) || (printsListing && ::isatty(STDOUT_FILENO))) return Reporter::Progress::None;
+  return ConsoleOutput::redrawsLines() ? Reporter::Progress::Redrawn : Reporter::Progress::Lines;
+}
 
 int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
   reporter.finish();
@@ -82,8 +88,12 @@ int TagTool::finish(Reporter& reporter, OutputBuffer& out) {
 int TagTool::show(const Invocation& invocation) {
   Reporter reporter(progressWanted(true));
   OutputBuffer out(STDOUT_FILENO);
-  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs, invocation.anyFile);
-  for (const char* path : invocation.paths) command.show(path);
+  FieldValues values = invocation.values;
+  values.showNames(invocation.filesFrom || invocation.paths.size() != 1 || isFolder(invocation.paths[0]));
+  ShowCommand command(reporter, out, invocation.output, codePageOf(invocation), invocation.jobs, invocation.anyFile,
+                      &values);
+  NameList names(invocation.paths, listOf(invocation), reporter);
+  for (std::string path; names.next(path);) command.show(path.c_str());
   command.finish();
   return finish(reporter, out);
 }
@@ -92,25 +102,23 @@ int TagTool::edit(Invocation& invocation) {
   NamePattern pattern;
   std::string error;
   if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
-  Reporter reporter(progressWanted(invocation.dryRun));
+  Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
                 {invocation.keepTime, invocation.dryRun, invocation.command == Command::Import, invocation.lockWait,
                  codePageOf(invocation), linksOf(invocation), invocation.anyFile, !invocation.noSync},
                 invocation.jobs);
-  if (invocation.command == Command::Import) {
-    ImportCommand(reporter, pool).run(invocation.paths[0]);
-    pool.finish();
-    return finish(reporter, out);
-  }
-  reporter.setTotal(invocation.paths.size());
-  for (const char* path : invocation.paths) {
-    if (invocation.command == Command::Remove)
-      pool.remove(path);
+  NameList names(invocation.paths, listOf(invocation), reporter);
+  if (invocation.command != Command::Import) reporter.setTotal(names.knownCount());
+  for (std::string path; names.next(path);) {
+    if (invocation.command == Command::Import)
+      ImportCommand(reporter, pool).run(path.c_str());
+    else if (invocation.command == Command::Remove)
+      pool.remove(path.c_str());
     else if (!invocation.fromName)
-      pool.set(path, invocation.edits);
+      pool.set(path.c_str(), invocation.edits);
     else
-      setFromName(pool, pattern, path, invocation.edits);
+      setFromName(pool, pattern, path.c_str(), invocation.edits);
   }
   pool.finish();
   return finish(reporter, out);
@@ -133,13 +141,39 @@ int TagTool::rename(const Invocation& invocation) {
   NamePattern pattern;
   std::string error;
   if (!pattern.parse(invocation.paths[0], error)) return usageError(error);
-  Reporter reporter(progressWanted(invocation.dryRun));
+  Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
-  const std::vector<const char*> files(invocation.paths.begin() + 1, invocation.paths.end());
-  reporter.setTotal(files.size());
-  RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, linksOf(invocation), invocation.jobs)
-      .run(files);
+  const std::vector<const char*> operands(invocation.paths.begin() + 1, invocation.paths.end());
+  NameList names(operands, listOf(invocation), reporter);
+  reporter.setTotal(names.knownCount());
+  // A list is renamed a part at a time, so one of any length costs the same memory. Two names of
+  // different parts that would both take one new name are then kept apart by the rename itself,
+  // which never replaces a file, rather than by the plan.
+  const std::size_t partSize = names.knownCount() ? names.knownCount() : kRenamePart;
+  std::vector<std::string> part;
+  while (takePart(names, partSize, part)) {
+    std::vector<const char*> files;
+    for (const std::string& name : part) files.push_back(name.c_str());
+    RenameCommand(reporter, out, pattern, codePageOf(invocation), invocation.dryRun, linksOf(invocation),
+                  invocation.jobs)
+        .run(files);
+  }
   return finish(reporter, out);
+}
+
+bool TagTool::takePart(NameList& names, std::size_t size, std::vector<std::string>& part) {
+  part.clear();
+  for (std::string name; part.size() < size && names.next(name);) part.push_back(std::move(name));
+  return !part.empty();
+}
+
+bool TagTool::isFolder(const char* path) {
+  FileFacts facts;
+  return facts.read(path) && facts.kind() == FileFacts::Kind::Folder;
+}
+
+const char* TagTool::listOf(const Invocation& invocation) {
+  return invocation.filesFrom ? invocation.filesFrom->c_str() : nullptr;
 }
 
 CodePage TagTool::codePageOf(const Invocation& invocation) { return invocation.codePage.value_or(CodePage::user()); }
@@ -149,7 +183,7 @@ FilePlace::Links TagTool::linksOf(const Invocation& invocation) {
 }
 
 int TagTool::usageError(const std::string& error) {
-  std::fprintf(stderr, "velmora-tag: %s\nTry 'velmora-tag --help'.\n", error.c_str());
+  static_cast<void>(OutputBuffer::writeAll(STDERR_FILENO, "velmora-tag: " + error + "\nTry 'velmora-tag --help'.\n"));
   return 2;
 }
 

@@ -8,6 +8,14 @@ namespace {
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
+// Format characters that show as nothing: a name holding one could read as another name (a
+// byte-order mark before "a.avi"). The joiners U+200C and U+200D are left out: scripts and emoji
+// need them.
+bool isInvisible(char32_t c) {
+  return c == 0xAD || c == 0x200B || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
 enum class Quoting { None, Single, Dollar };
 
 // Closes the current quoting and opens `wanted`, so the pieces join into one shell word.
@@ -21,13 +29,12 @@ void switchTo(std::string& out, Quoting& current, Quoting wanted) {
 
 }  // namespace
 
-std::size_t TerminalText::nextCharacter(std::string_view text, bool& unsafe, bool& validUtf8) {
+TerminalText::Character TerminalText::nextCharacter(std::string_view text) {
   const auto first = static_cast<unsigned char>(text[0]);
   char32_t c = first;
   const std::size_t length = first < 0x80 ? 1 : Utf8::sequence(text, c);
-  validUtf8 = length != 0;
-  unsafe = validUtf8 ? isControl(c) : first == 0x9B;
-  return validUtf8 ? length : 1;
+  if (length == 0) return {1, first == 0x9B, false, false};
+  return {length, isControl(c), isInvisible(c), true};
 }
 
 void TerminalText::appendEscaped(std::string& out, std::string_view bytes) {
@@ -46,25 +53,38 @@ void TerminalText::appendEscaped(std::string& out, std::string_view bytes) {
 }
 
 bool TerminalText::isPlain(std::string_view name) {
-  bool unsafe = false, valid = true, plain = !name.empty();
+  bool plain = !name.empty();
   for (std::string_view rest = name; plain && !rest.empty();) {
-    rest.remove_prefix(nextCharacter(rest, unsafe, valid));
-    plain = valid && !unsafe;
+    const Character character = nextCharacter(rest);
+    rest.remove_prefix(character.length);
+    plain = character.valid && !character.control && !character.invisible;
   }
   return plain;
 }
 
-std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quoted(name); }
+std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quotedWhole(name); }
 
-std::string TerminalText::quoted(std::string_view name) {
-  bool unsafe = false, valid = true;
+std::string TerminalText::quoted(std::string_view value) {
+  if (value.size() <= kLongestEcho) return quotedWhole(value);
+  // Cut at a character's start, so the last one shown is not turned into escapes.
+  std::size_t cut = 0;
+  while (cut < value.size()) {
+    const std::size_t length = nextCharacter(value.substr(cut)).length;
+    if (cut + length > kLongestEcho) break;
+    cut += length;
+  }
+  return quotedWhole(value.substr(0, cut)) + "\u2026";
+}
+
+std::string TerminalText::quotedWhole(std::string_view name) {
   std::string out;
   Quoting quoting = Quoting::None;
   switchTo(out, quoting, Quoting::Single);  // an empty name still prints as ''
   while (!name.empty()) {
-    const std::size_t length = nextCharacter(name, unsafe, valid);
+    const Character character = nextCharacter(name);
+    const std::size_t length = character.length;
     const std::string_view piece = name.substr(0, length);
-    if (unsafe || !valid) {
+    if (character.control || character.invisible || !character.valid) {
       switchTo(out, quoting, Quoting::Dollar);
       appendEscaped(out, piece);
     } else if (piece == "'") {
@@ -83,10 +103,10 @@ std::string TerminalText::quoted(std::string_view name) {
 std::string TerminalText::safeValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());
-  bool unsafe = false, valid = true;
   while (!value.empty()) {
-    const std::size_t length = nextCharacter(value, unsafe, valid);
-    if (unsafe)
+    const Character character = nextCharacter(value);
+    const std::size_t length = character.length;
+    if (character.control)
       out += '?';
     else
       out += value.substr(0, length);

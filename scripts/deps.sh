@@ -10,10 +10,11 @@
 
 velmora_packages() {
   # qt6-base-dev's CMake files look for xkbcommon without depending on it.
-  local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev adwaita-icon-theme)
+  local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev adwaita-icon-theme
+               nlohmann-json3-dev)
   # A private X server, keys and screenshots for the end-to-end tests.
   local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
-  local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
+  local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest nlohmann-json3-dev)
   # The desktop's own tools: the validators, and GLib's and xdg-mime's choice of a default.
   local desktop=(desktop-file-utils appstream appstream-util libglib2.0-bin xdg-utils)
   # File systems without the no-replace rename, through FUSE: FAT and exFAT images, and one of ours.
@@ -21,7 +22,8 @@ velmora_packages() {
   case "$1" in
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" "${fuse[@]}" \
-               fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi ;;
+               fonts-dejavu-core mandoc man-db bash-completion zsh fish jq openbox dbus at-spi2-core \
+               python3-pyatspi ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;

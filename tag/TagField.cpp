@@ -1,6 +1,7 @@
 #include "TagField.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmora {
 
@@ -15,6 +16,12 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 int TagField::listNumber(const CMovieTag& tag) const {
   return kind == FieldKind::Genre ? genreIndexOf((tag.*text)()) : (tag.*number)();
+}
+
+bool TagField::holdsDigits(const CMovieTag& tag) const {
+  if (kind != FieldKind::Genre) return true;
+  const char* digits = (tag.*text)();
+  return std::strlen(digits) == kGenreWidth && std::all_of(digits, digits + kGenreWidth, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void TagField::setListNumber(CMovieTag& tag, int value) const {

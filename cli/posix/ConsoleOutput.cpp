@@ -7,4 +7,6 @@ ConsoleOutput::ConsoleOutput() = default;
 
 ConsoleOutput::~ConsoleOutput() = default;
 
+bool ConsoleOutput::redrawsLines() { return true; }
+
 }  // namespace velmora

@@ -37,6 +37,11 @@ struct TagField {
   bool isListed() const { return kind != FieldKind::Text; }
   // The number the file holds: a genre read as the editor reads it, or the rating.
   int listNumber(const CMovieTag& tag) const;
+  // Whether the field holds its number as the format writes it: a genre's three digits. A genre
+  // field that does not is shown by its bytes, so they come back exactly.
+  bool holdsDigits(const CMovieTag& tag) const;
+  // A text or genre field with no bytes; an empty genre field names no genre.
+  bool isEmpty(const CMovieTag& tag) const { return text && !*(tag.*text)(); }
   void setListNumber(CMovieTag& tag, int number) const;
   // Null outside the list.
   const char* nameOf(int number) const;

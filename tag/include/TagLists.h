@@ -20,6 +20,9 @@ inline constexpr std::array<const char*, 6> kRatingNames{"Unrated", "G", "PG", "
 // For -1 (no selection) that is "00-1", of which the trailer keeps "00-".
 std::string formatGenreIndex(int index);
 
+// A new tag's genre field in both programs, unless one is given: three digits, as the format wants.
+inline constexpr const char* kNewTagGenre = "000";
+
 // What the editor selects for a stored genre field: the field read as atoi does.
 int genreIndexOf(const char* genreField);
 

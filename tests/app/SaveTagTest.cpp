@@ -184,6 +184,15 @@ TEST_F(SaveTagTest, TaggingAFileShowsItsNewTag) {
   EXPECT_EQ(text(IDC_GENRE), "Action");
 }
 
+// A new tag gets the format's three digits for its genre even when the list selects none.
+TEST_F(SaveTagTest, ANewTagWithNoGenreSelectedGetsGenreDigits) {
+  selectDesktopEntry(kPlainFile);
+  replaceText(IDC_MOVIE, "Fresh");
+  choose(IDC_GENRE, -1);
+  EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
+  EXPECT_EQ(genreOf(trailerOf(kPlainFile)), "000");
+}
+
 // The record refuses a file whose trailer would start before the file; the user hears of it.
 TEST_F(SaveTagTest, AFailedSaveIsReportedWithTheFileName) {
   const std::string before = readFile(desktopFile(kShortFile));

@@ -87,10 +87,10 @@ TEST_F(BatchTest, ImportSetsOnlyTheFieldsARecordHoldsAndNamesBadRecordsByLine) {
   expected.replace(0, 32, "New" + std::string(29, '\0'));  // nothing of the old title stays
   expected.replace(112, 3, "007");
   EXPECT_EQ(readFile(a), data + expected);  // every field not given keeps its bytes
-  EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "", 3}));
+  EXPECT_EQ(readFile(b), data + makeTrailer({"", "", "\xff\xfe", "", "000", 3}));
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   const std::string at = "velmora-tag: " + source + ":";
-  for (const std::string& line : {at + "4: malformed record: expected a value; nothing written for it\n",
+  for (const std::string& line : {at + "4: malformed record: invalid JSON: unexpected end of input",
                                   at + "5: malformed record: unknown field 'moive'; nothing written for it\n",
                                   at + "6: " + m_dir.path("gone.avi") + ": No such file or directory\n",
                                   at + "7: " + readOnly + ": File is read only\n",
@@ -134,10 +134,10 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
     const char* pattern;
     TrailerFields tag;
   } cases[] = {
-      {"Brazil (1985).avi", "{movie} ({year})", {"Brazil", "", "1985", "", "", 0}},
-      {"Back (to) the Future (1985).mkv", "{movie} ({year})", {"Back (to) the Future", "", "1985", "", "", 0}},
+      {"Brazil (1985).avi", "{movie} ({year})", {"Brazil", "", "1985", "", "000", 0}},
+      {"Back (to) the Future (1985).mkv", "{movie} ({year})", {"Back (to) the Future", "", "1985", "", "000", 0}},
       {"Gilliam - Brazil - Drama - x.avi", "{author} - {movie} - {genre} - {_}", {"Brazil", "Gilliam", "", "", "010", 0}},
-      {"no extension", "{movie}", {"no extension", "", "", "", "", 0}},
+      {"no extension", "{movie}", {"no extension", "", "", "", "000", 0}},
   };
   for (const auto& c : cases) {
     const std::string path = file(c.name, movieData(16));
@@ -156,7 +156,7 @@ TEST_F(BatchTest, FromNameFillsFieldsAndOptionsWin) {
   EXPECT_EQ(readFile(wide), "data");
   const std::string heat = file("Heat (1995).avi", movieData(16));
   EXPECT_EQ(run({"set", "--from-name", "{movie} ({year})", "--movie", "Kept", heat}).status, 0);
-  EXPECT_EQ(readFile(heat), movieData(16) + makeTrailer({"Kept", "", "1995", "", "", 0}));
+  EXPECT_EQ(readFile(heat), movieData(16) + makeTrailer({"Kept", "", "1995", "", "000", 0}));
   EXPECT_EQ(run({"set", "--from-name", "{movie} ({yaer})", odd}).status, 2);
   EXPECT_EQ(run({"set", "--from-name", "{movie} {movie}", odd}).status, 2);
 }
@@ -222,7 +222,7 @@ TEST_F(BatchTest, DryRunPrintsEachChangeAndWritesNothing) {
   const ToolRun set = run({"set", "--dry-run", "--movie", "M", "--rating", "R", a, b});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.out, a + ": would set movie \"Old\" -> \"M\", rating -1 -> R\n" + b +
-                         ": would add a tag: movie \"\" -> \"M\", rating Unrated -> R\n");
+                         ": would add a tag: movie \"\" -> \"M\", genre \"\" -> Action, rating Unrated -> R\n");
   const ToolRun remove = run({"remove", "--dry-run", a, b});
   EXPECT_EQ(remove.out, a + ": would remove the tag\n");
   EXPECT_EQ(remove.err, "velmora-tag: " + b + ": has no tag; left as it is\n");
@@ -422,7 +422,7 @@ public:
       folder = inner;
     }
     const int fd = ::openat(folder, "deep.avi", O_WRONLY | O_CREAT, 0644);
-    const std::string bytes = makeTrailer({"Deep", "", "", "", "", 0});
+    const std::string bytes = makeTrailer({"Deep", "", "", "", "000", 0});
     m_built = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     ::close(folder);
@@ -486,7 +486,7 @@ TEST_F(BatchTest, ARecordWhosePathHoldsANulIsRefusedByItsLine) {
   const std::string data = movieData(100);
   const std::string a = file("a.avi", data), next = file("next.avi", data);
   const std::string cut = a + std::string(1, '\0') + ".bak";
-  const std::string tagged = data + makeTrailer({"Next", "", "", "", "", 0});
+  const std::string tagged = data + makeTrailer({"Next", "", "", "", "000", 0});
   const struct {
     const char* name;
     std::string records;
@@ -526,7 +526,7 @@ TEST_F(BatchTest, ImportAddsTheFieldsARecordNamesToAFileWithoutATag) {
   const std::string data = movieData(100);
   const std::string u = m_dir.path("u.avi"), bom = "\xEF\xBB\xBF";
   const std::string defaults = data + makeTrailer({"", "", "", "", "000", 0});
-  const std::string movie = data + makeTrailer({"M", "", "", "", "", 0});
+  const std::string movie = data + makeTrailer({"M", "", "", "", "000", 0});
   const struct {
     const char* name;
     std::string records;
@@ -567,8 +567,8 @@ TEST_F(BatchTest, DeepNestingIsRefusedByItsLineAndTheBatchGoesOn) {
   const std::string refused =
       ": malformed record: expected no object nested more than one level deep; nothing written for it\n";
   EXPECT_EQ(result.err, "velmora-tag: " + source + ":2" + refused + "velmora-tag: " + source + ":3" + refused);
-  EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "", 0}));
-  EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(before), data + makeTrailer({"B", "", "", "", "000", 0}));
+  EXPECT_EQ(readFile(after), data + makeTrailer({"A", "", "", "", "000", 0}));
 }
 
 namespace {
@@ -827,7 +827,7 @@ TEST_F(BatchTest, ADryRunTakesNoLock) {
 
 TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
   makeFolder(m_dir.path("lib"));
-  const std::string movie = file("lib/m.avi", makeTrailer({"M", "", "", "", "", 0}));
+  const std::string movie = file("lib/m.avi", makeTrailer({"M", "", "", "", "000", 0}));
   ASSERT_EQ(::symlink("gone.avi", m_dir.path("lib/dangling.avi").c_str()), 0);
   ASSERT_EQ(::symlink("loop2", m_dir.path("lib/loop1").c_str()), 0);
   ASSERT_EQ(::symlink("loop1", m_dir.path("lib/loop2").c_str()), 0);
@@ -835,8 +835,8 @@ TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
   const ToolRun shown = run({"show", m_dir.path("lib")});
   EXPECT_EQ(shown.status, 1);
   EXPECT_EQ(shown.out, movie +
-                           "\n  Movie:   M\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
-                           "  Comment: \n");
+                           "\n  Movie:   M\n  Author:\n  Year:\n  Genre:   0 (Action)\n  Rating:  0 (Unrated)\n"
+                           "  Comment:\n");
   EXPECT_EQ(shown.err, "velmora-tag: " + m_dir.path("lib/dangling.avi") +
                            ": No such file or directory\n"
                            "velmora-tag: " +
@@ -846,3 +846,69 @@ TEST_F(BatchTest, ShowReportsLinksThatLeadNowhereAndSkipsSpecialFilesSilently) {
                            m_dir.path("lib/loop2") + ": Too many levels of symbolic links\n");
 }
 #endif
+
+// A genre field that is not three digits is shown by its bytes and comes back exactly through
+// show --json | import; text output and rename read each one as JSON does.
+TEST_F(BatchTest, EveryGenreBytePatternComesBackExactlyAndReadsAlikeEverywhere) {
+  const struct {
+    const char* name;
+    std::string genre;
+    std::string json;  // genre and genre_name
+    std::string text;  // the Genre line's value
+    std::string renamed;  // rename "{genre}": the new stem, or the refusal
+  } cases[] = {
+      {"empty", "", R"("genre":{"bytes":"","text":"","code_page":1252},"genre_name":null)",
+       "none (the field is empty)", "the genre field is empty"},
+      {"dash", "00-", R"("genre":{"bytes":"MDAt","text":"00-","code_page":1252},"genre_name":"Action")",
+       "'00-', read as 0 (Action)", "Action"},
+      {"space", " 12", R"("genre":{"bytes":"IDEy","text":" 12","code_page":1252},"genre_name":"Horror")",
+       "' 12', read as 12 (Horror)", "Horror"},
+      {"one digit", "7", R"("genre":{"bytes":"Nw==","text":"7","code_page":1252},"genre_name":"Comedy")",
+       "'7', read as 7 (Comedy)", "Comedy"},
+      {"digits", "000", R"("genre":0,"genre_name":"Action")", "0 (Action)", "Action"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeFolder(m_dir.path(c.name));
+    const std::string trailer = makeTrailer({"M", "", "", "", c.genre, 1});
+    const std::string path = file(std::string(c.name) + "/f.avi", movieData(20) + trailer);
+    const ToolRun json = run({"show", "--json", path});
+    EXPECT_NE(json.out.find("," + c.json + ","), std::string::npos) << json.out;
+    EXPECT_NE(run({"show", path}).out.find("\n  Genre:   " + c.text + "\n"), std::string::npos);
+    ASSERT_EQ(run({"set", "-g", "Drama", path}).status, 0);
+    const ToolRun imported = run({"import", file(std::string(c.name) + ".jsonl", json.out)});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(readFile(path), movieData(20) + trailer);
+    const ToolRun renamed = run({"rename", "{genre}", path});
+    if (renamed.status == 0)
+      EXPECT_TRUE(exists(m_dir.path(std::string(c.name) + kSep + c.renamed + ".avi"))) << renamed.err;
+    else
+      EXPECT_NE(renamed.err.find(c.renamed), std::string::npos) << renamed.err;
+  }
+  // The bytes go back as given, but only as many as the field holds, and a rating has no bytes.
+  const std::string path = file("f.avi", movieData(20));
+  const ToolRun refused = run({"import", file("r.jsonl", "{\"path\":\"" + inJson(path) + "\",\"genre\":{\"bytes\":\"MTIzNA==\"}}\n"
+                                                         "{\"path\":\"" + inJson(path) + "\",\"rating\":{\"bytes\":\"MQ==\"}}\n")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("genre is 4 bytes; the field holds 3"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(":2: malformed record: 'rating' must be a number or a name"), std::string::npos) << refused.err;
+  EXPECT_EQ(readFile(path), movieData(20));
+}
+
+// The dry run refuses a folder in the real run's words, and a name or key that holds an invisible
+// character (a byte-order mark before it) is quoted, so it cannot read as another.
+TEST_F(BatchTest, MessagesNameFoldersAndInvisibleCharactersAsTheRealRunDoes) {
+  makeFolder(m_dir.path("dir"));
+  for (const char* dry : {"--dry-run", "--quiet"}) {
+    const ToolRun set = run({"set", dry, "-m", "x", m_dir.path("dir")});
+    EXPECT_EQ(set.status, 1) << dry;
+    EXPECT_EQ(set.err, "velmora-tag: " + m_dir.path("dir") + ": is a folder; give the files themselves\n") << dry;
+  }
+#ifndef _WIN32
+  const std::string marked = m_dir.path("\xef\xbb\xbf" "a.avi");
+  const ToolRun missing = run({"show", marked});
+  EXPECT_EQ(missing.err, "velmora-tag: '" + m_dir.path("") + "'$'\\357\\273\\277''a.avi': No such file or directory\n");
+#endif
+  const ToolRun key = run({"import", file("k.jsonl", "{\"path\":\"a.avi\",\"\xe2\x80\x8bmovie\":\"x\"}\n")});
+  EXPECT_NE(key.err.find("unknown field $'\\342\\200\\213''movie'"), std::string::npos) << key.err;
+}

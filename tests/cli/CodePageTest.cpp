@@ -175,3 +175,17 @@ TEST_F(CodePageTest, OnlyTheLegacyCodePagesAreTakenAndOnlyWhereTextIsRead) {
   EXPECT_NE(refused.err.find("874, 932, 936, 949, 950 or 1250 to 1258"), std::string::npos) << refused.err;
   EXPECT_EQ(readFile(path), "data");
 }
+
+// A dry run names the old text as show reads it, in the same code page.
+TEST_F(CodePageTest, ADryRunPrintsLegacyTextAsShowReadsIt) {
+  const std::string path = file("f.avi", "data" + makeTrailer({kRussian, "", "", "", "000", 0}));
+  const ToolRun shown = run({"show", "--code-page", "1251", path});
+  EXPECT_NE(shown.out.find("Movie:   " + kRussianUtf8 + "\n"), std::string::npos) << shown.out;
+  const ToolRun imported =
+      run({"import", "-n", "--code-page", "1251", file("r.jsonl", "{\"path\":\"" + inJson(path) + "\",\"movie\":\"Film\"}\n")});
+  EXPECT_EQ(imported.out, path + ": would set movie \"" + kRussianUtf8 + "\" -> \"Film\"\n");
+#ifndef _WIN32
+  const ToolRun set = run({"set", "-n", "-m", "Film", path}, [] { ::setenv("LC_ALL", "ru_RU.UTF-8", 1); });
+  EXPECT_EQ(set.out, path + ": would set movie \"" + kRussianUtf8 + "\" -> \"Film\"\n");
+#endif
+}

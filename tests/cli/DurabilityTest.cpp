@@ -27,6 +27,7 @@ protected:
 const std::string kData = movieData(300);
 const std::string kOld = makeTrailer({"Old", "", "", "", "", 0});
 const std::string kNew = makeTrailer({"New", "", "", "", "", 0});
+const std::string kAdded = makeTrailer({"New", "", "", "", "000", 0});  // a new tag's genre is 000
 
 }  // namespace
 
@@ -39,9 +40,9 @@ TEST_F(DurabilityTest, EveryChangeReportedDoneSurvivesAnUnplugAndWithNoSyncItNee
   EXPECT_EQ(run({"remove", removed}).status, 0);
   EXPECT_EQ(run({"import", file("r.jsonl", "{\"path\":\"" + inJson(imported) + "\",\"movie\":\"New\"}\n")}).status, 0);
   EXPECT_EQ(run({"set", "--no-sync", "-m", "New", unsynced}).status, 0);
-  EXPECT_EQ(readFile(unsynced), kData + kNew);
+  EXPECT_EQ(readFile(unsynced), kData + kAdded);
   m_mount->unplug();
-  EXPECT_EQ(readFile(set), kData + kNew);
+  EXPECT_EQ(readFile(set), kData + kAdded);
   EXPECT_EQ(readFile(removed), kData);
   EXPECT_EQ(readFile(imported), kData + kNew);
   EXPECT_EQ(readFile(unsynced), kData) << "the file system kept a change that was never flushed";

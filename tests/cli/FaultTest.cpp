@@ -94,7 +94,7 @@ TEST_F(FaultTest, WritesPastAFileSizeLimitAreUndoneAndReported) {
   EXPECT_NE(result.err.find(tagged + ": cannot write the tag: File too large\n"), std::string::npos) << result.err;
   EXPECT_EQ(readFile(untagged), data);
   EXPECT_EQ(readFile(tagged), data + kOldTrailer);
-  EXPECT_EQ(readFile(small), movieData(100) + makeTrailer({"New", "", "", "", "", 0}));  // the batch went on
+  EXPECT_EQ(readFile(small), movieData(100) + makeTrailer({"New", "", "", "", "000", 0}));  // the batch went on
 }
 
 TEST_F(FaultTest, UnreadableFilesAreErrorsNeverUntagged) {
@@ -276,7 +276,7 @@ private:
 
 TEST_F(FaultTest, ALockHeldByAnotherProgramIsWaitedForWithinABound) {
   const std::string original = movieData(300) + kOldTrailer;
-  const std::string tagged = movieData(300) + makeTrailer({"New", "", "", "", "", 0});
+  const std::string tagged = movieData(300) + makeTrailer({"New", "", "", "", "000", 0});
   for (const LockKind kind : {LockKind::Posix, LockKind::Bsd}) {
     const std::string name = kind == LockKind::Posix ? "posix" : "bsd";
     const std::string locked = file(name + ".avi", original), other = file(name + "-other.avi", movieData(300));
@@ -416,7 +416,7 @@ TEST_F(FaultTest, AWriterKilledAtAnyMomentLeavesEachFileOldOrNewOrRepairedByTheN
   ASSERT_EQ(runProgram(args, m_dir.path(".log"), m_dir.path(".log")), 0);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::mt19937 random(17);
-  const std::string tags[] = {makeTrailer({"New", "", "", "", "", 0}),
+  const std::string tags[] = {makeTrailer({"New", "", "", "", "000", 0}),
                               makeTrailer({"New", "Old author", "1970", "old comment", "004", 3})};
   for (int kill = 0; kill < kKills; ++kill) {
     const bool tagged = kill % 2 == 1;

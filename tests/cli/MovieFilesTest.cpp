@@ -43,7 +43,7 @@ TEST_F(MovieFilesTest, SetAndImportRefuseTextFilesAndWriteTheMoviesBesideThem) {
 
   const ToolRun forced = run({"set", "--any-file", "-m", "X", notes});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(readFile(notes), kNotes + makeTrailer({"X", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(notes), kNotes + makeTrailer({"X", "", "", "", "000", 0}));
 }
 
 TEST_F(MovieFilesTest, AWalkListsMoviesAndTaggedFilesAndNamedFilesAreAlwaysShown) {
@@ -53,8 +53,8 @@ TEST_F(MovieFilesTest, AWalkListsMoviesAndTaggedFilesAndNamedFilesAreAlwaysShown
   const std::string empty = file("lib/d.avi", "");
   const ToolRun walked = run({"show", m_dir.path("lib")});
   EXPECT_EQ(walked.status, 0);
-  const std::string cTag = tagged + "\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   0 (Action)\n"
-                                    "  Rating:  0 (Unrated)\n  Comment: \n";
+  const std::string cTag = tagged + "\n  Movie:   C\n  Author:\n  Year:\n  Genre:   none (the field is empty)\n"
+                                    "  Rating:  0 (Unrated)\n  Comment:\n";
   EXPECT_EQ(walked.out, movie + ": no tag\n" + cTag);
   EXPECT_EQ(walked.err, "");
   const ToolRun everything = run({"show", "--any-file", m_dir.path("lib")});

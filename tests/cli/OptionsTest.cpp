@@ -40,6 +40,7 @@ TEST_F(OptionsTest, ShortOptionsSetWhatTheLongOnesSet) {
       {"-m", "Night Run", "-a", "Ann", "-y", "1999", "-c", "hi", "-g", "drama", "-r", "PG"},
       {"-mNight Run", "-aAnn", "-y1999", "-chi", "-g10", "-r2"},
       {"--movie=Night Run", "--author=Ann", "--year", "1999", "--comment=hi", "--genre=Drama", "--rating=pg"},
+      {"--mov=Night Run", "--au", "Ann", "--y=1999", "--comm", "hi", "--g=Drama", "--ra=pg"},  // as getopt_long
   };
   const std::string expected = data + makeTrailer({"Night Run", "Ann", "1999", "hi", "010", 2});
   for (const auto& form : forms) {
@@ -58,7 +59,7 @@ TEST_F(OptionsTest, FlagsJoinAndTheLastLetterOfAGroupMayTakeAValue) {
   const std::string path = file("f.avi", data);
   const ToolRun dry = run({"set", "-nkm", "T", path});
   EXPECT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(dry.out, path + ": would add a tag: movie \"\" -> \"T\"\n");
+  EXPECT_EQ(dry.out, path + ": would add a tag: movie \"\" -> \"T\", genre \"\" -> Action\n");
   EXPECT_EQ(readFile(path), data);
   const ToolRun shown = run({"show", "-j", "2", path});
   EXPECT_EQ(shown.status, 0) << shown.err;
@@ -96,7 +97,7 @@ TEST_F(OptionsTest, UnknownOptionsAreUsageErrorsAndDashDashEndsTheOptions) {
   });
   EXPECT_EQ(named.status, 1);
   EXPECT_NE(named.err.find("-m: No such file"), std::string::npos) << named.err;
-  EXPECT_EQ(readFile(dashed), movieData(16) + makeTrailer({"T", "", "", "", "", 0}));
+  EXPECT_EQ(readFile(dashed), movieData(16) + makeTrailer({"T", "", "", "", "000", 0}));
 #endif
 }
 
@@ -163,4 +164,66 @@ TEST_F(OptionsTest, OutputIntoAClosedPipeEndsByThePipesSignal) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGPIPE);
 #endif
+}
+
+// A long option may be cut to any start that no other option of the command shares; one that
+// several share is a usage error naming them, and nothing is written.
+TEST_F(OptionsTest, UniquePrefixesStandForTheirOptionsAndAmbiguousOnesNameTheCandidates) {
+  const std::string path = file("f.avi", movieData(16));
+  const ToolRun dry = run({"set", "--dry", "--mo", "T", path});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out, path + ": would add a tag: movie \"\" -> \"T\", genre \"\" -> Action\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"show", "--j", path}, "option '--j' is ambiguous; possibilities: '--json' '--jobs'"},
+      {{"set", "--co", "x", path}, ""},  // comment: code-page is not set's
+      {{"show", "--co", "1252", path}, ""},
+      {{"show", "--c", path}, "option '--c' is ambiguous; possibilities: '--csv' '--code-page'"},
+      {{"set", "--dry-runs", "-m", "x", path}, "unknown option '--dry-runs' for this command"},
+      {{"rename", "--dry=x", "{movie}", path}, "option '--dry-run' takes no value"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun result = run(c.args);
+    EXPECT_EQ(result.status, *c.error ? 2 : 0) << c.args[1] << result.err;
+    if (*c.error) {
+      EXPECT_EQ(result.err, std::string("velmora-tag: ") + c.error + "\nTry 'velmora-tag --help'.\n") << c.args[1];
+    }
+  }
+  EXPECT_EQ(readFile(path).size(), 16u + 128u);  // only --co's comment was written
+}
+
+// -q leaves only the errors on standard error.
+TEST_F(OptionsTest, QuietWritersSayOnlyWhatFailed) {
+  const std::string plain = file("plain.avi", movieData(10));
+  const std::string missing = m_dir.path("missing.avi");
+  const ToolRun loud = run({"remove", plain, missing});
+  EXPECT_EQ(loud.err, "velmora-tag: " + plain + ": has no tag; left as it is\nvelmora-tag: " + missing +
+                          ": No such file or directory\n");
+  for (const char* quiet : {"-q", "--quiet"}) {
+    const ToolRun result = run({"remove", quiet, plain, missing});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velmora-tag: " + missing + ": No such file or directory\n") << quiet;
+  }
+}
+
+// show -f prints bare values for scripts: one line per file, tab-separated, with the file's name
+// first when there are several files; a file without a tag has empty fields.
+TEST_F(OptionsTest, ShowFieldPrintsOnlyTheValuesAskedFor) {
+  makeFolder(m_dir.path("lib"));
+  const std::string a = file("lib/a.avi", movieData(10) + makeTrailer({"Night\tRun", "Ann", "1999", "", "010", 2}));
+  const std::string b = file("lib/b.avi", movieData(10) + makeTrailer({"Dawn", "", "", "", "00-", 0}));
+  const std::string plain = file("lib/c.avi", movieData(16));
+  EXPECT_EQ(run({"show", "-f", "movie", a}).out, "Night?Run\n");
+  EXPECT_EQ(run({"show", "--field=genre,genre_name,rating_name", a}).out, "10\tDrama\tPG\n");
+  EXPECT_EQ(run({"show", "-f", "genre,genre_name", b}).out, "00-\tAction\n");
+  EXPECT_EQ(run({"show", "-f", "tagged", "-f", "year", plain}).out, "false\t\n");
+  EXPECT_EQ(run({"show", "-f", "movie,year", a, b}).out, a + "\tNight?Run\t1999\n" + b + "\tDawn\t\n");
+  EXPECT_EQ(run({"show", "-j", "1", "-f", "movie", m_dir.path("lib")}).out,
+            a + "\tNight?Run\n" + b + "\tDawn\n" + plain + "\t\n");
+  const ToolRun bad = run({"show", "-f", "movie,title", a});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--field takes path, tagged, movie,"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("not 'title'"), std::string::npos) << bad.err;
 }

@@ -25,7 +25,7 @@ TEST_F(TagToolTest, SetAppendsOnceThenRewritesAndShowPrintsItBack) {
   const std::string data = movieData(3000);
   const std::string path = file("f.avi", data);
   ASSERT_EQ(run({"set", "--comment", "hi", path}).status, 0);
-  EXPECT_EQ(readFile(path), data + makeTrailer({"", "", "", "hi", "", 0}));
+  EXPECT_EQ(readFile(path), data + makeTrailer({"", "", "", "hi", "000", 0}));  // a new tag's genre is digits
   const ToolRun second = run({"set", "--movie=Title", "--genre", "comedy", "--rating", "3", path});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(readFile(path), data + makeTrailer({"Title", "", "", "hi", "007", 3}));
@@ -77,7 +77,8 @@ TEST_F(TagToolTest, JsonKeepsEveryByteOfPathsAndFields) {
                            ",\"tagged\":true,\"movie\":{\"bytes\":\"" + base64("\xff\xfe ok \xc3\xa9") +
                            "\",\"text\":\"\xc3\xbf\xc3\xbe ok \xc3\x83\xc2\xa9\",\"code_page\":1252},\"author\":\"tab\\tquote\\\"back\\\\\","
                            "\"year\":{\"bytes\":\"4oI=\",\"text\":\"\xc3\xa2\xe2\x80\x9a\",\"code_page\":1252},"
-                           "\"comment\":\"\\u0001\x7f nel\\u0085 ls\\u2028 ps\\u2029\",\"genre\":0,\"genre_name\":\"Action\","
+                           "\"comment\":\"\\u0001\x7f nel\\u0085 ls\\u2028 ps\\u2029\",\"genre\":{\"bytes\":\"MHg=\",\"text\":\"0x\","
+                           "\"code_page\":1252},\"genre_name\":\"Action\","
                            "\"rating\":-1,\"rating_name\":null}\n");
 }
 
@@ -148,7 +149,8 @@ TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
   const std::string d = m_dir.path("lib"), lib = inJson(d + kSep);
   EXPECT_EQ(shown.out,
             "{\"path\":\"" + lib + "B.avi\",\"tagged\":true,\"movie\":\"Upper\",\"author\":\"\",\"year\":\"\","
-            "\"comment\":\"\",\"genre\":0,\"genre_name\":\"Action\",\"rating\":0,\"rating_name\":\"Unrated\"}\n"
+            "\"comment\":\"\",\"genre\":{\"bytes\":\"\",\"text\":\"\",\"code_page\":1252},\"genre_name\":null,\"rating\":0,"
+            "\"rating_name\":\"Unrated\"}\n"
             "{\"path\":\"" + lib + "a.avi\",\"tagged\":true,\"movie\":\"A\",\"author\":\"\",\"year\":\"\",\"comment\":\"\","
             "\"genre\":30,\"genre_name\":null,\"rating\":9,\"rating_name\":null}\n"
             "{\"path\":\"" + lib + "b" + inJson(kSep) + "z.avi\",\"tagged\":false,\"movie\":null,\"author\":null,\"year\":null,\"comment\":null,"
@@ -158,8 +160,8 @@ TEST_F(TagToolTest, FoldersAreWalkedRecursivelyInNameOrder) {
   // A folder given with its separator lists the same paths, with no doubled separator.
   const ToolRun text = run({"show", d + kSep + "b" + kSep, d + kSep + "c.avi"});
   EXPECT_EQ(text.out, d + kSep + "b" + kSep + "z.avi: no tag\n" + d + kSep +
-                          "c.avi\n  Movie:   C\n  Author:  \n  Year:    \n  Genre:   21 (Western)\n"
-                          "  Rating:  5 (NC-17)\n  Comment: \n");
+                          "c.avi\n  Movie:   C\n  Author:\n  Year:\n  Genre:   21 (Western)\n"
+                          "  Rating:  5 (NC-17)\n  Comment:\n");
 }
 
 TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
@@ -175,7 +177,7 @@ TEST_F(TagToolTest, RefusedFilesAreNamedAndTheOthersStillChange) {
   EXPECT_NE(result.err.find(m_dir.path() + ": is a folder"), std::string::npos) << result.err;
   EXPECT_EQ(readFile(readOnly), data + kForeign);
   EXPECT_FALSE(exists(missing));
-  EXPECT_EQ(readFile(good1), data + makeTrailer({"", "New", "", "", "", 0}));
+  EXPECT_EQ(readFile(good1), data + makeTrailer({"", "New", "", "", "000", 0}));
   EXPECT_EQ(readFile(good2), readFile(good1));
   EXPECT_EQ(result.out, "");
 }

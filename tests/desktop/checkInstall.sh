@@ -23,6 +23,8 @@ expected=(
   share/man/man1/velmora.1.gz
   share/man/man1/velmora-tag.1.gz
   share/bash-completion/completions/velmora-tag
+  share/zsh/vendor-completions/_velmora-tag
+  share/fish/vendor_completions.d/velmora-tag.fish
 )
 status=0
 for path in "${expected[@]}"; do

@@ -1,5 +1,6 @@
-// Any text given to `import`: it ends, each record takes lines of its own in order, a record read
-// without an error names a file, and no error can drive the terminal it is printed on.
+// Any text given to `import`: it ends, records come in the order of their lines, each from a
+// character of its own, a record read without an error names a file, and no error can drive the
+// terminal it is printed on.
 #include "FuzzSupport.h"
 #include "ImportReader.h"
 
@@ -13,13 +14,14 @@ using velmora::fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  velmora::ImportReader reader(velmora::fuzz::wholeText(text));
+  // A short bound, so inputs of the fuzzer's length reach records that are too long.
+  velmora::ImportReader reader(velmora::fuzz::wholeText(text), 256);
   velmora::ImportRecord record;
   std::string error;
   std::size_t records = 0, lastLine = 0;
   while (reader.next(record, error)) {
-    require(++records <= lines, "each record takes a line of its own");
-    require(record.line > lastLine && record.line <= lines, "records come in the order of their lines");
+    require(++records <= size + 1, "each record takes a character of its own");
+    require(record.line >= lastLine && record.line <= lines, "records come in the order of their lines");
     lastLine = record.line;
     if (!error.empty()) {
       require(holdsNoControls(error), "an error holds no control bytes");

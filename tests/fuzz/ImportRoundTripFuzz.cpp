@@ -1,5 +1,5 @@
 // A tagged file's record as `show` prints it, read back as `import` reads it, gives the same tag:
-// in JSON Lines always, in CSV whenever the printer says the row holds the exact bytes.
+// in JSON Lines and in an array always, in CSV whenever the printer says the row holds the exact bytes.
 #include "CodePage.h"
 #include "FuzzSupport.h"
 #include "ImportReader.h"
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(velmora::TagPrinter(json, velmora::TagPrinter::Format::Json, codePage).print(path.c_str(), tag), "JSON is exact");
   require(json.find('\n') == json.size() - 1, "a JSON record is one line");
   checkReadBack(json, path, tag);
+  checkReadBack("[\n  " + json + "]\n", path, tag);  // as `jq -s` gathers records
 
   std::string csv = velmora::TagPrinter::csvHeader();
   if (velmora::TagPrinter(csv, velmora::TagPrinter::Format::Csv, codePage).print(path.c_str(), tag)) checkReadBack(csv, path, tag);

@@ -117,6 +117,8 @@ def checkCompanion(installed, version, problems):
         problems.append("velmora-tag --version says %r, not %s" % (out.strip(), version))
     checkManPage(installed, "velmora-tag.1.gz", version, problems)
     checkFilesExist(installed, ["/usr/share/bash-completion/completions/velmora-tag",
+                                "/usr/share/zsh/vendor-completions/_velmora-tag",
+                                "/usr/share/fish/vendor_completions.d/velmora-tag.fish",
                                 "/usr/share/doc/velmora-tag/copyright"], problems)
     if os.path.lexists(installed.path("/usr/bin/velmora")):
         problems.append("the companion's package brought the editor")
