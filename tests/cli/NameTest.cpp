@@ -70,8 +70,8 @@ TEST_F(NameTest, WildcardsStandForTheFilesTheyMatchAsCmdLeavesThemToTheProgram) 
   EXPECT_EQ(none.err, "velmora-tag: " + m_dir.path("*.wmv") + ": No such file or directory\n");
 }
 
-// Folders nested past MAX_PATH with one empty file at the bottom, made and removed with the wide
-// calls and their \\?\ form, which alone reach such paths (the test's own library cannot).
+// Folders nested past MAX_PATH with one movie at the bottom, made and removed with the wide calls
+// and their \\?\ form, which alone reach such paths (the test's own library cannot).
 class LongTree {
 public:
   explicit LongTree(const std::string& top) : m_path(top) {
@@ -86,7 +86,10 @@ public:
     m_file = wide + L"\\film.avi";
     for (const std::wstring& folder : m_folders) m_built = CreateDirectoryW(folder.c_str(), nullptr) != 0;
     HANDLE created = CreateFileW(m_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    m_built = m_built && created != INVALID_HANDLE_VALUE;
+    const std::string data = movieData(16);
+    DWORD written = 0;
+    m_built = m_built && created != INVALID_HANDLE_VALUE &&
+              WriteFile(created, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) && written == data.size();
     CloseHandle(created);
   }
   ~LongTree() {
