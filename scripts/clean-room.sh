@@ -127,12 +127,12 @@ mount_system() {
 # becomes the root of a mount namespace of its own (pivot_root) rather than a chroot, in which the
 # kernel would refuse the namespaces that tests make as any user may on a real system.
 as() {
-  local who=$1 home=/root spec=()
+  local who=$1 home=/root identity=()
   shift
-  [[ $who == root ]] || { home=/home/$who; spec=(--userspec="$who:$who"); }
+  [[ $who == root ]] || { home=/home/$who; identity=(--userspec="$who:$who"); }
   unshare --mount --fork -- /bin/sh -c 'mount --rbind "$0" "$0" && cd "$0" && pivot_root . mnt &&
     umount -l /mnt && exec "$@"' "$root" \
-    chroot "${spec[@]}" / env -i HOME="$home" USER="$who" LOGNAME="$who" SHELL=/bin/bash \
+    chroot "${identity[@]}" / env -i HOME="$home" USER="$who" LOGNAME="$who" SHELL=/bin/bash \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DISPLAY=":$display" CI="${CI:-}" \
     VELMORA_SKIP_WINDOWS="${VELMORA_SKIP_WINDOWS:-0}" bash -c "cd && $*"
 }
