@@ -73,11 +73,29 @@ bool decodeShellWord(std::string_view word, std::string& out) {
   return true;
 }
 
-void checkQuoted(const std::string& quoted, std::string_view original) {
+// What the shell reads back of a quoted text, which must be safe for a terminal.
+std::string decodedQuoting(std::string_view quoted) {
   std::string decoded;
   require(holdsNoControls(quoted) && velmora::fuzz::isValidUtf8(quoted), "quoted text is safe for a terminal");
   require(decodeShellWord(quoted, decoded), "quoted text is one shell word");
-  require(decoded == original, "the shell reads back the original bytes");
+  return decoded;
+}
+
+void checkQuoted(std::string_view quoted, std::string_view original) {
+  require(decodedQuoting(quoted) == original, "the shell reads back the original bytes");
+}
+
+// A value echoed in a message: whole up to kLongestEcho bytes; a longer one is its start, cut
+// where a character starts (so at most three bytes short), then an ellipsis after the quotes.
+void checkEchoed(std::string_view value) {
+  constexpr std::size_t kMost = velmora::TerminalText::kLongestEcho;
+  constexpr std::string_view kEllipsis = "\u2026";
+  const std::string echoed = velmora::TerminalText::quoted(value);
+  if (value.size() <= kMost) return checkQuoted(echoed, value);
+  require(echoed.ends_with(kEllipsis), "a long value is cut with an ellipsis");
+  const std::string shown = decodedQuoting(std::string_view(echoed).substr(0, echoed.size() - kEllipsis.size()));
+  require(shown.size() <= kMost && shown.size() + 3 >= kMost && value.starts_with(shown),
+          "a long value shows its start, cut at a character");
 }
 
 }  // namespace
@@ -86,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   require(holdsNoControls(velmora::TerminalText::safeValue(bytes)), "a safe value holds no control");
   if (bytes.find('\0') != std::string_view::npos) return 0;  // no name holds one, and bash ends a word there
-  checkQuoted(velmora::TerminalText::quoted(bytes), bytes);
+  checkEchoed(bytes);
   const std::string name = velmora::TerminalText::quotedName(bytes);
   if (name == bytes)
     require(!bytes.empty() && holdsNoControls(name) && velmora::fuzz::isValidUtf8(name), "a name left bare is plain");
