@@ -9,7 +9,8 @@
 
 velmora_packages() {
   local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev adwaita-icon-theme)
-  # A private X server, keys and screenshots for the end-to-end tests.
+  # A private X server, keys and screenshots for the end-to-end tests (weston and Qt's Wayland
+  # plugin, in the test list, for the same on Wayland).
   local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest)
   # The desktop's own tools: the validators, and GLib's and xdg-mime's choice of a default.
@@ -17,7 +18,8 @@ velmora_packages() {
   case "$1" in
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
-               fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi ;;
+               fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi \
+               weston qt6-wayland ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;

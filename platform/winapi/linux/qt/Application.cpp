@@ -63,6 +63,13 @@ private:
   QtMessageHandler m_previous;
 };
 
+// The desktop entry's name is the Wayland app_id and the X11 window class (Qt's application name),
+// so that shells match windows with their launcher; screen readers still hear the program's name.
+void nameForTheDesktop() {
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_DESKTOP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(VELMORA_DESKTOP_ID));
+}
+
 }  // namespace
 
 void setCommandLine(int argc, char** argv) {
@@ -86,6 +93,7 @@ void ensureApplication() {
     return new QApplication(line.argc, line.argv.data());
   }();
   (void)application;
+  nameForTheDesktop();
   installAccessibleWindows();
 }
 
