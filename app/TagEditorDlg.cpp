@@ -89,7 +89,7 @@ BOOL CTagEditorDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_tree.InitTree(true);
   fillLists();
-  rememberForm(false);
+  rememberForm();
   // Once the window is on screen, so that what is said about the path comes over it.
   if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPath);
   // TRUE: the focus goes to the first tab stop, the tree.
@@ -191,7 +191,7 @@ bool CTagEditorDlg::LoadSelectedTag() {
   m_tag.Load(path);
   m_bHaveTag = m_tag.HasTag();
   ShowTag();
-  rememberForm(false);
+  rememberForm();
   return true;
 }
 
@@ -202,14 +202,15 @@ bool CTagEditorDlg::selectedFile(HTREEITEM item, CString& path) {
   return fileNameOf(path).Find('.') != -1;
 }
 
-void CTagEditorDlg::rememberForm(bool cleared) {
+void CTagEditorDlg::rememberForm() {
   m_shown = FormFields::read(*this);
-  m_bCleared = cleared;
+  m_bCleared = false;
 }
 
-// With no file loaded there is nowhere to save to, so nothing to ask.
+// With no file loaded there is nowhere to save to, so nothing to ask. Clearing is an edit even
+// where the form was empty already: a save then writes every field.
 bool CTagEditorDlg::hasUnsavedEdits() const {
-  return m_tag.GetPath() != nullptr && !(FormFields::read(*this) == m_shown);
+  return m_tag.GetPath() != nullptr && (m_bCleared || !(FormFields::read(*this) == m_shown));
 }
 
 // True when the caller may go on: nothing unsaved, the user dropped it, or it was saved.
@@ -259,7 +260,7 @@ bool CTagEditorDlg::saveForm() {
   }
   m_bHaveTag = TRUE;
   ShowTag();
-  rememberForm(false);
+  rememberForm();
   return true;
 }
 
@@ -324,7 +325,7 @@ void CTagEditorDlg::OnClearFields() {
       textOf(field) = "";
   }
   UpdateData(FALSE);
-  rememberForm(true);
+  m_bCleared = true;
 }
 
 void CTagEditorDlg::OnAbout() { showAboutBox(); }
