@@ -2,6 +2,7 @@
 
 #include "qt/QtText.h"
 #include "qt/WheelToFocus.h"
+#include "user32/controls/FieldLineEdit.h"
 #include "user32/controls/TextLimitValidator.h"
 
 #include <QAbstractItemView>
@@ -16,7 +17,7 @@ namespace winapi {
 ComboBoxControl::ComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
     : Window(new QComboBox(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QComboBox* box = comboBox();
-  box->setEditable((entry.style & 0x3) != CBS_DROPDOWNLIST);
+  if ((entry.style & 0x3) != CBS_DROPDOWNLIST) box->setLineEdit(new FieldLineEdit(box));
   box->setInsertPolicy(QComboBox::NoInsert);
   if (QLineEdit* edit = box->lineEdit()) {
     box->setCompleter(nullptr);

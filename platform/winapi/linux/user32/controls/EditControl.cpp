@@ -2,9 +2,8 @@
 
 #include "Utf8.h"
 #include "qt/QtText.h"
+#include "user32/controls/FieldLineEdit.h"
 #include "user32/controls/TextLimitValidator.h"
-
-#include <QLineEdit>
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +17,7 @@ constexpr int kLargestByteLimit = INT_MAX - 1;
 }  // namespace
 
 EditControl::EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
-    : Window(new QLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
+    : Window(new FieldLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QLineEdit* edit = lineEdit();
   edit->setFrame((entry.style & WS_BORDER) != 0 || (entry.exStyle & WS_EX_CLIENTEDGE) != 0);
   edit->setReadOnly((entry.style & ES_READONLY) != 0);
