@@ -195,11 +195,10 @@ bool CTagEditorDlg::LoadSelectedTag() {
   return true;
 }
 
-// The tree ends the path of a folder or drive with the separator; a file's own name needs a period.
+// The tree ends the path of a folder or drive with the separator; any other item is a file.
 bool CTagEditorDlg::selectedFile(HTREEITEM item, CString& path) {
   path = m_tree.GetSelectedPath(item);
-  if (path.IsEmpty() || path[path.GetLength() - 1] == kPathSeparator) return false;
-  return fileNameOf(path).Find('.') != -1;
+  return !path.IsEmpty() && path[path.GetLength() - 1] != kPathSeparator;
 }
 
 void CTagEditorDlg::rememberForm() {
