@@ -12,6 +12,7 @@ import subprocess
 import sys
 import time
 
+from waylandsession import screenshot, weston
 from x11session import NO_BUS, Display, Session, openbox, scratchHome, verdict, waitFor
 
 IDENTITY = "org.velmora.Velmora"
@@ -50,47 +51,27 @@ def checkX11(velmora, screenshots, problems):
                     editor.wait()
 
 
-def startWeston(runtime, socket):
-    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
-                               "--width=1024", "--height=768", "--debug", "--idle-time=0"],
-                              env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    waitFor("weston's socket", lambda: weston.poll() is not None or os.path.exists(os.path.join(runtime, socket)))
-    if weston.poll() is not None:
-        raise AssertionError("weston ended with status %d" % weston.returncode)
-    return weston
-
-
 def checkWayland(velmora, screenshots, problems):
     with scratchHome("velmora-identity-wl-") as (home, _):
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700)
-        socket = "velmora-wayland"
-        weston = startWeston(runtime, socket)
-        env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland",
-                   DBUS_SESSION_BUS_ADDRESS=NO_BUS, WAYLAND_DEBUG="client")
-        log = open(os.path.join(home, "wayland.log"), "w+")
-        editor = subprocess.Popen([velmora], env=env, stderr=log)
-        try:
-            # The client's own record of its requests: what it told the compositor.
-            def appIds():
-                log.seek(0)
-                return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
-            ids = waitFor("the window's app_id", appIds)
-            if ids != [IDENTITY]:
-                problems.append("Wayland: app_id %r, not %r" % (ids, IDENTITY))
-            time.sleep(2)  # the first frame, for the picture only
-            subprocess.run(["weston-screenshooter"], cwd=home, env=dict(env, WAYLAND_DEBUG="0"), check=True,
-                           timeout=30)
-            shot = next(name for name in os.listdir(home) if name.startswith("wayland-screenshot"))
-            os.replace(os.path.join(home, shot), os.path.join(screenshots, "identity-wayland.png"))
-        finally:
-            editor.kill()
-            editor.wait()
-            log.close()
-            weston.terminate()
-            weston.wait()
+        with weston(runtime) as env:
+            env.update(HOME=home, DBUS_SESSION_BUS_ADDRESS=NO_BUS, WAYLAND_DEBUG="client")
+            with open(os.path.join(home, "wayland.log"), "w+") as log:
+                editor = subprocess.Popen([velmora], env=env, stderr=log)
+                try:
+                    # The client's own record of its requests: what it told the compositor.
+                    def appIds():
+                        log.seek(0)
+                        return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
+                    ids = waitFor("the window's app_id", appIds)
+                    if ids != [IDENTITY]:
+                        problems.append("Wayland: app_id %r, not %r" % (ids, IDENTITY))
+                    time.sleep(2)  # the first frame, for the picture only
+                    screenshot(env, os.path.join(screenshots, "identity-wayland.png"))
+                finally:
+                    editor.kill()
+                    editor.wait()
 
 
 def main():

@@ -102,9 +102,19 @@ void TreeViewWidget::focusOutEvent(QFocusEvent* event) {
   if (!hasFocus()) parkCaret(currentIndex());
 }
 
+// Before the window is shown the viewport has no size of its own yet: the scroll is made again
+// once it has.
 void TreeViewWidget::reveal(const TreeItem* item) {
   m_model->flush();
-  scrollTo(m_model->indexOf(item));
+  const QModelIndex index = m_model->indexOf(item);
+  scrollTo(index);
+  m_revealOnShow = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(index);
+}
+
+void TreeViewWidget::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  if (m_revealOnShow.isValid()) scrollTo(m_revealOnShow);
+  m_revealOnShow = QPersistentModelIndex();
 }
 
 // The native control scrolls sideways so that the caret's label is in view on every move, its

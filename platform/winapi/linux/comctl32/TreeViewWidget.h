@@ -39,6 +39,7 @@ protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   template <typename Handler>
@@ -60,6 +61,7 @@ private:
   // Without the focus the view has no current index, only a selection: screen readers take the
   // current cell for the focused one. The caret waits here for the focus to come back.
   QPersistentModelIndex m_parkedCaret;
+  QPersistentModelIndex m_revealOnShow;
 };
 
 }  // namespace winapi

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""velmora FILE scrolls the tree so that the file's item is in view, whether or not the tree has
+the focus when the path is opened: under openbox on X11 and under weston on Wayland.
+
+Usage: openedPathInView.py VELMORA SCREENSHOTS
+
+The desktop folder holds so many folders that the file, in the last of them, lies far below the
+tree's first page. Read over AT-SPI (a session bus of the script's own): the selected item is
+"movie.avi", it is showing, and it lies inside the tree's own area.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from waylandsession import screenshot, weston
+from x11session import Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+
+FOLDERS = 60
+
+
+def selectedCell(pyatspi):
+    """(the tree's extents, the selected cell's name, showing, extents), or None before there is one."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is None or app.name != "velmora":
+            continue
+        tree = pyatspi.findDescendant(app, lambda node: node.getRoleName() == "tree" and node.name == "Files")
+        if tree is None:
+            return None
+        cell = pyatspi.findDescendant(tree, lambda node: node.name == "movie.avi")
+        if cell is not None and cell.getState().contains(pyatspi.STATE_SELECTED):
+            return (tree.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), cell.name,
+                    cell.getState().contains(pyatspi.STATE_SHOWING),
+                    cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    return None
+
+
+def inside(inner, outer):
+    return (outer.x <= inner.x and inner.x + inner.width <= outer.x + outer.width and
+            outer.y <= inner.y and inner.y + inner.height <= outer.y + outer.height)
+
+
+def checkInView(pyatspi, where, problems):
+    try:
+        tree, _, showing, cell = waitFor("movie.avi selected on the bus", lambda: selectedCell(pyatspi))
+    except AssertionError as failure:
+        problems.append("%s: %s" % (where, failure))
+        return
+    time.sleep(1)  # a scroll still to come would move the cell
+    tree, _, showing, cell = selectedCell(pyatspi)
+    if not showing or not inside(cell, tree):
+        problems.append("%s: the selected movie.avi is out of view (showing %s, at %r in the tree's %r)"
+                        % (where, showing, (cell.x, cell.y), (tree.x, tree.y, tree.width, tree.height)))
+
+
+def fillDesktop(desktop):
+    for number in range(FOLDERS):
+        os.mkdir(os.path.join(desktop, "folder%02d" % number))
+    return writeTaggedMovie(os.path.join(desktop, "folder%02d" % (FOLDERS - 1), "movie.avi"))
+
+
+def underOpenbox(pyatspi, velmora, screenshots, problems):
+    with scratchHome("velmora-inview-") as (home, desktop):
+        movie = fillDesktop(desktop)
+        with Display() as display:
+            session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            with openbox(session):
+                editor = subprocess.Popen([velmora, movie], env=session.env)
+                try:
+                    window = session.windowNamed("Velmora")
+                    checkInView(pyatspi, "X11", problems)
+                    session.awaitStillPicture(window, "the tree")
+                    subprocess.run(["import", "-window", "root", os.path.join(screenshots, "in-view-x11.png")],
+                                   env=session.env, check=True)
+                finally:
+                    editor.kill()
+                    editor.wait()
+
+
+def underWeston(pyatspi, velmora, screenshots, problems):
+    with scratchHome("velmora-inview-wl-") as (home, desktop):
+        movie = fillDesktop(desktop)
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        with weston(runtime) as env:
+            env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            editor = subprocess.Popen([velmora, movie], env=env)
+            try:
+                checkInView(pyatspi, "Wayland", problems)
+                screenshot(env, os.path.join(screenshots, "in-view-wayland.png"))
+            finally:
+                editor.kill()
+                editor.wait()
+
+
+def main():
+    if os.environ.get("VELMORA_OWN_BUS") != "1":
+        env = dict(os.environ, VELMORA_OWN_BUS="1")
+        env.pop("DISPLAY", None)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    import pyatspi
+
+    velmora, screenshots = sys.argv[1:3]
+    os.makedirs(screenshots, exist_ok=True)
+    problems = []
+    underOpenbox(pyatspi, velmora, screenshots, problems)
+    underWeston(pyatspi, velmora, screenshots, problems)
+    return verdict(problems)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
