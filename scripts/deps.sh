@@ -19,7 +19,7 @@ velmora_packages() {
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
                fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi \
-               weston qt6-wayland ;;
+               weston qt6-wayland orca speech-dispatcher ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;

@@ -128,6 +128,23 @@ TEST_F(ControlsOnScreen, UndoSurvivesAChangedPaste) {
   }
 }
 
+// Setting the text the field shows already (a save, a load of the same tag) leaves the caret and
+// the selection where the user had them; other text shows its start.
+TEST_F(ControlsOnScreen, TheSameTextAgainKeepsCaretAndSelection) {
+  SetWindowTextA(item(kEdit), "orig comment");
+  SetFocus(item(kEdit));
+  QTest::keyClick(edit(), Qt::Key_End);
+  QTest::keyClicks(edit(), " one");
+  SetWindowTextA(item(kEdit), "orig comment one");
+  EXPECT_EQ(edit()->cursorPosition(), 16);
+  edit()->setSelection(5, 7);
+  SetWindowTextA(item(kEdit), "orig comment one");
+  EXPECT_EQ(edit()->selectedText(), QString("comment"));
+  SetWindowTextA(item(kEdit), "another text");
+  EXPECT_EQ(edit()->cursorPosition(), 0);
+  EXPECT_FALSE(edit()->hasSelectedText());
+}
+
 TEST_F(ControlsOnScreen, ClicksReachButtonsThroughTheirGroupBox) {
   QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
   QTest::mouseClick(widgetOf<QCheckBox>(item(kCheck)), Qt::LeftButton);

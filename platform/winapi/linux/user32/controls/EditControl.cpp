@@ -56,9 +56,13 @@ void EditControl::setText(const std::string& bytes) {
   m_edited = false;
   m_readAsLegacy = !velmora::Utf8::isValid(bytes);
   m_validator->setLegacy(m_readAsLegacy);
+  const QString shown = fromBytes(bytes);
+  // The text the field shows already (a save or a load gives the user's own text back) keeps the
+  // caret, the selection and what there is to undo.
+  if (shown == lineEdit()->text()) return;
   // Qt validates even text set by the program; Windows holds only the user to the limit.
   lineEdit()->setValidator(nullptr);
-  lineEdit()->setText(fromBytes(bytes));
+  lineEdit()->setText(shown);
   lineEdit()->setValidator(m_validator);
   // Qt leaves the caret at the end; the system's edit control shows the start of new text.
   lineEdit()->setCursorPosition(0);
