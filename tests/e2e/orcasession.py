@@ -1,33 +1,31 @@
 #!/usr/bin/env python3
 """Orca, the screen reader, on a private X display for the end-to-end scripts. Its speech goes
-through speech-dispatcher, set up in the session's home to write each utterance to a file and to
-play nothing (ALSA's null device); what it says is read from its debug log ("SPEECH OUTPUT").
+through speech-dispatcher, set up in the session's home to write each utterance to a file, which
+is what the scripts read, and to play nothing (ALSA's null device). Orca's debug log lies beside
+it, for a failure's story.
 Run inside a session bus of the script's own (dbus-run-session), where the accessibility bus
 starts on demand."""
 
 import contextlib
 import os
-import re
 import signal
 import subprocess
 
 from x11session import waitFor
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
-
-
 class Orca:
     def __init__(self, env, home):
         self.log = os.path.join(home, "orca-debug.out")
+        self.speech = os.path.join(home, "spoken.txt")
         self.env = dict(env, GTK_A11Y="atspi")
-        writeSpeechSettings(env["XDG_CONFIG_HOME"], os.path.join(home, "spoken.txt"))
+        writeSpeechSettings(env["XDG_CONFIG_HOME"], self.speech)
         self.process = None
 
     def spoken(self):
-        """Everything said so far, in order."""
+        """Everything said so far, in order, one utterance a line."""
         try:
-            with open(self.log, errors="replace") as log:
-                return [match.group(1) for match in map(SPOKEN.search, log) if match]
+            with open(self.speech, errors="replace") as speech:
+                return [line.rstrip("\n") for line in speech]
         except FileNotFoundError:
             return []
 
@@ -38,7 +36,10 @@ class Orca:
                 if words in text:
                     return index, text
             return None
-        return waitFor("Orca to say %r" % words, said)
+        try:
+            return waitFor("Orca to say %r" % words, said)
+        except AssertionError as failure:
+            raise AssertionError("%s; it said %r" % (failure, self.spoken())) from None
 
 
 def writeSpeechSettings(configHome, spokenFile):
@@ -67,7 +68,7 @@ def orca(env, home):
     """Orca running, and ready (it has said it is on), for the length of a with block."""
     reader = Orca(env, home)
     with open(os.path.join(home, "orca.log"), "w") as output:
-        reader.process = subprocess.Popen(["orca", "--replace", "--debug-file=" + reader.log], env=reader.env,
+        reader.process = subprocess.Popen(["orca", "--debug-file=" + reader.log], env=reader.env,
                                           stdout=output, stderr=subprocess.STDOUT)
     try:
         try:

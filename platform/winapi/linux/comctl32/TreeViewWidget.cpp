@@ -95,6 +95,13 @@ void TreeViewWidget::focusInEvent(QFocusEvent* event) {
   }
   m_parkedCaret = QPersistentModelIndex();
   QTreeView::focusInEvent(event);
+  // Qt tells a screen reader of the focused item first and of the tree itself after it, and the
+  // reader speaks the last: the item is told again once the focus has settled.
+  QMetaObject::invokeMethod(this, [this] { announceCurrent(); }, Qt::QueuedConnection);
+}
+
+void TreeViewWidget::announceCurrent() {
+  if (hasFocus() && currentIndex().isValid()) QTreeView::currentChanged(currentIndex(), currentIndex());
 }
 
 void TreeViewWidget::focusOutEvent(QFocusEvent* event) {

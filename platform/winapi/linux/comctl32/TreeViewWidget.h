@@ -52,6 +52,7 @@ private:
   void rememberScrollPosition();
   void restoreFromStore();
   void parkCaret(const QModelIndex& caret);
+  void announceCurrent();
 
   TreeModel* m_model = nullptr;
   UINT m_inputAction = 0;  // TVC_ value while an input event is being handled, else 0
