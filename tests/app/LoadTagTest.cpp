@@ -97,7 +97,7 @@ TEST_F(LoadTagTest, AFileLoadsWhateverItsName) {
   }
   replaceText(IDC_MOVIE, "Inner cut");
   EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
-  EXPECT_EQ(trailerOf("my.folder" + std::string(1, kSeparator) + "inner").substr(0, 9), "Inner cut");
+  EXPECT_EQ(trailerOf(std::string("my.folder").append(1, kSeparator).append("inner")).substr(0, 9), "Inner cut");
   EXPECT_EQ(trailerOf(kTaggedFile), makeTrailer(taggedFields()));
 }
 
