@@ -12,7 +12,6 @@ tree's first page. Read over AT-SPI (a session bus of the script's own): the sel
 import os
 import subprocess
 import sys
-import time
 
 from waylandsession import screenshot, weston
 from x11session import Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
@@ -44,14 +43,18 @@ def inside(inner, outer):
 
 
 def checkInView(pyatspi, where, problems):
+    """Waits for the selected item to be in view; a loaded machine may take its time to scroll."""
+    def inView():
+        seen = selectedCell(pyatspi)
+        return seen if seen and seen[2] and inside(seen[3], seen[0]) else None
     try:
-        tree, _, showing, cell = waitFor("movie.avi selected on the bus", lambda: selectedCell(pyatspi))
-    except AssertionError as failure:
-        problems.append("%s: %s" % (where, failure))
-        return
-    time.sleep(1)  # a scroll still to come would move the cell
-    tree, _, showing, cell = selectedCell(pyatspi)
-    if not showing or not inside(cell, tree):
+        waitFor("movie.avi selected and in view", inView)
+    except AssertionError:
+        seen = selectedCell(pyatspi)
+        if seen is None:
+            problems.append("%s: movie.avi is not selected" % where)
+            return
+        tree, _, showing, cell = seen
         problems.append("%s: the selected movie.avi is out of view (showing %s, at %r in the tree's %r)"
                         % (where, showing, (cell.x, cell.y), (tree.x, tree.y, tree.width, tree.height)))
 
