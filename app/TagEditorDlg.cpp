@@ -1,5 +1,6 @@
 #include "TagEditorDlg.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "AboutDlg.h"
@@ -29,6 +30,33 @@ void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && in
 constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(kPathSeparator) + 1); }
+
+// Room beside an entry's text in the dropped-down list: the list's edges and the text's margins.
+constexpr int kListTextMargins = 8;
+
+// The widest entry, measured in the list's own font.
+int widestEntryOf(const CComboBox& list) {
+  HDC dc = ::GetDC(list.m_hWnd);
+  if (!dc) return 0;
+  HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(list.SendMessage(WM_GETFONT)));
+  LONG widest = 0;
+  CString entry;
+  for (int index = 0; index < list.GetCount(); ++index) {
+    list.GetLBText(index, entry);
+    SIZE extent{};
+    if (::GetTextExtentPoint32(dc, entry, entry.GetLength(), &extent)) widest = std::max(widest, extent.cx);
+  }
+  if (previous) ::SelectObject(dc, previous);
+  ::ReleaseDC(list.m_hWnd, dc);
+  return static_cast<int>(widest);
+}
+
+// The dropped-down list shows every entry whole, with room for its scroll bar.
+void fitDroppedWidth(CComboBox& list) {
+  const int width = widestEntryOf(list) + kListTextMargins + ::GetSystemMetrics(SM_CXVSCROLL) +
+                    2 * ::GetSystemMetrics(SM_CXEDGE);
+  list.SetDroppedWidth(static_cast<UINT>(width));
+}
 
 }  // namespace
 
@@ -136,6 +164,7 @@ void CTagEditorDlg::fillLists() {
     CComboBox& list = listOf(field);
     list.ResetContent();
     for (const char* name : field.list) list.AddString(name);
+    fitDroppedWidth(list);
     list.SetCurSel(0);
   }
 }
