@@ -5,6 +5,7 @@
 
 #include "AboutDlg.h"
 #include "ErrorText.h"
+#include "PathExists.h"
 #include "PathLines.h"
 #include "Resource.h"
 #include "TagField.h"
@@ -140,12 +141,16 @@ void CTagEditorDlg::openStartPath() {
     m_tree.SelectItem(item);
     return;
   }
-  const char* why = ::GetFileAttributes(m_strStartPath) == INVALID_FILE_ATTRIBUTES
-                        ? "it does not exist"
-                        : "it is not a file or folder on a drive or in the desktop folder";
   CString message;
-  message.Format("Cannot show %s: %s.", static_cast<const char*>(PathLines::Wrapped(m_strStartPath)), why);
+  message.Format("Cannot show %s: %s.", static_cast<const char*>(PathLines::Wrapped(m_strStartPath)),
+                 whyNotShown(m_strStartPath));
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
+}
+
+const char* CTagEditorDlg::whyNotShown(const CString& path) {
+  if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) return "it is not a file or folder on a drive or in the desktop folder";
+  if (velmora::existsAtAnyLength(path)) return "it exists, but is longer than the tree can show";
+  return "it does not exist";
 }
 
 void CTagEditorDlg::appendAboutEntry() {

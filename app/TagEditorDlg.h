@@ -57,6 +57,7 @@ private:
   void reportFailedSave(const velmora::WriteResult& result);
   void showAboutBox();
   void openStartPath();
+  static const char* whyNotShown(const CString& path);
 
   CComboBox m_genreCombo;
   CFolderTreeCtrl m_tree;
