@@ -22,6 +22,16 @@ def saysItemLast(reader, after, what, problems):
         problems.append("%s Orca said %r, not the selected item last" % (what, reader.spoken()[after:]))
 
 
+def awaitEditorSpoken(session, reader, window):
+    """Orca speaks of the window once it sees it take the focus; on a loaded machine it may miss
+    the first time, so the focus is given once more."""
+    try:
+        waitFor("Orca to speak of the editor", lambda: len(reader.spoken()) > 1)
+    except AssertionError:
+        session.xdotool("windowfocus", "--sync", window)
+        reader.awaitSaid("movie.avi")
+
+
 def main():
     if os.environ.get("VELMORA_OWN_BUS") != "1":
         env = dict(os.environ, VELMORA_OWN_BUS="1")
@@ -40,7 +50,7 @@ def main():
                 editor = subprocess.Popen([velmora, movie], env=session.env)
                 try:
                     window = session.focusWindow("Velmora")
-                    reader.awaitSaid("movie.avi")
+                    awaitEditorSpoken(session, reader, window)
                     before = len(reader.spoken())
                     session.keys("Tab")
                     # Orca echoes the key, then speaks the Movie field.
