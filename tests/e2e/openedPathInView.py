@@ -24,16 +24,18 @@ def selectedCell(pyatspi):
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
-        if app is None or app.name != "velmora":
+        # The editor of the X11 round may still be listed for a while after it ended.
+        try:
+            if app is None or app.name != "velmora":
+                continue
+            tree = pyatspi.findDescendant(app, lambda node: node.getRoleName() == "tree" and node.name == "Files")
+            cell = tree and pyatspi.findDescendant(tree, lambda node: node.name == "movie.avi")
+            if cell is not None and cell.getState().contains(pyatspi.STATE_SELECTED):
+                return (tree.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), cell.name,
+                        cell.getState().contains(pyatspi.STATE_SHOWING),
+                        cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        except Exception:  # an application that went while being read
             continue
-        tree = pyatspi.findDescendant(app, lambda node: node.getRoleName() == "tree" and node.name == "Files")
-        if tree is None:
-            return None
-        cell = pyatspi.findDescendant(tree, lambda node: node.name == "movie.avi")
-        if cell is not None and cell.getState().contains(pyatspi.STATE_SELECTED):
-            return (tree.queryComponent().getExtents(pyatspi.DESKTOP_COORDS), cell.name,
-                    cell.getState().contains(pyatspi.STATE_SHOWING),
-                    cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
     return None
 
 
