@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 from orcasession import orca
-from x11session import Display, Session, openbox, savedTag, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import onOwnSessionBus, Display, Session, openbox, savedTag, scratchHome, verdict, waitFor, writeTaggedMovie
 
 TEXTS = ["new comment", "abc def ghi jkl"]
 DELAYS_MS = [5, 12]
@@ -69,10 +69,9 @@ def rounds(session, velmora, velmoraTag, movie, screenshots, problems, what):
 
 
 def main():
-    if os.environ.get("VELMORA_OWN_BUS") != "1":
-        env = dict(os.environ, VELMORA_OWN_BUS="1")
-        env.pop("DISPLAY", None)
-        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    status = onOwnSessionBus()
+    if status is not None:
+        return status
 
     velmora, velmoraTag, screenshots = sys.argv[1:4]
     os.makedirs(screenshots, exist_ok=True)

@@ -2,10 +2,11 @@
 """velmora FILE scrolls the tree so that the file's item is in view, whether or not the tree has
 the focus when the path is opened: under openbox on X11 and under weston on Wayland.
 
-Usage: openedPathInView.py VELMORA SCREENSHOTS
+Usage: openedPathInView.py x11|wayland VELMORA SCREENSHOTS
 
 The desktop folder holds so many folders that the file, in the last of them, lies far below the
-tree's first page. Read over AT-SPI (a session bus of the script's own): the selected item is
+tree's first page. Read over AT-SPI (a session bus of the script's own, one per run, so that
+an editor of another run is never on it): the selected item is
 "movie.avi", it is showing, and it lies inside the tree's own area.
 """
 
@@ -14,7 +15,7 @@ import subprocess
 import sys
 
 from waylandsession import screenshot, weston
-from x11session import Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
 
 FOLDERS = 60
 
@@ -54,7 +55,9 @@ def checkInView(pyatspi, where, problems):
     except AssertionError:
         seen = selectedCell(pyatspi)
         if seen is None:
-            problems.append("%s: movie.avi is not selected" % where)
+            desktop = pyatspi.Registry.getDesktop(0)
+            apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+            problems.append("%s: movie.avi is not selected; on the bus: %r" % (where, [app.name for app in apps if app]))
             return
         tree, _, showing, cell = seen
         problems.append("%s: the selected movie.avi is out of view (showing %s, at %r in the tree's %r)"
@@ -96,6 +99,8 @@ def underWeston(pyatspi, velmora, screenshots, problems):
             editor = subprocess.Popen([velmora, movie], env=env)
             try:
                 checkInView(pyatspi, "Wayland", problems)
+                if editor.poll() is not None:
+                    problems.append("Wayland: the editor ended with status %d" % editor.returncode)
                 screenshot(env, os.path.join(screenshots, "in-view-wayland.png"))
             finally:
                 editor.kill()
@@ -103,17 +108,15 @@ def underWeston(pyatspi, velmora, screenshots, problems):
 
 
 def main():
-    if os.environ.get("VELMORA_OWN_BUS") != "1":
-        env = dict(os.environ, VELMORA_OWN_BUS="1")
-        env.pop("DISPLAY", None)
-        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    status = onOwnSessionBus()
+    if status is not None:
+        return status
     import pyatspi
 
-    velmora, screenshots = sys.argv[1:3]
+    session, velmora, screenshots = sys.argv[1:4]
     os.makedirs(screenshots, exist_ok=True)
     problems = []
-    underOpenbox(pyatspi, velmora, screenshots, problems)
-    underWeston(pyatspi, velmora, screenshots, problems)
+    {"x11": underOpenbox, "wayland": underWeston}[session](pyatspi, velmora, screenshots, problems)
     return verdict(problems)
 
 

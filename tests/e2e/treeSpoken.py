@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 from orcasession import orca
-from x11session import Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
 
 
 def saysItemLast(reader, after, what, problems):
@@ -22,21 +22,10 @@ def saysItemLast(reader, after, what, problems):
         problems.append("%s Orca said %r, not the selected item last" % (what, reader.spoken()[after:]))
 
 
-def awaitEditorSpoken(session, reader, window):
-    """Orca speaks of the window once it sees it take the focus; on a loaded machine it may miss
-    the first time, so the focus is given once more."""
-    try:
-        waitFor("Orca to speak of the editor", lambda: len(reader.spoken()) > 1)
-    except AssertionError:
-        session.xdotool("windowfocus", "--sync", window)
-        reader.awaitSaid("movie.avi")
-
-
 def main():
-    if os.environ.get("VELMORA_OWN_BUS") != "1":
-        env = dict(os.environ, VELMORA_OWN_BUS="1")
-        env.pop("DISPLAY", None)
-        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    status = onOwnSessionBus()
+    if status is not None:
+        return status
 
     velmora, screenshots = sys.argv[1:3]
     os.makedirs(screenshots, exist_ok=True)
@@ -50,7 +39,7 @@ def main():
                 editor = subprocess.Popen([velmora, movie], env=session.env)
                 try:
                     window = session.focusWindow("Velmora")
-                    awaitEditorSpoken(session, reader, window)
+                    reader.awaitSaid("movie.avi")
                     before = len(reader.spoken())
                     session.keys("Tab")
                     # Orca echoes the key, then speaks the Movie field.
