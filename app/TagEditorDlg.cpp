@@ -1,9 +1,11 @@
 #include "TagEditorDlg.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "AboutDlg.h"
 #include "ErrorText.h"
+#include "PathExists.h"
 #include "PathLines.h"
 #include "Resource.h"
 #include "TagField.h"
@@ -29,6 +31,33 @@ void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && in
 constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(kPathSeparator) + 1); }
+
+// Room beside an entry's text in the dropped-down list: the list's edges and the text's margins.
+constexpr int kListTextMargins = 8;
+
+// The widest entry, measured in the list's own font.
+int widestEntryOf(const CComboBox& list) {
+  HDC dc = ::GetDC(list.m_hWnd);
+  if (!dc) return 0;
+  HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(list.SendMessage(WM_GETFONT)));
+  LONG widest = 0;
+  CString entry;
+  for (int index = 0; index < list.GetCount(); ++index) {
+    list.GetLBText(index, entry);
+    SIZE extent{};
+    if (::GetTextExtentPoint32(dc, entry, entry.GetLength(), &extent)) widest = std::max(widest, extent.cx);
+  }
+  if (previous) ::SelectObject(dc, previous);
+  ::ReleaseDC(list.m_hWnd, dc);
+  return static_cast<int>(widest);
+}
+
+// The dropped-down list shows every entry whole, with room for its scroll bar.
+void fitDroppedWidth(CComboBox& list) {
+  const int width = widestEntryOf(list) + kListTextMargins + ::GetSystemMetrics(SM_CXVSCROLL) +
+                    2 * ::GetSystemMetrics(SM_CXEDGE);
+  list.SetDroppedWidth(static_cast<UINT>(width));
+}
 
 }  // namespace
 
@@ -89,7 +118,7 @@ BOOL CTagEditorDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   m_tree.InitTree(true);
   fillLists();
-  rememberForm(false);
+  rememberForm();
   // Once the window is on screen, so that what is said about the path comes over it.
   if (!m_strStartPath.IsEmpty()) PostMessage(kOpenStartPath);
   // TRUE: the focus goes to the first tab stop, the tree.
@@ -112,12 +141,16 @@ void CTagEditorDlg::openStartPath() {
     m_tree.SelectItem(item);
     return;
   }
-  const char* why = ::GetFileAttributes(m_strStartPath) == INVALID_FILE_ATTRIBUTES
-                        ? "it does not exist"
-                        : "it is not a file or folder on a drive or in the desktop folder";
   CString message;
-  message.Format("Cannot show %s: %s.", static_cast<const char*>(PathLines::Wrapped(m_strStartPath)), why);
+  message.Format("Cannot show %s: %s.", static_cast<const char*>(PathLines::Wrapped(m_strStartPath)),
+                 whyNotShown(m_strStartPath));
   MessageBox(message, "Velmora", MB_OK | MB_ICONWARNING);
+}
+
+const char* CTagEditorDlg::whyNotShown(const CString& path) {
+  if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) return "it is not a file or folder on a drive or in the desktop folder";
+  if (velmora::existsAtAnyLength(path)) return "it exists, but is longer than the tree can show";
+  return "it does not exist";
 }
 
 void CTagEditorDlg::appendAboutEntry() {
@@ -136,6 +169,7 @@ void CTagEditorDlg::fillLists() {
     CComboBox& list = listOf(field);
     list.ResetContent();
     for (const char* name : field.list) list.AddString(name);
+    fitDroppedWidth(list);
     list.SetCurSel(0);
   }
 }
@@ -191,25 +225,25 @@ bool CTagEditorDlg::LoadSelectedTag() {
   m_tag.Load(path);
   m_bHaveTag = m_tag.HasTag();
   ShowTag();
-  rememberForm(false);
+  rememberForm();
   return true;
 }
 
-// The tree ends the path of a folder or drive with the separator; a file's own name needs a period.
+// The tree ends the path of a folder or drive with the separator; any other item is a file.
 bool CTagEditorDlg::selectedFile(HTREEITEM item, CString& path) {
   path = m_tree.GetSelectedPath(item);
-  if (path.IsEmpty() || path[path.GetLength() - 1] == kPathSeparator) return false;
-  return fileNameOf(path).Find('.') != -1;
+  return !path.IsEmpty() && path[path.GetLength() - 1] != kPathSeparator;
 }
 
-void CTagEditorDlg::rememberForm(bool cleared) {
+void CTagEditorDlg::rememberForm() {
   m_shown = FormFields::read(*this);
-  m_bCleared = cleared;
+  m_bCleared = false;
 }
 
-// With no file loaded there is nowhere to save to, so nothing to ask.
+// With no file loaded there is nowhere to save to, so nothing to ask. Clearing is an edit even
+// where the form was empty already: a save then writes every field.
 bool CTagEditorDlg::hasUnsavedEdits() const {
-  return m_tag.GetPath() != nullptr && !(FormFields::read(*this) == m_shown);
+  return m_tag.GetPath() != nullptr && (m_bCleared || !(FormFields::read(*this) == m_shown));
 }
 
 // True when the caller may go on: nothing unsaved, the user dropped it, or it was saved.
@@ -259,7 +293,7 @@ bool CTagEditorDlg::saveForm() {
   }
   m_bHaveTag = TRUE;
   ShowTag();
-  rememberForm(false);
+  rememberForm();
   return true;
 }
 
@@ -331,7 +365,7 @@ void CTagEditorDlg::OnClearFields() {
       textOf(field) = "";
   }
   UpdateData(FALSE);
-  rememberForm(true);
+  m_bCleared = true;
 }
 
 void CTagEditorDlg::OnAbout() { showAboutBox(); }

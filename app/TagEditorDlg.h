@@ -45,7 +45,7 @@ private:
   CComboBox& listOf(const velmora::TagField& field);
   void appendAboutEntry();
   void fillLists();
-  void rememberForm(bool cleared);
+  void rememberForm();
   bool hasUnsavedEdits() const;
   bool mayDropForm();
   bool saveBeforeLeaving();
@@ -57,6 +57,7 @@ private:
   void reportFailedSave(const velmora::WriteResult& result);
   void showAboutBox();
   void openStartPath();
+  static const char* whyNotShown(const CString& path);
 
   CComboBox m_genreCombo;
   CFolderTreeCtrl m_tree;
@@ -69,8 +70,8 @@ private:
   HICON m_hIcon;
   CMovieTag m_tag;
   CString m_strStartPath;
-  // The form as last loaded, cleared or saved, and whether Clear Fields came since the load:
-  // a save then writes every field, else only those the user changed.
+  // The form as last loaded or saved, and whether Clear Fields came since: a save then writes
+  // every field, else only those the user changed.
   FormFields m_shown;
   bool m_bCleared = false;
   bool m_bRestoringSelection = false;

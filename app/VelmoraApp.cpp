@@ -23,15 +23,19 @@ constexpr char kUsage[] =
     "Usage: velmora [FILE | FOLDER]\n"
     "Edit the tags of movie files. With a path, the folder tree opens at it and a file's tag is loaded.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n";
 
-// --help and --version are answered on standard output instead of being taken for paths.
+bool isOption(const char* argument, const char* shortName, const char* longName) {
+  return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
+}
+
+// The options are answered on standard output instead of being taken for paths.
 bool answeredOption() {
   if (__argc < 2 || __argv[1] == nullptr) return false;
-  if (std::strcmp(__argv[1], "--help") == 0) {
+  if (isOption(__argv[1], "-h", "--help")) {
     std::fputs(kUsage, stdout);
-  } else if (std::strcmp(__argv[1], "--version") == 0) {
+  } else if (isOption(__argv[1], "-V", "--version")) {
     std::printf("velmora %s\n", VELMORA_VERSION);
   } else {
     return false;

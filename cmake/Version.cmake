@@ -65,6 +65,9 @@ endfunction()
 # The editor's tree keeps the MAX_PATH limits of its buffers; the companion takes any length.
 velmora_manifest(velmora "Velmora movie tag editor" false COMMON_CONTROLS)
 velmora_manifest(velmora-tag "Velmora movie tag command" true)
+# The name desktops know the editor by: its desktop entry, its metainfo, its Wayland app_id and
+# its X11 window class.
+set(VELMORA_DESKTOP_ID org.velmora.Velmora)
 # velmora_metainfo(<output> <home page>): the AppStream metainfo; with a home page it names it and
 # the screenshot res/screenshots/main-window.png as the home page serves it, without one neither.
 function(velmora_metainfo output homepage)

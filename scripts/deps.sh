@@ -12,7 +12,8 @@ velmora_packages() {
   # qt6-base-dev's CMake files look for xkbcommon without depending on it.
   local build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev adwaita-icon-theme
                nlohmann-json3-dev)
-  # A private X server, keys and screenshots for the end-to-end tests.
+  # A private X server, keys and screenshots for the end-to-end tests (weston and Qt's Wayland
+  # plugin, in the test list, for the same on Wayland).
   local display=(xvfb xfonts-base xdotool imagemagick x11-utils python3)
   local mingw=(cmake ninja-build g++-mingw-w64-i686 googletest nlohmann-json3-dev)
   # The desktop's own tools: the validators, and GLib's and xdg-mime's choice of a default.
@@ -23,7 +24,7 @@ velmora_packages() {
     run) echo "${build[@]}" ;;
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" "${fuse[@]}" \
                fonts-dejavu-core mandoc man-db bash-completion zsh fish jq openbox dbus at-spi2-core \
-               python3-pyatspi ;;
+               python3-pyatspi weston qt6-wayland orca speech-dispatcher ;;
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;

@@ -25,3 +25,6 @@ void CComboBox::GetLBText(int index, CString& text) const {
 }
 
 void CComboBox::LimitText(int maxBytes) { SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxBytes)); }
+
+int CComboBox::SetDroppedWidth(UINT width) { return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width)); }
+int CComboBox::GetDroppedWidth() const { return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)); }

@@ -13,4 +13,7 @@ public:
   int GetLBTextLen(int index) const;
   void GetLBText(int index, CString& text) const;
   void LimitText(int maxBytes);
+  // The width of the dropped-down list in pixels; never less than the box's own.
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
 };

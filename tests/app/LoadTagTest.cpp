@@ -58,8 +58,7 @@ TEST_F(LoadTagTest, LoadTagReadsTheSelectedFileAgain) {
   expectTaggedForm();
 }
 
-// Only an item that is a file, with a period in its own name, is loaded: a dotted folder, or one
-// below it (a home such as /home/john.doe), never replaces the file loaded.
+// Only an item that is a file is loaded: a dotted folder, or one below it (a home such as /home/john.doe), never replaces the file loaded.
 TEST_F(LoadTagTest, FoldersWithPeriodsInTheirPathsAreNotLoaded) {
   makeFolder(desktopFile("john.doe"));
   makeFolder(desktopFile("john.doe") + kSeparator + "Movies");
@@ -82,12 +81,24 @@ TEST_F(LoadTagTest, FoldersWithPeriodsInTheirPathsAreNotLoaded) {
             "Inner cut");
 }
 
-// A file without a period in its name is not taken for a movie file.
-TEST_F(LoadTagTest, AFileWithoutAPeriodInItsNameIsNotLoaded) {
-  writeFile(desktopFile("README"), movieData(200) + makeTrailer({"Not a movie", "", "", "", "001", 1}));
-  selectDesktopEntry(kTaggedFile);
-  selectDesktopEntry("README");
-  expectTaggedForm();
+// Every item the tree shows as a file loads, whatever its own name: the form then always belongs
+// to the file selected, and a save goes to it.
+TEST_F(LoadTagTest, AFileLoadsWhateverItsName) {
+  makeFolder(desktopFile("my.folder"));
+  writeFile(desktopFile("README"), movieData(200) + makeTrailer({"Readme", "", "", "", "001", 1}));
+  writeFile(desktopFile("my.folder") + kSeparator + "inner", movieData(200) + makeTrailer({"Inner", "", "", "", "002", 2}));
+  for (const auto& [labels, movie] : {std::pair{std::vector<std::string>{"README"}, "Readme"},
+                                      std::pair{std::vector<std::string>{"my.folder", "inner"}, "Inner"}}) {
+    SCOPED_TRACE(labels.back());
+    selectDesktopEntry(kTaggedFile);
+    clickItem(desktopEntry(labels));
+    EXPECT_EQ(text(IDC_MOVIE), movie);
+    EXPECT_TRUE(haveTagChecked());
+  }
+  replaceText(IDC_MOVIE, "Inner cut");
+  EXPECT_EQ(clickExpectingMessage(IDC_SAVETAG), nullptr);
+  EXPECT_EQ(trailerOf(std::string("my.folder").append(1, kSeparator).append("inner")).substr(0, 9), "Inner cut");
+  EXPECT_EQ(trailerOf(kTaggedFile), makeTrailer(taggedFields()));
 }
 
 // A rating or genre number outside the lists, as another program may write, selects nothing.

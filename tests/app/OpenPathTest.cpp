@@ -26,6 +26,27 @@ protected:
     settle();
   }
 
+#ifdef _WIN32
+  // Folders one below the other in the scratch folder, names of at most 40 characters, until the
+  // path is `length` long; made with the wide calls, which reach past MAX_PATH. The deepest path.
+  std::string makeDeepFolders(const char* top, std::size_t length) {
+    std::string path = desktopFile(top);
+    m_deepFolders = {L"\\\\?\\" + std::filesystem::path(path).wstring()};
+    for (char level = 'a'; path.size() < length; ++level) {
+      path += kSeparator + std::string(std::min<std::size_t>(40, length - path.size()), level);
+      m_deepFolders.push_back(L"\\\\?\\" + std::filesystem::path(path).wstring());
+    }
+    for (const std::wstring& folder : m_deepFolders) EXPECT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    return path;
+  }
+
+  void removeDeepFolders() {
+    for (auto folder = m_deepFolders.rbegin(); folder != m_deepFolders.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+  }
+
+  std::vector<std::wstring> m_deepFolders;
+#endif
+
   bool selectedIsExpanded() const { return isExpanded(nextItem(TVGN_CARET, nullptr)); }
 
   bool isExpanded(HTREEITEM item) const {
@@ -112,20 +133,30 @@ TEST_F(OpenPathTest, AFolderPastTheTreesReachIsSaidToBeSo) {
 #ifndef _WIN32
   GTEST_SKIP() << "Linux paths reach 4,096 bytes; MAX_PATH is Windows' limit";
 #else
-  std::string path = desktopFile("deep");
-  std::wstring wide = L"\\\\?\\" + std::filesystem::path(path).wstring();
-  std::vector<std::wstring> made{wide};
-  for (char level = 'a'; path.size() < MAX_PATH - 4; ++level) {
-    path += kSeparator + std::string(std::min<std::size_t>(40, MAX_PATH - 4 - path.size()), level);
-    made.push_back(L"\\\\?\\" + std::filesystem::path(path).wstring());
-  }
-  for (const std::wstring& folder : made) ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  const std::string path = makeDeepFolders("deep", MAX_PATH - 4);
+  ASSERT_FALSE(HasFailure());
   const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
-  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+  removeDeepFolders();
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->text.rfind("Cannot list ", 0), 0u) << message->text;
   EXPECT_NE(message->text.find("too long"), std::string::npos) << message->text;
   EXPECT_EQ(message->caption, "Velmora");
+#endif
+}
+
+// A start path longer than the tree reaches (MAX_PATH on Windows) that exists is said to exist:
+// "it does not exist" would send the user looking for a mistake in the name.
+TEST_F(OpenPathTest, AnExistingPathPastTheTreesReachIsSaidToExist) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Linux paths reach 4,096 bytes; MAX_PATH is Windows' limit";
+#else
+  const std::string path = makeDeepFolders("long", 403);
+  ASSERT_FALSE(HasFailure());
+  const std::unique_ptr<MessageBoxSeen> message = answeringMessages([&] { openWith(path); });
+  removeDeepFolders();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text.rfind("Cannot show ", 0), 0u) << message->text;
+  EXPECT_NE(message->text.find("it exists, but is longer than the tree can show."), std::string::npos) << message->text;
 #endif
 }
 

@@ -30,6 +30,17 @@ std::vector<std::string> entriesOf(HWND combo) {
   return entries;
 }
 
+// How wide a text is in the list's own font, as the system draws its entries.
+LONG textWidthIn(HWND list, const std::string& text) {
+  HDC dc = ::GetDC(list);
+  HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  if (previous) ::SelectObject(dc, previous);
+  ::ReleaseDC(list, dc);
+  return extent.cx;
+}
+
 std::string repeated(const std::string& piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -71,6 +82,18 @@ TEST_F(StartUpTest, FormIsEmptyListsAreFilledAndTheTreeHasTheFocus) {
   EXPECT_NE(::SendMessage(dialog(), WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(::SendMessage(dialog(), WM_GETICON, ICON_SMALL, 0), 0);
   EXPECT_EQ(::SendMessage(dialog(), WM_QUERYDRAGICON, 0, 0), ::SendMessage(dialog(), WM_GETICON, ICON_BIG, 0));
+}
+
+// Each list drops down wide enough for its longest entry and a scroll bar beside it, however
+// narrow the box: "Action/Adventure" and "Documentary" are never cut.
+TEST_F(StartUpTest, EachListDropsDownAsWideAsItsLongestEntry) {
+  for (int id : {IDC_GENRE, IDC_RATING}) {
+    const HWND list = control(id);
+    LONG widest = 0;
+    for (const std::string& entry : entriesOf(list)) widest = std::max(widest, textWidthIn(list, entry));
+    EXPECT_GT(widest, 0) << id;
+    EXPECT_GE(::SendMessage(list, CB_GETDROPPEDWIDTH, 0, 0), widest + ::GetSystemMetrics(SM_CXVSCROLL)) << id;
+  }
 }
 
 TEST_F(StartUpTest, TypedTextIsCappedAtTheFieldWidth) {

@@ -80,12 +80,10 @@ TEST_F(UnsavedEditsTest, EachWayOfLeavingAsksAndFollowsTheAnswer) {
   }
 }
 
-// What was last loaded, cleared or saved is no unsaved edit: nothing is asked.
+// What was last loaded or saved is no unsaved edit: nothing is asked.
 TEST_F(UnsavedEditsTest, NothingIsAskedWithoutUnsavedEdits) {
   const std::function<void()> steps[] = {
       [&] { selectDesktopEntry(kTaggedFile); },
-      [&] { choose(IDC_RATING, 4); },
-      [&] { click(IDC_CLEARFIELDS); },
       [&] { selectDesktopEntry(kPlainFile); },
       [&] { replaceText(IDC_COMMENT, "kept"); },
       [&] { click(IDC_SAVETAG); },
@@ -99,6 +97,25 @@ TEST_F(UnsavedEditsTest, NothingIsAskedWithoutUnsavedEdits) {
   for (std::size_t step = 0; step < std::size(steps); ++step)
     EXPECT_EQ(answeringMessages(steps[step], IDCANCEL), nullptr) << "step " << step;
   EXPECT_TRUE(dialogEnded(dialog()));
+}
+
+// Clear Fields is an edit, even of a form with nothing to clear: leaving asks, and Yes writes the
+// cleared form.
+TEST_F(UnsavedEditsTest, ClearedFieldsAreAnEditThatYesWrites) {
+  for (const char* file : {kTaggedFile, kPlainFile}) {
+    for (Leave how : {Leave::SelectAnotherFile, Leave::LoadTag, Leave::Escape, Leave::CloseBox}) {
+      if (how == Leave::SelectAnotherFile && file == kPlainFile) continue;  // that is the other file
+      SCOPED_TRACE(std::string(file) + ", " + nameOf(how));
+      TearDown();
+      SetUp();
+      selectDesktopEntry(file);
+      click(IDC_CLEARFIELDS);
+      const auto question = answeringMessages([&] { leave(how); }, IDYES);
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(question->text, std::string("Save changes to ") + file + "?");
+      EXPECT_EQ(trailerOf(file), makeTrailer({"", "", "", "", "000", 0}));
+    }
+  }
 }
 
 // A list changed is an edit too; a Yes whose save fails does not go on.

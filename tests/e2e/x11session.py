@@ -249,6 +249,23 @@ def windowGeometry(session, window):
     return [int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT")]
 
 
+def onOwnSessionBus():
+    """Runs this script again on a session bus of its own (dbus-run-session), where the
+    accessibility bus starts on demand, and gives that run's exit status; None in that run. The
+    run has a runtime folder of its own too: the accessibility bus puts its socket there, or in
+    the user's one shared folder, where two runs at once would take each other's."""
+    if os.environ.get("VELMORA_OWN_BUS") == "1":
+        return None
+    runtime = tempfile.mkdtemp(prefix="velmora-bus-")
+    try:
+        env = dict(os.environ, VELMORA_OWN_BUS="1", XDG_RUNTIME_DIR=runtime)
+        # Without DISPLAY the accessibility library asks the session bus, not an X server.
+        env.pop("DISPLAY", None)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def runOnPrivateDisplay(command):
     with Display() as display:
         status = subprocess.run(command, env=dict(os.environ, DISPLAY=display.name)).returncode

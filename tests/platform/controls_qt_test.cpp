@@ -100,6 +100,51 @@ TEST_F(ControlsOnScreen, PasteKeepsWhatFitsInWholeCharacters) {
   }
 }
 
+// A paste the field had to change (tabs made spaces, cut at the limit) is one step to undo, and
+// the typing before it stays undoable.
+TEST_F(ControlsOnScreen, UndoSurvivesAChangedPaste) {
+  struct Case {
+    int limit;
+    const char* pasted;
+    const char* pastedAs;
+  } cases[] = {
+      {30, "C\tD\nE", "abC D E"},
+      {4, "cdef", "abcd"},
+      {30, "plain", "abplain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    SetWindowTextA(item(kEdit), "");
+    SendMessageA(item(kEdit), EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+    SetFocus(item(kEdit));
+    QTest::keyClicks(edit(), "ab");
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    pressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(windowText(item(kEdit)), c.pastedAs);
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(windowText(item(kEdit)), "ab");
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(windowText(item(kEdit)), "");
+  }
+}
+
+// Setting the text the field shows already (a save, a load of the same tag) leaves the caret and
+// the selection where the user had them; other text shows its start.
+TEST_F(ControlsOnScreen, TheSameTextAgainKeepsCaretAndSelection) {
+  SetWindowTextA(item(kEdit), "orig comment");
+  SetFocus(item(kEdit));
+  QTest::keyClick(edit(), Qt::Key_End);
+  QTest::keyClicks(edit(), " one");
+  SetWindowTextA(item(kEdit), "orig comment one");
+  EXPECT_EQ(edit()->cursorPosition(), 16);
+  edit()->setSelection(5, 7);
+  SetWindowTextA(item(kEdit), "orig comment one");
+  EXPECT_EQ(edit()->selectedText(), QString("comment"));
+  SetWindowTextA(item(kEdit), "another text");
+  EXPECT_EQ(edit()->cursorPosition(), 0);
+  EXPECT_FALSE(edit()->hasSelectedText());
+}
+
 TEST_F(ControlsOnScreen, ClicksReachButtonsThroughTheirGroupBox) {
   QTest::mouseClick(widgetOf<QPushButton>(item(kSave)), Qt::LeftButton);
   QTest::mouseClick(widgetOf<QCheckBox>(item(kCheck)), Qt::LeftButton);

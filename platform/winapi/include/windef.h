@@ -87,6 +87,7 @@ typedef void* HGDIOBJ;
 
 typedef struct tagPOINT { LONG x; LONG y; } POINT, *LPPOINT;
 typedef struct tagRECT { LONG left; LONG top; LONG right; LONG bottom; } RECT, *LPRECT;
+typedef struct tagSIZE { LONG cx; LONG cy; } SIZE, *LPSIZE;
 typedef const RECT* LPCRECT;
 typedef struct _FILETIME { DWORD dwLowDateTime; DWORD dwHighDateTime; } FILETIME;
 typedef union _LARGE_INTEGER {

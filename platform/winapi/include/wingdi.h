@@ -13,6 +13,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                         const INT* dx);
 // Only test programs make brushes or read pixels back (velmora_winapi_testing).
@@ -20,3 +21,4 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 #define ExtTextOut ExtTextOutA
+#define GetTextExtentPoint32 GetTextExtentPoint32A

@@ -87,6 +87,7 @@ typedef struct tagNMHDR {
 #define WM_ERASEBKGND 0x0014
 #define WM_ICONERASEBKGND 0x0027
 #define WM_NEXTDLGCTL 0x0028
+#define WM_GETFONT 0x0031
 #define WM_QUERYDRAGICON 0x0037
 #define WM_NOTIFY 0x004E
 #define WM_SETICON 0x0080
@@ -229,6 +230,8 @@ typedef struct tagNMHDR {
 #define CB_GETLBTEXTLEN 0x0149
 #define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
+#define CB_GETDROPPEDWIDTH 0x015F
+#define CB_SETDROPPEDWIDTH 0x0160
 
 // Virtual keys used by keybd_event.
 #define VK_BACK 0x08
@@ -256,6 +259,8 @@ typedef struct tagNMHDR {
 #define SM_CYICON 12
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_CXVSCROLL 2
+#define SM_CXEDGE 45
 #define COLOR_WINDOW 5
 #define COLOR_BTNFACE 15
 

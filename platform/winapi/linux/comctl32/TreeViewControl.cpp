@@ -187,7 +187,11 @@ BOOL TreeViewControl::selectCaret(TreeItem* item, UINT action) {
   for (TreeItem* up = item ? item->parent : nullptr; up && up != m_store.root(); up = up->parent)
     setExpanded(up, true, action);
   m_model->setCaret(item);
-  if (m_view) m_view->setCaret(item);
+  // As the native control does, focused or not: a path opened from outside shows its item.
+  if (m_view) {
+    m_view->setCaret(item);
+    if (item) m_view->reveal(item);
+  }
   notifySelection(TVN_SELCHANGEDA, before, item, action);
   return TRUE;
 }

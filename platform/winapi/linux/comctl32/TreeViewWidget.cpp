@@ -95,6 +95,13 @@ void TreeViewWidget::focusInEvent(QFocusEvent* event) {
   }
   m_parkedCaret = QPersistentModelIndex();
   QTreeView::focusInEvent(event);
+  // Qt tells a screen reader of the focused item first and of the tree itself after it, and the
+  // reader speaks the last: the item is told again once the focus has settled.
+  QMetaObject::invokeMethod(this, [this] { announceCurrent(); }, Qt::QueuedConnection);
+}
+
+void TreeViewWidget::announceCurrent() {
+  if (hasFocus() && currentIndex().isValid()) QTreeView::currentChanged(currentIndex(), currentIndex());
 }
 
 void TreeViewWidget::focusOutEvent(QFocusEvent* event) {
@@ -102,9 +109,19 @@ void TreeViewWidget::focusOutEvent(QFocusEvent* event) {
   if (!hasFocus()) parkCaret(currentIndex());
 }
 
+// Before the window is shown the viewport has no size of its own yet: the scroll is made again
+// once it has.
 void TreeViewWidget::reveal(const TreeItem* item) {
   m_model->flush();
-  scrollTo(m_model->indexOf(item));
+  const QModelIndex index = m_model->indexOf(item);
+  scrollTo(index);
+  m_revealOnShow = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(index);
+}
+
+void TreeViewWidget::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  if (m_revealOnShow.isValid()) scrollTo(m_revealOnShow);
+  m_revealOnShow = QPersistentModelIndex();
 }
 
 // The native control scrolls sideways so that the caret's label is in view on every move, its

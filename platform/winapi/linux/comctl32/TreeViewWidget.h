@@ -39,6 +39,7 @@ protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   template <typename Handler>
@@ -51,6 +52,7 @@ private:
   void rememberScrollPosition();
   void restoreFromStore();
   void parkCaret(const QModelIndex& caret);
+  void announceCurrent();
 
   TreeModel* m_model = nullptr;
   UINT m_inputAction = 0;  // TVC_ value while an input event is being handled, else 0
@@ -60,6 +62,7 @@ private:
   // Without the focus the view has no current index, only a selection: screen readers take the
   // current cell for the focused one. The caret waits here for the focus to come back.
   QPersistentModelIndex m_parkedCaret;
+  QPersistentModelIndex m_revealOnShow;
 };
 
 }  // namespace winapi

@@ -6,9 +6,12 @@
 #include "qt/Application.h"
 #include "qt/QtText.h"
 #include "user32/Icon.h"
+#include "user32/Window.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QWidget>
 #include <QPainter>
 #include <QRect>
 
@@ -84,6 +87,14 @@ void DeviceContext::drawText(int x, int y, std::string_view bytes) {
   paint([&](QPainter& painter) { painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), fromBytes(bytes)); });
 }
 
+void DeviceContext::setFont(const QFont& font) { m_font = font; }
+
+SIZE DeviceContext::textExtent(std::string_view bytes) const {
+  ensureApplication();
+  const QFontMetrics metrics(m_font);
+  return {metrics.horizontalAdvance(fromBytes(bytes)), metrics.height()};
+}
+
 void DeviceContext::drawIcon(int x, int y, const QIcon& icon) {
   paint([&](QPainter& painter) { icon.paint(&painter, QRect(x, y, kIconSize, kIconSize)); });
 }
@@ -100,10 +111,24 @@ using winapi::GdiObject;
 HDC WINAPI CreateCompatibleDC(HDC) { return (new DeviceContext)->handle(); }
 
 // Every bitmap here has the screen's 32-bit format, so the screen's context is one like any
-// other; it draws nowhere.
-HDC WINAPI GetDC(HWND window) { return window ? nullptr : CreateCompatibleDC(nullptr); }
+// other; it draws nowhere. A window's context draws nowhere either (windows paint in their paint
+// event): it measures text, in the window's own font, which Qt keeps with the widget.
+HDC WINAPI GetDC(HWND window) {
+  winapi::Window* shown = window ? winapi::Window::fromHandle(window) : nullptr;
+  if (window && !shown) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (shown) DeviceContext::fromHandle(dc)->setFont(shown->widget()->font());
+  return dc;
+}
 
-int WINAPI ReleaseDC(HWND window, HDC dc) { return !window && DeleteDC(dc) ? 1 : 0; }
+int WINAPI ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
+  const DeviceContext* context = DeviceContext::fromHandle(dc);
+  if (!context || !size || count < 0 || (!text && count > 0)) return FALSE;
+  *size = context->textExtent(std::string_view(text ? text : "", static_cast<std::size_t>(count)));
+  return TRUE;
+}
 
 BOOL WINAPI DeleteDC(HDC dc) {
   DeviceContext* context = DeviceContext::fromHandle(dc);

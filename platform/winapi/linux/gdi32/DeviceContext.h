@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include <QFont>
+
 class QIcon;
 class QPainter;
 
@@ -32,6 +34,10 @@ public:
   COLORREF setBackground(COLORREF color);
   COLORREF background() const { return m_background; }
 
+  // Text is measured and drawn in this font; a window's context has the window's font.
+  void setFont(const QFont& font);
+  SIZE textExtent(std::string_view bytes) const;
+
   void fill(const RECT& rect, COLORREF color);
   void drawText(int x, int y, std::string_view bytes);
   void drawIcon(int x, int y, const QIcon& icon);
@@ -46,6 +52,7 @@ private:
   QPainter* m_painter = nullptr;
   Bitmap* m_bitmap = nullptr;
   COLORREF m_background = RGB(255, 255, 255);
+  QFont m_font;
 };
 
 // A context over a painter that the caller keeps alive until releasePaintContext.

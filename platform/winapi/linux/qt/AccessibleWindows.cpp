@@ -2,8 +2,11 @@
 
 #include "user32/DialogWidget.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace winapi {
@@ -31,7 +34,17 @@ public:
   }
 };
 
+// The application's name is the desktop's identifier; what a listener hears is the program's name.
+class AccessibleApplication : public QAccessibleApplication {
+public:
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QAccessibleApplication::text(kind);
+  }
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+  if (object == QCoreApplication::instance()) return new AccessibleApplication;
   if (auto* dialog = dynamic_cast<DialogWidget*>(object); dialog && dialog->isWindow())
     return new AccessibleWindow(dialog);
   if (auto* list = qobject_cast<QComboBox*>(object); list && !list->accessibleName().isEmpty())

@@ -2,8 +2,10 @@
 
 #include "user32/DialogWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace winapi {
@@ -43,6 +45,18 @@ bool isBehindModal(const QWidget* topLevel) {
   return modal != nullptr && modal != topLevel;
 }
 
+// The dialog's button whose & marks this key (Alt with it, Shift or not); its captions carry none.
+QAbstractButton* mnemonicTarget(QWidget* topLevel, const QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers != Qt::AltModifier) return nullptr;
+  for (QAbstractButton* button : topLevel->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || !button->isEnabled()) continue;
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    if (!mnemonic.isEmpty() && mnemonic[0].key() == key->key()) return button;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void DialogKeys::install() {
@@ -53,8 +67,20 @@ void DialogKeys::install() {
   qApp->installEventFilter(filter);
 }
 
+// Qt offers a key to its shortcuts before any event filter sees it, while a screen reader's key
+// listener holds the keys typed before it back: a mnemonic would overtake them. So a dialog's
+// mnemonic keys come as key presses, in their order, and press their button from here.
+bool DialogKeys::holdsMnemonic(QObject* watched, QKeyEvent* key) {
+  QWidget* topLevel = static_cast<QWidget*>(watched)->window();
+  if (!dialogOf(topLevel) || !mnemonicTarget(topLevel, key)) return false;
+  key->accept();
+  return true;
+}
+
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activePopupWidget()) return false;
+  const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (!keyEvent || !watched->isWidgetType() || QApplication::activePopupWidget()) return false;
+  if (event->type() == QEvent::ShortcutOverride) return holdsMnemonic(watched, static_cast<QKeyEvent*>(event));
   QWidget* topLevel = static_cast<QWidget*>(watched)->window();
   if (isBehindModal(topLevel)) return true;
   auto* key = static_cast<QKeyEvent*>(event);
@@ -72,6 +98,8 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     dialog->openSystemMenu(QPoint(0, 0));
   } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) {
     dialog->closeBox();
+  } else if (QAbstractButton* button = mnemonicTarget(topLevel, key)) {
+    button->click();
   } else {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "gdi32/DeviceContext.h"
 #include "qt/Application.h"
+#include "qt/PendingInput.h"
 #include "qt/QtText.h"
 #include "resources/ResourceRegistry.h"
 #include "user32/DialogBuilder.h"
@@ -26,6 +27,11 @@ constexpr WPARAM kSystemCommandMask = 0xFFF0;
 // Messages whose dialog-procedure result is the message's result; for the rest a handled message
 // returns 0, as when the procedure sets no DWLP_MSGRESULT.
 bool returnsProcedureResult(UINT message) { return message == WM_INITDIALOG || message == WM_QUERYDRAGICON; }
+
+// A button, a menu entry, Enter, Esc or the close box; not a control's notification of a change.
+bool isCommand(UINT message, WPARAM wParam) {
+  return (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) || message == WM_SYSCOMMAND || message == WM_CLOSE;
+}
 
 std::unique_ptr<Menu> defaultSystemMenu(DWORD style) {
   auto menu = std::make_unique<Menu>();
@@ -54,6 +60,8 @@ DialogWindow::~DialogWindow() {
 DialogWindow* DialogWindow::fromHandle(HWND handle) { return dynamic_cast<DialogWindow*>(Window::fromHandle(handle)); }
 
 LRESULT DialogWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Every command acts on all that was typed before it.
+  if (isCommand(message, wParam)) takePendingInput();
   INT_PTR handled = m_procedure ? m_procedure(handle(), message, wParam, lParam) : FALSE;
   if (!handled) return defaultProcessing(message, wParam, lParam);
   return returnsProcedureResult(message) ? handled : 0;

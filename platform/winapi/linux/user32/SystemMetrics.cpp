@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -21,6 +22,11 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CXSMICON:
     case SM_CYSMICON:
       return 16;
+    case SM_CXEDGE:
+      return 2;
+    case SM_CXVSCROLL:
+      winapi::ensureApplication();
+      return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
       winapi::ensureApplication();

@@ -2,6 +2,7 @@
 
 #include "qt/QtText.h"
 #include "qt/WheelToFocus.h"
+#include "user32/controls/FieldLineEdit.h"
 #include "user32/controls/TextLimitValidator.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -16,7 +18,7 @@ namespace winapi {
 ComboBoxControl::ComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
     : Window(new QComboBox(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QComboBox* box = comboBox();
-  box->setEditable((entry.style & 0x3) != CBS_DROPDOWNLIST);
+  if ((entry.style & 0x3) != CBS_DROPDOWNLIST) box->setLineEdit(new FieldLineEdit(box));
   box->setInsertPolicy(QComboBox::NoInsert);
   if (QLineEdit* edit = box->lineEdit()) {
     box->setCompleter(nullptr);
@@ -54,6 +56,12 @@ LRESULT ComboBoxControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return entryText(wParam, lParam);
     case CB_GETLBTEXTLEN:
       return static_cast<int>(wParam) < box->count() ? static_cast<LRESULT>(toBytes(box->itemText(static_cast<int>(wParam))).size()) : CB_ERR;
+    case CB_SETDROPPEDWIDTH:
+      m_droppedWidth = static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
+      applyListWidth();
+      return droppedWidth();
+    case CB_GETDROPPEDWIDTH:
+      return droppedWidth();
     case CB_LIMITTEXT:
       if (m_validator) m_validator->setByteLimit(wParam == 0 ? INT_MAX - 1 : static_cast<int>(wParam));
       return TRUE;
@@ -99,9 +107,18 @@ void ComboBoxControl::fitListToEntry(int index) {
   const int width = list->sizeHintForIndex(list->model()->index(index, 0)).width();
   if (width <= m_widestEntry) return;
   m_widestEntry = width;
-  const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  list->setMinimumWidth(m_widestEntry + scrollBar + 2 * list->frameWidth());
+  applyListWidth();
 }
+
+// At least as wide as the program asked, as on Windows, and never narrower than an entry.
+void ComboBoxControl::applyListWidth() {
+  QAbstractItemView* list = comboBox()->view();
+  const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  list->setMinimumWidth(std::max(m_widestEntry + scrollBar + 2 * list->frameWidth(), m_droppedWidth));
+}
+
+// Windows answers with the box's own width when that is wider than the width asked for.
+int ComboBoxControl::droppedWidth() const { return std::max(m_droppedWidth, comboBox()->width()); }
 
 void ComboBoxControl::showStart() {
   if (QLineEdit* edit = comboBox()->lineEdit()) edit->setCursorPosition(0);

@@ -25,12 +25,15 @@ private:
   LRESULT setSelection(WPARAM index);
   LRESULT entryText(WPARAM index, LPARAM buffer) const;
   void fitListToEntry(int index);
+  void applyListWidth();
+  int droppedWidth() const;
   void showStart();
   void chosenByUser(int index);
   void typedByUser();
 
   int m_selection = CB_ERR;
   int m_widestEntry = 0;
+  int m_droppedWidth = 0;  // CB_SETDROPPEDWIDTH's, in pixels
   TextLimitValidator* m_validator = nullptr;
 };
 

@@ -2,9 +2,8 @@
 
 #include "Utf8.h"
 #include "qt/QtText.h"
+#include "user32/controls/FieldLineEdit.h"
 #include "user32/controls/TextLimitValidator.h"
-
-#include <QLineEdit>
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +17,7 @@ constexpr int kLargestByteLimit = INT_MAX - 1;
 }  // namespace
 
 EditControl::EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
-    : Window(new QLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
+    : Window(new FieldLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QLineEdit* edit = lineEdit();
   edit->setFrame((entry.style & WS_BORDER) != 0 || (entry.exStyle & WS_EX_CLIENTEDGE) != 0);
   edit->setReadOnly((entry.style & ES_READONLY) != 0);
@@ -57,9 +56,13 @@ void EditControl::setText(const std::string& bytes) {
   m_edited = false;
   m_readAsLegacy = !velmora::Utf8::isValid(bytes);
   m_validator->setLegacy(m_readAsLegacy);
+  const QString shown = fromBytes(bytes);
+  // The text the field shows already (a save or a load gives the user's own text back) keeps the
+  // caret, the selection and what there is to undo.
+  if (shown == lineEdit()->text()) return;
   // Qt validates even text set by the program; Windows holds only the user to the limit.
   lineEdit()->setValidator(nullptr);
-  lineEdit()->setText(fromBytes(bytes));
+  lineEdit()->setText(shown);
   lineEdit()->setValidator(m_validator);
   // Qt leaves the caret at the end; the system's edit control shows the start of new text.
   lineEdit()->setCursorPosition(0);

@@ -30,9 +30,10 @@ int commonSuffix(const QString& a, const QString& b, int prefix) {
 
 // A single-line field holds no line breaks or tabs: pasted ones become spaces, as the lines would
 // run together anyway.
-void spaceOutControls(QString& text, int from, int to) {
-  for (int i = from; i < to; ++i)
-    if (text[i].category() == QChar::Other_Control) text[i] = QLatin1Char(' ');
+QString spacedOut(QString text) {
+  for (QChar& character : text)
+    if (character.category() == QChar::Other_Control) character = QLatin1Char(' ');
+  return text;
 }
 
 }  // namespace
@@ -79,22 +80,30 @@ QString TextLimitValidator::longestFittingInsertion(const QString& before, const
 }
 
 // What does not fit is refused with a beep, as the system's edit control sounds one.
-QValidator::State TextLimitValidator::validate(QString& input, int& cursor) const {
+QValidator::State TextLimitValidator::validate(QString& input, int&) const {
   const int prefix = commonPrefix(m_accepted, input);
   const int suffix = commonSuffix(m_accepted, input, prefix);
-  spaceOutControls(input, prefix, static_cast<int>(input.size()) - suffix);
-  if (fits(input)) return Acceptable;
-  // Shrinking text that is already past a limit (one lowered later) is allowed, growing it is not.
-  if (byteLength(input) <= byteLength(m_accepted) && input.size() < m_accepted.size()) return Acceptable;
-  QString before = input.left(prefix);
-  QString after = input.right(suffix);
   const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
-  QString kept = longestFittingInsertion(before, inserted, after);
-  if (kept.size() < inserted.size()) MessageBeep(MB_OK);
-  if (kept.isEmpty()) return Invalid;
-  input = before + kept + after;
-  cursor = static_cast<int>(before.size() + kept.size());
-  return fits(input) ? Acceptable : Invalid;
+  const QString spaced = spacedOut(inserted);
+  if (spaced == inserted) {
+    if (fits(input)) return Acceptable;
+    // Shrinking text that is already past a limit (one lowered later) is allowed, growing it is not.
+    if (byteLength(input) <= byteLength(m_accepted) && input.size() < m_accepted.size()) return Acceptable;
+  }
+  const QString kept = longestFittingInsertion(input.left(prefix), spaced, input.right(suffix));
+  if (kept.size() < spaced.size()) MessageBeep(MB_OK);
+  if (!kept.isEmpty()) {
+    m_held = {prefix, static_cast<int>(m_accepted.size()) - prefix - suffix, kept};
+    m_holding = true;
+  }
+  return Invalid;
+}
+
+bool TextLimitValidator::takeHeldInsertion(Insertion& kept) const {
+  if (!m_holding) return false;
+  m_holding = false;
+  kept = m_held;
+  return true;
 }
 
 }  // namespace winapi

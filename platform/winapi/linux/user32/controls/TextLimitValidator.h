@@ -2,7 +2,9 @@
 // will be written in (UTF-8, or the legacy code page for a field read in it) and, without automatic
 // scrolling, the width of the field.
 // Typing or pasting that would pass a limit keeps as much of the insertion as fits, in whole
-// characters; an insertion of which nothing fits is refused.
+// characters; an insertion of which nothing fits is refused. An insertion that must change (cut,
+// or its tabs and line breaks made spaces) is refused too and held, for the field to insert as it
+// is kept (FieldLineEdit): text changed during validation costs the field its undo history.
 #pragma once
 
 #include <QString>
@@ -23,7 +25,17 @@ public:
   // The text the field showed before the change being validated.
   void setAcceptedText(const QString& text) { m_accepted = text; }
 
+  // What replaces which characters of the accepted text.
+  struct Insertion {
+    int start = 0;
+    int replaced = 0;
+    QString text;
+  };
+
   State validate(QString& input, int& cursor) const override;
+  // The kept form of the insertion refused last, once.
+  bool takeHeldInsertion(Insertion& kept) const;
+  void dropHeldInsertion() const { m_holding = false; }
 
 private:
   int byteLength(const QString& text) const;
@@ -35,6 +47,8 @@ private:
   int m_byteLimit;
   bool m_legacy = false;
   QString m_accepted;
+  mutable Insertion m_held;
+  mutable bool m_holding = false;
 };
 
 }  // namespace winapi

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""What Orca says of the tree: tabbing into it, and coming back to it when the About box closes,
+it speaks the selected item, not only "Files tree".
+
+Usage: treeSpoken.py VELMORA SCREENSHOTS
+"""
+
+import os
+import subprocess
+import sys
+
+from orcasession import orca
+from x11session import onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+
+
+def saysItemLast(reader, after, what, problems):
+    """After utterance number after, Orca's last words name the selected item."""
+    try:
+        waitFor("Orca to speak the selected item " + what,
+                lambda: len(reader.spoken()) > after and "movie.avi" in reader.spoken()[-1])
+    except AssertionError:
+        problems.append("%s Orca said %r, not the selected item last" % (what, reader.spoken()[after:]))
+
+
+def main():
+    status = onOwnSessionBus()
+    if status is not None:
+        return status
+
+    velmora, screenshots = sys.argv[1:3]
+    os.makedirs(screenshots, exist_ok=True)
+    problems = []
+    with scratchHome("velmora-spoken-") as (home, desktop):
+        movie = writeTaggedMovie(os.path.join(desktop, "movie.avi"))
+        with Display() as display:
+            session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            with openbox(session), orca(session.env, home) as reader:
+                editor = subprocess.Popen([velmora, movie], env=session.env)
+                try:
+                    window = session.focusWindow("Velmora")
+                    reader.awaitSaid("movie.avi")
+                    before = len(reader.spoken())
+                    session.keys("Tab")
+                    # Orca echoes the key, then speaks the Movie field.
+                    waitFor("Orca to speak the Movie field", lambda: len(reader.spoken()) >= before + 2)
+                    before = len(reader.spoken())
+                    session.keys("shift+Tab")
+                    saysItemLast(reader, before, "tabbing back into the tree:", problems)
+                    session.keys("alt+a")
+                    about = session.windowNamed("About Velmora")
+                    session.awaitFocus(about, "the About box")
+                    before = len(reader.spoken())
+                    session.keys("Escape")
+                    session.awaitFocus(window, "the main window")
+                    saysItemLast(reader, before, "when the About box closed:", problems)
+                    session.screenshot(window, os.path.join(screenshots, "tree-spoken.png"))
+                finally:
+                    editor.kill()
+                    editor.wait()
+    return verdict(problems)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
