@@ -22,6 +22,11 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_CONTACT "${VELMORA_MAINTAINER}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# Authenticode, when scripts/package.sh is given a certificate: the programs before they are
+# packed, the uninstaller as the setup writes it, and the setup itself (velmora.nsh).
+# CPack hands its scripts only the variables named CPACK_.
+set(CPACK_VELMORA_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/windows-sign.sh)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/SignPrograms.cmake)
 # The version block, the rest of Apps and Features, "Open with", and a clean uninstall.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.nsh.in ${PROJECT_BINARY_DIR}/packaging/velmora.nsh @ONLY)
 # NSIS's single quotes: CPack mangles double ones in this variable.

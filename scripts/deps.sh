@@ -21,8 +21,8 @@ velmora_packages() {
     windows) echo "${mingw[@]}" ;;
     windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;
-    package-windows) echo "${mingw[@]}" nsis zip ;;
-    package-test) echo lintian fakeroot unzip "${desktop[@]}" "${display[@]}" ;;
+    package-windows) echo "${mingw[@]}" nsis zip osslsigncode ;;
+    package-test) echo lintian fakeroot unzip openssl osslsigncode "${desktop[@]}" "${display[@]}" ;;
   esac
 }
 

@@ -2,19 +2,23 @@
 """Installs the Windows setup program under Wine as a user would, uses it, uninstalls it; and
 unpacks the zip and runs its programs.
 
-Usage: installSetup.py SETUP_EXE ZIP VERSION WINEPREFIX SCREENSHOT_DIR
+Usage: installSetup.py SETUP_EXE ZIP VERSION WINEPREFIX SCREENSHOT_DIR [CERTIFICATE]
+
+With CERTIFICATE (a PEM file), the setup, the programs it installs, the uninstaller it writes
+and the zip's programs must each carry an Authenticode signature that osslsigncode verifies
+against it.
 
 The prefix must be fresh (scripts/wine-prefix.sh). On a private X server: the setup program must
 carry its version block; setup /S, then the programs, the uninstaller, the Start-menu shortcut
 (in a folder without the version) and the "Apps and Features" entry as Windows' own programs
 fill it in must be there, with "Open with" for the video types and no type's default changed;
-velmora-tag.exe --version must name VERSION; the installed velmora.exe goes through the
+velmora-tag.exe --version must name VERSION; every program, the setup and the uninstaller
+included, must be hardened (peHeaders.py); the installed velmora.exe goes through the
 key-driven edit of tests/wine/editUnderWine.py; Uninstall /S must then leave nothing behind, in
 the files or the registry, the PATH the option had made included. Text files have CRLF ends.
 """
 
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -23,6 +27,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from x11session import Display  # noqa: E402
+import peHeaders  # noqa: E402
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
 VENDOR_KEY = r"HKLM\Software\The Velmora developers"
@@ -83,36 +88,6 @@ class Wine:
                        capture_output=True, timeout=120)
 
 
-def versionStrings(path):
-    """The StringFileInfo values of a program's version block, read from the file's bytes."""
-    with open(path, "rb") as program:
-        data = program.read()
-    start = data.find("StringFileInfo".encode("utf-16-le"))
-    if start < 0:
-        return {}
-    block = start - 6
-    end = block + struct.unpack_from("<H", data, block)[0]
-    pos = block + 6 + len("StringFileInfo\0".encode("utf-16-le"))
-    pos = (pos + 3) & ~3
-    table = pos
-    pos = table + 6 + 18  # the table's header and its "040904B0" key
-    pos = (pos + 3) & ~3
-    values = {}
-    while pos < min(end, table + struct.unpack_from("<H", data, table)[0]):
-        length, valueLength, _ = struct.unpack_from("<HHH", data, pos)
-        if length == 0:
-            break
-        keyEnd = data.find(b"\0\0", pos + 6)
-        while (keyEnd - pos) % 2:
-            keyEnd = data.find(b"\0\0", keyEnd + 1)
-        key = data[pos + 6:keyEnd].decode("utf-16-le")
-        valueStart = (keyEnd + 2 + 3) & ~3
-        value = data[valueStart:valueStart + 2 * valueLength].decode("utf-16-le").rstrip("\0")
-        values[key] = value
-        pos = (pos + length + 3) & ~3
-    return values
-
-
 def checkCrlf(path, problems):
     with open(path, "rb") as text:
         data = text.read()
@@ -121,7 +96,7 @@ def checkCrlf(path, problems):
 
 
 def checkVersionBlock(path, expected, problems):
-    found = versionStrings(path)
+    found = peHeaders.Image(path).versionStrings()
     for key, value in expected.items():
         if found.get(key) != value:
             problems.append("%s: version block %s is %r, not %r" % (os.path.basename(path), key, found.get(key), value))
@@ -149,13 +124,22 @@ def checkRegistration(wine, home, problems):
         problems.append(".avi's own program changed: %r" % (wine.query(r"HKCR\.avi", ""),))
 
 
+def checkSignature(path, certificate, problems):
+    if certificate is None:
+        return
+    done = subprocess.run(["osslsigncode", "verify", "-CAfile", certificate, "-in", path], capture_output=True,
+                          text=True, errors="replace", timeout=120)
+    if done.returncode != 0 or "Signature verification: ok" not in done.stdout:
+        problems.append("%s: no signature that verifies: %s" % (path, (done.stdout + done.stderr).strip()[-300:]))
+
+
 def checkVersion(wine, exe, version, where, problems):
     status, out = wine.run(exe, "--version")
     if status != 0 or version not in out:
         problems.append("%s: velmora-tag.exe --version gave %d, %r" % (where, status, out.strip()))
 
 
-def trySetup(wine, setup, version, shots, problems):
+def trySetup(wine, setup, version, shots, certificate, problems):
     checkVersionBlock(setup, {"ProductName": "Velmora", "CompanyName": "The Velmora developers",
                               "FileDescription": "Velmora setup", "ProductVersion": version}, problems)
     status, _ = wine.run(setup, "/S")
@@ -177,6 +161,13 @@ def trySetup(wine, setup, version, shots, problems):
     for name in ["LICENSE.txt", "README.txt"]:
         checkCrlf(os.path.join(home, name), problems)
     checkVersionBlock(os.path.join(home, "bin", "velmora-tag.exe"), {"InternalName": "velmora-tag"}, problems)
+    for name in ["bin/velmora.exe", "bin/velmora-tag.exe"]:
+        problems += peHeaders.headerProblems(os.path.join(home, name), version)
+    for made in [setup, os.path.join(home, "Uninstall.exe")]:
+        problems += peHeaders.headerProblems(made, version, relocatable=False)
+    for made in [setup, os.path.join(home, "Uninstall.exe"), os.path.join(home, "bin", "velmora.exe"),
+                 os.path.join(home, "bin", "velmora-tag.exe")]:
+        checkSignature(made, certificate, problems)
     checkVersion(wine, os.path.join(home, "bin", "velmora-tag.exe"), version, "installed", problems)
     edit = subprocess.run([sys.executable, os.path.join(HERE, "..", "wine", "editUnderWine.py"),
                            os.path.join(home, "bin", "velmora.exe"), wine.prefix, shots], env=wine.env,
@@ -199,7 +190,7 @@ def trySetup(wine, setup, version, shots, problems):
         problems.append("the uninstaller left the user's PATH, %r" % (wine.query(USER_ENVIRONMENT, "PATH"),))
 
 
-def tryZip(wine, archive, version, problems):
+def tryZip(wine, archive, version, certificate, problems):
     with tempfile.TemporaryDirectory(prefix="velmora-zip-") as folder:
         with zipfile.ZipFile(archive) as contents:
             contents.extractall(folder)
@@ -208,19 +199,23 @@ def tryZip(wine, archive, version, problems):
             if not os.path.isfile(os.path.join(top, name)):
                 problems.append("not in the zip: " + name)
         checkVersion(wine, os.path.join(top, "bin", "velmora-tag.exe"), version, "zip", problems)
+        for name in ["velmora.exe", "velmora-tag.exe"]:
+            problems += peHeaders.headerProblems(os.path.join(top, "bin", name), version)
+            checkSignature(os.path.join(top, "bin", name), certificate, problems)
         for name in ["README.txt", "LICENSE.txt"]:
             checkCrlf(os.path.join(top, name), problems)
 
 
 def main():
     setup, archive, version, prefix, shots = sys.argv[1:6]
+    certificate = os.path.abspath(sys.argv[6]) if len(sys.argv) > 6 else None
     os.makedirs(shots, exist_ok=True)
     problems = []
     with Display() as display:
         wine = Wine(prefix, display.name)
         try:
-            trySetup(wine, os.path.abspath(setup), version, shots, problems)
-            tryZip(wine, os.path.abspath(archive), version, problems)
+            trySetup(wine, os.path.abspath(setup), version, shots, certificate, problems)
+            tryZip(wine, os.path.abspath(archive), version, certificate, problems)
         finally:
             subprocess.run(["wineserver", "-k"], env=wine.env)
     if problems:
