@@ -19,7 +19,7 @@ velmora_packages() {
     test) echo "${build[@]}" clang libgtest-dev libgmock-dev "${display[@]}" "${desktop[@]}" \
                fonts-dejavu-core mandoc bash-completion openbox dbus at-spi2-core python3-pyatspi ;;
     windows) echo "${mingw[@]}" ;;
-    windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
+    windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine locales "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;
     package-windows) echo "${mingw[@]}" nsis zip osslsigncode ;;
     package-test) echo lintian fakeroot unzip openssl osslsigncode "${desktop[@]}" "${display[@]}" ;;
