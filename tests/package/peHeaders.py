@@ -11,6 +11,7 @@ not the stripped copies that ship): they must carry the stack protector's runtim
 one fortified call.
 """
 
+import re
 import struct
 import sys
 
@@ -84,6 +85,12 @@ class Image:
         end = self.data.find(b"</assembly>", start)
         text = self.data[start:end].decode("utf-8", "replace").lower() if start >= 0 else ""
         return [version for guid, version in SUPPORTED_OS.items() if guid in text]
+
+    def requestedExecutionLevel(self):
+        """The level its manifest asks Windows to start it with, None without one."""
+        start = self.data.find(b"<assembly")
+        found = re.search(rb'requestedExecutionLevel\s+level="([^"]*)"', self.data[start:]) if start >= 0 else None
+        return found.group(1).decode() if found else None
 
     def symbolNames(self):
         """The COFF symbols' names; none in a stripped image."""
