@@ -15,7 +15,8 @@ private X server:
   of the previous one left, its uninstaller included;
 - every page of the setup shows the version in its title and no NSIS branding, and each page of
   the clicked-through upgrade and of the uninstaller is kept as a screenshot;
-- each uninstall leaves nothing behind and the PATH as it was.
+- each uninstall leaves nothing behind and the PATH as it was, one longer than NSIS's strings
+  included.
 """
 
 import os
@@ -123,6 +124,20 @@ def forCurrentUser(wine, setup, pages, shots, problems):
     uninstall(wine, scope.folder, before, scope, problems, "for the current user")
 
 
+def longPathKept(wine, setup, problems):
+    """A PATH longer than the setup's strings is never written over, by the install or the
+    uninstall, whatever it would have changed."""
+    scope = wine.scopes["CurrentUser"]
+    long = ";".join("C:\\Tools\\%03d" % number for number in range(100))
+    wine.setValue(scope.pathKey, "Path", "REG_EXPAND_SZ", long)
+    status, _ = wine.run(setup, "/S", "/CurrentUser")
+    if status != 0:
+        problems.append("the install beside a long PATH ended with status %d" % status)
+    uninstall(wine, scope.folder, long.split(";"), scope, problems, "beside a long PATH")
+    subprocess.run(["wine", "reg", "delete", scope.pathKey, "/v", "Path", "/f"], env=wine.env, capture_output=True,
+                   timeout=120)
+
+
 def overThePrevious(wine, setup, previous, pages, shots, problems):
     scope = wine.scopes["AllUsers"]
     title = SETUP_TITLE % pages.version
@@ -178,6 +193,7 @@ def main():
         pages = Pages(wine, os.path.abspath(texts), version, problems)
         try:
             forCurrentUser(wine, os.path.abspath(setup), pages, shots, problems)
+            longPathKept(wine, os.path.abspath(setup), problems)
             overThePrevious(wine, os.path.abspath(setup), os.path.abspath(previous), pages, shots, problems)
         finally:
             subprocess.run(["wineserver", "-k"], env=wine.env)
