@@ -17,6 +17,8 @@ set(CPACK_NSIS_DISPLAY_NAME "Velmora")
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\velmora.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/velmora.ico)
+# The welcome and finish pages' picture, ours rather than NSIS's (res/windows/drawSetupPicture.sh).
+set(CPACK_VELMORA_SETUP_PICTURE ${PROJECT_SOURCE_DIR}/res/windows/setup-welcome.bmp)
 set(CPACK_NSIS_CONTACT "${VELMORA_MAINTAINER}")
 # Authenticode, when scripts/package.sh is given a certificate: the programs before they are
 # packed, the uninstaller as the setup writes it, and the setup itself (velmora.nsh).
