@@ -1,7 +1,7 @@
 #include "CodePage.h"
 
 #include "LegacyText.h"
-#include "UserLocale.h"
+#include "SystemLocale.h"
 #include "Utf8.h"
 #include "Windows1252.h"
 
@@ -16,7 +16,7 @@ constexpr std::array<unsigned, 14> kLegacyPages = {874, 932, 936, 949, 950, 1250
 
 }  // namespace
 
-CodePage CodePage::user() { return of(UserLocale::codePage()).value_or(CodePage(kWestern)); }
+CodePage CodePage::user() { return of(SystemLocale::codePage()).value_or(CodePage(kWestern)); }
 
 std::optional<CodePage> CodePage::of(unsigned number) {
   if (std::find(kLegacyPages.begin(), kLegacyPages.end(), number) == kLegacyPages.end()) return std::nullopt;

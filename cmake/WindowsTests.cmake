@@ -15,16 +15,26 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${VE
 # Listing the tests of each program when ctest starts, not when it is built: building needs no Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# velmora_add_locale_tests(<prefix> <program> <test>): runs one test of a program in a Russian and
-# in a Japanese user locale, which Wine takes from LC_ALL (<prefix>.cp1251, <prefix>.cp932). There
-# the test must run, not skip.
+# Wine takes the system locale from LC_CTYPE and the user's Formats from LANG, but only for
+# locales glibc has: the test locales are compiled into the build tree first.
+set(VELMORA_TEST_LOCALES ${CMAKE_BINARY_DIR}/locales)
+add_test(NAME wine.locales COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-locales.sh ${VELMORA_TEST_LOCALES}
+         en_US ru_RU ja_JP)
+set_tests_properties(wine.locales PROPERTIES FIXTURES_SETUP wineLocales)
+
+# velmora_add_locale_tests(<prefix> <program> <test>): runs one test of a program on a Russian
+# and on a Japanese system (<prefix>.cp1251, <prefix>.cp932) whose user keeps English Formats:
+# legacy text must read in the system's code page, not the Formats'. There the test must run,
+# not skip.
 function(velmora_add_locale_tests prefix program test)
   foreach(locale ru_RU:1251 ja_JP:932)
     string(REPLACE ":" ";" localeAndCodePage ${locale})
     list(GET localeAndCodePage 0 name)
     list(GET localeAndCodePage 1 codePage)
     add_test(NAME ${prefix}.cp${codePage} COMMAND ${program} --gtest_filter=${test})
-    set_tests_properties(${prefix}.cp${codePage} PROPERTIES ENVIRONMENT "LC_ALL=${name}.UTF-8;LANG=${name}.UTF-8"
-                         FAIL_REGULAR_EXPRESSION "SKIPPED" ${ARGN})
+    set_tests_properties(${prefix}.cp${codePage} PROPERTIES
+                         ENVIRONMENT "LOCPATH=${VELMORA_TEST_LOCALES};LC_CTYPE=${name}.UTF-8;LANG=en_US.UTF-8"
+                         ENVIRONMENT_MODIFICATION "LC_ALL=unset:"
+                         FIXTURES_REQUIRED wineLocales FAIL_REGULAR_EXPRESSION "SKIPPED" ${ARGN})
   endforeach()
 endfunction()

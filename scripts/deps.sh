@@ -26,10 +26,10 @@ velmora_packages() {
                fonts-dejavu-core mandoc man-db bash-completion zsh fish jq openbox dbus at-spi2-core \
                python3-pyatspi weston qt6-wayland orca speech-dispatcher ;;
     windows) echo "${mingw[@]}" ;;
-    windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine "${display[@]}" ;;
+    windows-test) echo "${mingw[@]}" wine wine32:i386 fonts-wine locales "${display[@]}" ;;
     package-deb) echo "${build[@]}" dpkg-dev file ;;
-    package-windows) echo "${mingw[@]}" nsis zip ;;
-    package-test) echo lintian fakeroot unzip "${desktop[@]}" "${display[@]}" ;;
+    package-windows) echo "${mingw[@]}" nsis zip osslsigncode ;;
+    package-test) echo lintian fakeroot unzip openssl osslsigncode "${desktop[@]}" "${display[@]}" ;;
     clean-room) echo debootstrap git xvfb x11-utils xdotool ;;
   esac
 }

@@ -32,6 +32,7 @@ build_deb() {
 
 build_nsis() {
   velmora_install_deps package-windows
+  scripts/windows-sign.sh --check
   scripts/windows.sh
   (cd build-win32 && cpack -G "NSIS;ZIP" -B "$out")
   rm -rf "$out/_CPack_Packages"

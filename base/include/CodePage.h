@@ -14,7 +14,8 @@ class CodePage {
 public:
   static constexpr unsigned kWestern = 1252;
 
-  // The legacy code page of the user's locale, Windows-1252 when it has none of those below.
+  // The legacy code page the user's older programs wrote in, the system locale's (SystemLocale.h),
+  // Windows-1252 when it has none of those below.
   static CodePage user();
   // Empty unless `number` is one of 874, 932, 936, 949, 950, 1250 to 1258.
   static std::optional<CodePage> of(unsigned number);

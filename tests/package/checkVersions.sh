@@ -6,7 +6,8 @@ source_dir=$1 build=$2
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 IFS=. read -r major minor patch tweak <<<"$version"
 commas="$major,$minor,$patch,${tweak:-0}"
-text="$major, $minor, $patch, ${tweak:-0}"
+# Dotted in the string values too, as Windows' own programs show them.
+text="$major.$minor.$patch.${tweak:-0}"
 status=0
 
 expect() {  # expect WHAT FILE PATTERN: the file must hold a line matching the fixed pattern
@@ -26,7 +27,7 @@ for rc in version.rc velmora-tag.rc; do
   expect "version block" "$build/res/$rc" "\"ProductVersion\", \"$text\\0\""
 done
 for manifest in velmora velmora-tag; do
-  expect "Windows manifest" "$build/res/windows/$manifest.manifest" "version=\"$major.$minor.$patch.${tweak:-0}\""
+  expect "Windows manifest" "$build/res/windows/$manifest.manifest" "version=\"$text\""
 done
 expect "metainfo" "$build/res/org.velmora.Velmora.metainfo.xml" "<release version=\"$version\""
 for page in velmora.1 velmora-tag.1; do

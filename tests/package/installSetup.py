@@ -2,19 +2,22 @@
 """Installs the Windows setup program under Wine as a user would, uses it, uninstalls it; and
 unpacks the zip and runs its programs.
 
-Usage: installSetup.py SETUP_EXE ZIP VERSION WINEPREFIX SCREENSHOT_DIR
+Usage: installSetup.py SETUP_EXE ZIP VERSION WINEPREFIX SCREENSHOT_DIR [CERTIFICATE]
 
 The prefix must be fresh (scripts/wine-prefix.sh). On a private X server: the setup program must
-carry its version block; setup /S, then the programs, the uninstaller, the Start-menu shortcut
-(in a folder without the version) and the "Apps and Features" entry as Windows' own programs
-fill it in must be there, with "Open with" for the video types and no type's default changed;
-velmora-tag.exe --version must name VERSION; the installed velmora.exe goes through the
-key-driven edit of tests/wine/editUnderWine.py; Uninstall /S must then leave nothing behind, in
-the files or the registry, the PATH the option had made included. Text files have CRLF ends.
+carry its version block and may not require administrator rights; setup /S, then the programs,
+the uninstaller, the Start-menu shortcuts "Velmora" and "Uninstall Velmora" (in a folder without
+the version) and the "Apps and Features" entry as Windows' own programs fill it in must be there,
+with "Open with" for the video types and no type's default changed; velmora-tag.exe --version
+must name VERSION; every program, the setup and the uninstaller included, must be hardened
+(peHeaders.py); the installed velmora.exe goes through the key-driven edit of
+tests/wine/editUnderWine.py; Uninstall /S must then leave nothing behind, in the files or the
+registry. Text files have CRLF ends. With CERTIFICATE (a PEM file), the setup, the programs it
+installs, the uninstaller it writes and the zip's programs must each carry an Authenticode
+signature that osslsigncode verifies against it. Scopes and upgrades: upgradeSetup.py.
 """
 
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -23,94 +26,13 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from x11session import Display  # noqa: E402
+import peHeaders  # noqa: E402
+from wineSetup import APP_PATH, APPLICATION, UNINSTALL, Wine, checkSignature, uninstall  # noqa: E402
 
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
-VENDOR_KEY = r"HKLM\Software\The Velmora developers"
-APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\velmora.exe"
-APPLICATION_KEY = r"HKLM\Software\Classes\Applications\velmora.exe"
-USER_ENVIRONMENT = r"HKCU\Environment"
-
-
-
-def filesBelow(folder):
-    """The files below folder, links not followed: a prefix's user folders link to the home, which
-    may hold this very checkout."""
-    for root, _, files in os.walk(folder):
-        yield from (os.path.join(root, name) for name in files)
-
-class Wine:
-    def __init__(self, prefix, display):
-        self.prefix = prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", DISPLAY=display)
-
-    def run(self, *args):
-        """Runs a program and waits for every process it started (an uninstaller copies itself
-        to the temporary folder and runs from there)."""
-        with tempfile.TemporaryFile() as out:
-            status = subprocess.run(["wine", *args], env=self.env, stdout=out, stderr=subprocess.DEVNULL,
-                                    timeout=300).returncode
-            subprocess.run(["wineserver", "-w"], env=self.env, timeout=300)
-            out.seek(0)
-            return status, out.read().decode(errors="replace")
-
-    def installDir(self):
-        return os.path.join(self.prefix, "drive_c", "Program Files", "Velmora")
-
-    def shortcuts(self):
-        drive = os.path.join(self.prefix, "drive_c")
-        return [path for path in filesBelow(drive) if os.path.basename(path) == "Velmora.lnk"]
-
-    def registered(self):
-        return self.query(UNINSTALL_KEY) is not None
-
-    def query(self, key, value=None):
-        """(type, data) of a value ("" for the default one), True for a key asked for whole, or None
-        when it is not there."""
-        args = ["wine", "reg", "query", key] + ([] if value is None else ["/ve"] if value == "" else ["/v", value])
-        done = subprocess.run(args, env=self.env, capture_output=True, text=True, errors="replace", timeout=120)
-        if done.returncode != 0:
-            return None
-        if value is None:
-            return True
-        for line in done.stdout.splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                return parts[1], parts[2] if len(parts) > 2 else ""
-        return None
-
-    def setValue(self, key, value, kind, data):
-        subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"], env=self.env,
-                       capture_output=True, timeout=120)
-
-
-def versionStrings(path):
-    """The StringFileInfo values of a program's version block, read from the file's bytes."""
-    with open(path, "rb") as program:
-        data = program.read()
-    start = data.find("StringFileInfo".encode("utf-16-le"))
-    if start < 0:
-        return {}
-    block = start - 6
-    end = block + struct.unpack_from("<H", data, block)[0]
-    pos = block + 6 + len("StringFileInfo\0".encode("utf-16-le"))
-    pos = (pos + 3) & ~3
-    table = pos
-    pos = table + 6 + 18  # the table's header and its "040904B0" key
-    pos = (pos + 3) & ~3
-    values = {}
-    while pos < min(end, table + struct.unpack_from("<H", data, table)[0]):
-        length, valueLength, _ = struct.unpack_from("<HHH", data, pos)
-        if length == 0:
-            break
-        keyEnd = data.find(b"\0\0", pos + 6)
-        while (keyEnd - pos) % 2:
-            keyEnd = data.find(b"\0\0", keyEnd + 1)
-        key = data[pos + 6:keyEnd].decode("utf-16-le")
-        valueStart = (keyEnd + 2 + 3) & ~3
-        value = data[valueStart:valueStart + 2 * valueLength].decode("utf-16-le").rstrip("\0")
-        values[key] = value
-        pos = (pos + length + 3) & ~3
-    return values
+UNINSTALL_KEY = "HKLM\\" + UNINSTALL
+APP_PATH_KEY = "HKLM\\" + APP_PATH
+APPLICATION_KEY = "HKLM\\" + APPLICATION
+HOME = r"C:\Program Files\Velmora"
 
 
 def checkCrlf(path, problems):
@@ -121,7 +43,7 @@ def checkCrlf(path, problems):
 
 
 def checkVersionBlock(path, expected, problems):
-    found = versionStrings(path)
+    found = peHeaders.Image(path).versionStrings()
     for key, value in expected.items():
         if found.get(key) != value:
             problems.append("%s: version block %s is %r, not %r" % (os.path.basename(path), key, found.get(key), value))
@@ -131,6 +53,7 @@ def checkRegistration(wine, home, problems):
     """Apps and Features as Windows' own programs fill it in, and "Open with" without becoming
     the default program of any type."""
     expected = {"DisplayName": ("REG_SZ", "Velmora"), "NoModify": ("REG_DWORD", "0x1"),
+                "UninstallString": ("REG_SZ", '"C:\\Program Files\\Velmora\\Uninstall.exe"'),
                 "NoRepair": ("REG_DWORD", "0x1"), "InstallLocation": ("REG_SZ", "C:\\Program Files\\Velmora"),
                 "QuietUninstallString": ("REG_SZ", '"C:\\Program Files\\Velmora\\Uninstall.exe" /S')}
     for value, wanted in expected.items():
@@ -155,51 +78,65 @@ def checkVersion(wine, exe, version, where, problems):
         problems.append("%s: velmora-tag.exe --version gave %d, %r" % (where, status, out.strip()))
 
 
-def trySetup(wine, setup, version, shots, problems):
+def checkShortcuts(wine, problems):
+    """The Start menu's folder Velmora holds the editor and "Uninstall Velmora"."""
+    for name in ["Velmora.lnk", "Uninstall Velmora.lnk"]:
+        links = wine.links(name)
+        if not links:
+            problems.append("no Start-menu shortcut " + name)
+        elif any(os.path.basename(os.path.dirname(link)) != "Velmora" for link in links):
+            problems.append("the Start-menu folder is not Velmora: " + ", ".join(links))
+    if wine.links("Uninstall.lnk"):
+        problems.append("the uninstaller's shortcut is a bare Uninstall: " + ", ".join(wine.links("Uninstall.lnk")))
+
+
+def checkAsksNoAdministrator(setup, problems):
+    """Anyone may start it: an administrator is asked for the rights, any other user installs for
+    themselves, so its manifest may not require them."""
+    level = peHeaders.Image(setup).requestedExecutionLevel()
+    if level != "highestAvailable":
+        problems.append("the setup's manifest asks for %r, not highestAvailable" % level)
+
+
+def trySetup(wine, setup, version, shots, certificate, problems):
     checkVersionBlock(setup, {"ProductName": "Velmora", "CompanyName": "The Velmora developers",
                               "FileDescription": "Velmora setup", "ProductVersion": version}, problems)
+    checkAsksNoAdministrator(setup, problems)
+    allUsers = wine.scopes["AllUsers"]
+    pathBefore = wine.pathEntries(allUsers)
     status, _ = wine.run(setup, "/S")
     if status != 0:
         problems.append("the setup program ended with status %d" % status)
         return
-    home = wine.installDir()
+    home = wine.unix(HOME)
     for name in ["bin/velmora.exe", "bin/velmora-tag.exe", "Uninstall.exe", "LICENSE.txt", "README.txt"]:
         if not os.path.isfile(os.path.join(home, name)):
             problems.append("not installed: " + name)
-    if not wine.shortcuts():
-        problems.append("no Start-menu shortcut Velmora.lnk")
-    elif any(os.path.basename(os.path.dirname(link)) != "Velmora" for link in wine.shortcuts()):
-        problems.append("the Start-menu folder is not Velmora: " + ", ".join(wine.shortcuts()))
-    if not wine.registered():
+    checkShortcuts(wine, problems)
+    if wine.query(UNINSTALL_KEY) is None:
         problems.append("no uninstaller registered under " + UNINSTALL_KEY)
     else:
         checkRegistration(wine, home, problems)
     for name in ["LICENSE.txt", "README.txt"]:
         checkCrlf(os.path.join(home, name), problems)
     checkVersionBlock(os.path.join(home, "bin", "velmora-tag.exe"), {"InternalName": "velmora-tag"}, problems)
+    for name in ["bin/velmora.exe", "bin/velmora-tag.exe"]:
+        problems += peHeaders.headerProblems(os.path.join(home, name), version)
+    for made in [setup, os.path.join(home, "Uninstall.exe")]:
+        problems += peHeaders.headerProblems(made, version, relocatable=False)
+    for made in [setup, os.path.join(home, "Uninstall.exe"), os.path.join(home, "bin", "velmora.exe"),
+                 os.path.join(home, "bin", "velmora-tag.exe")]:
+        checkSignature(made, certificate, problems)
     checkVersion(wine, os.path.join(home, "bin", "velmora-tag.exe"), version, "installed", problems)
     edit = subprocess.run([sys.executable, os.path.join(HERE, "..", "wine", "editUnderWine.py"),
                            os.path.join(home, "bin", "velmora.exe"), wine.prefix, shots], env=wine.env,
                           capture_output=True, text=True, timeout=300)
     if edit.returncode != 0:
         problems.append("the installed velmora.exe failed the key-driven edit: " + edit.stdout + edit.stderr)
-
-    # As the PATH option would have left it: the user's PATH made to hold bin\ alone.
-    wine.setValue(USER_ENVIRONMENT, "PATH", "REG_EXPAND_SZ", "C:\\Program Files\\Velmora\\bin")
-    status, _ = wine.run(os.path.join(home, "Uninstall.exe"), "/S")
-    left = [os.path.relpath(path, home) for path in filesBelow(home)]
-    if status != 0 or left:
-        problems.append("the uninstaller (status %d) left: %s" % (status, ", ".join(left)))
-    if wine.shortcuts() or wine.registered():
-        problems.append("the shortcut or the Apps and Features entry outlived the uninstaller")
-    for key in [VENDOR_KEY, APP_PATH_KEY, APPLICATION_KEY]:
-        if wine.query(key) is not None:
-            problems.append("the uninstaller left " + key)
-    if wine.query(USER_ENVIRONMENT, "PATH") is not None:
-        problems.append("the uninstaller left the user's PATH, %r" % (wine.query(USER_ENVIRONMENT, "PATH"),))
+    uninstall(wine, HOME, pathBefore, allUsers, problems, "all users")
 
 
-def tryZip(wine, archive, version, problems):
+def tryZip(wine, archive, version, certificate, problems):
     with tempfile.TemporaryDirectory(prefix="velmora-zip-") as folder:
         with zipfile.ZipFile(archive) as contents:
             contents.extractall(folder)
@@ -208,19 +145,23 @@ def tryZip(wine, archive, version, problems):
             if not os.path.isfile(os.path.join(top, name)):
                 problems.append("not in the zip: " + name)
         checkVersion(wine, os.path.join(top, "bin", "velmora-tag.exe"), version, "zip", problems)
+        for name in ["velmora.exe", "velmora-tag.exe"]:
+            problems += peHeaders.headerProblems(os.path.join(top, "bin", name), version)
+            checkSignature(os.path.join(top, "bin", name), certificate, problems)
         for name in ["README.txt", "LICENSE.txt"]:
             checkCrlf(os.path.join(top, name), problems)
 
 
 def main():
     setup, archive, version, prefix, shots = sys.argv[1:6]
+    certificate = os.path.abspath(sys.argv[6]) if len(sys.argv) > 6 else None
     os.makedirs(shots, exist_ok=True)
     problems = []
     with Display() as display:
         wine = Wine(prefix, display.name)
         try:
-            trySetup(wine, os.path.abspath(setup), version, shots, problems)
-            tryZip(wine, os.path.abspath(archive), version, problems)
+            trySetup(wine, os.path.abspath(setup), version, shots, certificate, problems)
+            tryZip(wine, os.path.abspath(archive), version, certificate, problems)
         finally:
             subprocess.run(["wineserver", "-k"], env=wine.env)
     if problems:
