@@ -16,7 +16,9 @@ import sys
 import tempfile
 import time
 
-WAIT_SECONDS = 30
+# Every wait's bound, which only guards against a hang: a loaded machine took over half a
+# minute to map the editor's first window.
+WAIT_SECONDS = 60
 
 # A bus address that names no bus. Without any address libdbus would autolaunch a session bus
 # wherever the machine has a D-Bus machine id, and leak when that fails: the programs under test

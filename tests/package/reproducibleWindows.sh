@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows setup and zip twice, from two copies of the sources in two folders, and
-# compares them byte for byte: reproducible.sh FOLDER. Unsigned (a signature holds its signing
+# compares them byte for byte: reproducibleWindows.sh FOLDER. Unsigned (a signature holds its signing
 # time); SOURCE_DATE_EPOCH is the last commit's time unless it is set. The zip and the programs
 # the setup packs must be the same bytes; the setup itself is only reported: makensis 3.08 packs
 # the same files and script into different bytes in another folder.
