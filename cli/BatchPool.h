@@ -25,6 +25,8 @@ namespace velmora {
 // to its maximum, while the work waits on its storage (a network share) rather than on the
 // processors.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
+// The first few batches the adding thread works itself: a run that short (one named file) would
+// spend more on starting threads than it saves.
 // A system that refuses a thread (a process limit, no room for another stack) leaves the pool
 // with the threads it has; with none, the caller works alone.
 template <class Batch>
@@ -33,30 +35,22 @@ public:
   using Work = std::function<void(Batch&)>;
   using Done = std::function<void(Batch&)>;
 
-  // `startThreads` to start with, as many as `cores` while the processors are the limit, and
-  // `maxThreads` while the storage is; `mostFiles`: the longest batch.
-  BatchPool(unsigned startThreads, unsigned cores, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
-      : m_work(std::move(work)), m_done(std::move(done)), m_cores(std::max(1u, std::min(cores, maxThreads))),
-        m_maxThreads(std::max(1u, maxThreads)), m_mostFiles(std::max(mostFiles, kFewestFiles)),
-        m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
+  // `asked` threads (0: chosen as the run goes), at most `maxThreads`; `mostFiles`: the longest
+  // batch.
+  BatchPool(unsigned asked, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
+      : m_work(std::move(work)), m_done(std::move(done)), m_asked(asked), m_maxThreads(std::max(1u, maxThreads)),
+        m_mostFiles(std::max(mostFiles, kFewestFiles)), m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
     m_threads.reserve(m_maxThreads);  // so that only the system can refuse a thread
-    std::lock_guard lock(m_mutex);
-    while (m_threads.size() < std::clamp(startThreads, 1u, m_cores) && startThread()) {
-    }
   }
   ~BatchPool() { finish(); }
 
   // The pool for the threads asked (0: chosen as the run goes), within `fitting` (what the free
-  // descriptors allow); none when one thread is all there may be, or the system gave none.
+  // descriptors allow); none when one thread is all there may be.
   static std::unique_ptr<BatchPool> chosen(unsigned asked, std::size_t fitting, std::size_t mostFiles, Work work,
                                            Done done) {
     const auto most = static_cast<unsigned>(std::min<std::size_t>(asked ? asked : kMostThreads, fitting));
     if (most < 2) return nullptr;
-    const unsigned cores = asked ? most : UsableCores::count();
-    auto pool = std::make_unique<BatchPool>(asked ? most : (cores + 1) / 2, cores, most, mostFiles, std::move(work),
-                                            std::move(done));
-    if (pool->m_threads.empty()) return nullptr;
-    return pool;
+    return std::make_unique<BatchPool>(asked ? most : 0, most, mostFiles, std::move(work), std::move(done));
   }
   BatchPool(const BatchPool&) = delete;
   BatchPool& operator=(const BatchPool&) = delete;
@@ -67,6 +61,7 @@ public:
   std::size_t batchFiles() const { return m_batchFiles; }
   // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
   void submit() {
+    if (m_alone && workAlone()) return;
     std::unique_lock lock(m_mutex);
     ++m_added;
     m_batchWaiting.notify_one();
@@ -84,13 +79,10 @@ public:
   }
   // Drains and stops the threads. Once closing, no thread starts another.
   void finish() {
+    drain();
     {
       std::lock_guard lock(m_mutex);  // a thread may be starting another
       if (m_threads.empty()) return;
-    }
-    drain();
-    {
-      std::lock_guard lock(m_mutex);
       m_closing = true;
     }
     m_batchWaiting.notify_all();
@@ -107,6 +99,9 @@ private:
   // Below this much time in batches the measure says too little to act on.
   static constexpr double kMeasuredEnough = 0.01;
   static constexpr std::size_t kFewestFiles = 4;
+  // The adding thread works alone through this many batches, or this long, whichever comes first.
+  static constexpr std::size_t kAloneBatches = 4;
+  static constexpr double kAloneSeconds = 0.001;
   // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
   static constexpr std::size_t kWaitingFiles = 8;
   // Reads that wait this many times longer than they compute are waiting on their storage, not
@@ -117,6 +112,34 @@ private:
     Batch batch;
     bool finished = false;
   };
+
+  // Works the batch being filled on the adding thread while the run is too short to pay for
+  // threads, and for good once the system gives none; false once the threads have started.
+  bool workAlone() {
+    if (m_aloneBatches >= kAloneBatches || m_aloneSeconds >= kAloneSeconds) {
+      startThreads();
+      m_alone = m_threads.empty();
+      if (!m_alone) return false;
+    }
+    const Clock::time_point start = Clock::now();
+    Batch& batch = filling();
+    m_work(batch);
+    m_done(batch);
+    batch.clear();
+    ++m_aloneBatches;
+    m_aloneSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    return true;
+  }
+
+  // The cores are learnt only here, as a short run never needs them.
+  void startThreads() {
+    if (m_outOfThreads) return;
+    m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
+    const unsigned start = m_asked ? m_cores : (m_cores + 1) / 2;
+    std::lock_guard lock(m_mutex);
+    while (m_threads.size() < start && startThread()) {
+    }
+  }
 
   // Hands back the finished batches at the head; waits until at least `until` are back.
   void handBack(std::unique_lock<std::mutex>& lock, std::size_t until) {
@@ -194,9 +217,13 @@ private:
 
   Work m_work;
   Done m_done;
-  unsigned m_cores;
+  unsigned m_asked;
+  unsigned m_cores = 1;  // as many threads as keep them busy
   unsigned m_maxThreads;
   std::size_t m_mostFiles;
+  bool m_alone = true;  // only the adding thread reads it: the threads have not started
+  std::size_t m_aloneBatches = 0;
+  double m_aloneSeconds = 0;
   std::atomic<std::size_t> m_batchFiles{kFewestFiles};
   std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size
   std::size_t m_added = 0, m_taken = 0, m_handedBack = 0;

@@ -175,6 +175,21 @@ void benchSet(const std::vector<std::string>& paths) {
   report("velmora-tag set --jobs 1 --movie, each run another title", kWriteFloor, times, 1.3, kFiles, &processor);
 }
 
+// `set` on one named file by default against --jobs 1: work this small must not pay for threads.
+// The process is short, so it takes more rounds to settle.
+void benchSetOne(const std::string& path) {
+  constexpr int kOneFileRounds = 101;
+  unsigned runs = 0;
+  const auto set = [&](std::vector<const char*> jobs) {
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "set"};
+    args.insert(args.end(), jobs.begin(), jobs.end());
+    args.insert(args.end(), {"--movie", kTitles[runs++ % 2], path.c_str()});
+    runProcess(args);
+  };
+  report("velmora-tag set --movie on one file, default jobs", "velmora-tag set --jobs 1 --movie on the same file",
+         PairedSamples::timeInTurns(kOneFileRounds, [&] { set({"--jobs", "1"}); }, [&] { set({}); }), 1.05, 1);
+}
+
 // `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
 void benchShowAt(const std::string& folder, int files, double target, unsigned threads, bool byDefault) {
   const std::string count = std::to_string(threads);
@@ -386,7 +401,8 @@ void benchRename() {
 
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  // `bench_tag rename` runs the renames alone, `bench_tag import-memory` the import's memory.
+  // `bench_tag rename` runs the renames alone, `bench_tag import-memory` the import's memory,
+  // `bench_tag set-one` the write of one file.
   if (only == "rename") {
     benchRename();
     return 0;
@@ -396,11 +412,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string folder = makeFolder();
-  const std::vector<std::string> paths = makeFiles(folder, kFiles);
+  const std::vector<std::string> paths = makeFiles(folder, only == "set-one" ? 1 : kFiles);
+  if (only == "set-one") {
+    benchSetOne(paths.front());
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   benchLoad(paths);
   benchSave(paths);
   benchShow(folder, kFiles, 1.3);
   benchSet(paths);
+  benchSetOne(paths.front());
   benchImportMembers();
   benchImportMemory();
   std::filesystem::remove_all(folder);
