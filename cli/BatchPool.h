@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ThreadClock.h"
+#include "ThreadGrowth.h"
 #include "UsableCores.h"
 
 #include <algorithm>
@@ -20,10 +21,10 @@ namespace velmora {
 // Works through batches on several threads while the caller goes on adding, and hands each
 // finished batch back on the adding thread in the order the batches were added, so what comes
 // out is what one thread would give. The lock is taken a few times per batch, never per file.
-// It starts with half the cores' threads (the adding thread, which hands back, keeps a core busy
-// too), adds threads up to the cores while the adding thread waits for the work, and beyond, up
-// to its maximum, while the work waits on its storage (a network share) rather than on the
-// processors.
+// It starts with a few threads; while the adding thread waits for the work, ThreadGrowth adds
+// them up to the cores as long as each step makes the work faster; while the work waits on its
+// storage (a network share) rather than on the processors, it adds them beyond, up to its maximum.
+// Threads that are past the count park until it grows again.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
 // The first few batches the adding thread works itself: a run that short (one named file) would
 // spend more on starting threads than it saves.
@@ -66,7 +67,7 @@ public:
     ++m_added;
     m_batchWaiting.notify_one();
     // The next batch to fill must be back first.
-    const std::size_t ahead = std::size_t{m_threads.size()} * kBatchesPerThread;
+    const std::size_t ahead = std::size_t{m_working} * kBatchesPerThread;
     m_countWaits = true;
     handBack(lock, m_added + 1 > ahead ? m_added + 1 - ahead : 0);
     m_countWaits = false;
@@ -86,13 +87,16 @@ public:
       m_closing = true;
     }
     m_batchWaiting.notify_all();
+    m_unparked.notify_all();
     for (std::thread& thread : m_threads) thread.join();
     m_threads.clear();
   }
 private:
   using Clock = std::chrono::steady_clock;
   // Threads enough for a share that answers each call after a few milliseconds.
-  static constexpr unsigned kMostThreads = 128;
+  static constexpr unsigned kMostThreads = 1024;
+  // Threads to start with: past a few, fast local storage already queues on the descriptors.
+  static constexpr unsigned kFirstThreads = 4;
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;
@@ -135,10 +139,18 @@ private:
   void startThreads() {
     if (m_outOfThreads) return;
     m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
-    const unsigned start = m_asked ? m_cores : (m_cores + 1) / 2;
+    m_growth = ThreadGrowth(m_asked ? m_cores : std::min(kFirstThreads, (m_cores + 1) / 2), m_cores);
     std::lock_guard lock(m_mutex);
-    while (m_threads.size() < start && startThread()) {
+    work(m_growth.threads());
+  }
+
+  // Starts threads up to `wanted`, or wakes parked ones; fewer park once their batch is done.
+  void work(unsigned wanted) {
+    while (m_threads.size() < wanted && startThread()) {
     }
+    const unsigned had = m_working;
+    m_working = std::min(wanted, static_cast<unsigned>(m_threads.size()));
+    if (m_working > had) m_unparked.notify_all();
   }
 
   // Hands back the finished batches at the head; waits until at least `until` are back.
@@ -163,9 +175,11 @@ private:
     }
   }
 
-  void serve() {
+  void serve(unsigned index) {
     std::unique_lock lock(m_mutex);
     for (;;) {
+      // Parked threads wait apart, so that a batch's signal always wakes one that takes it.
+      m_unparked.wait(lock, [&] { return m_closing || index < m_working; });
       m_batchWaiting.wait(lock, [this] { return m_closing || m_taken < m_added; });
       if (m_taken == m_added) return;
       const std::size_t number = m_taken++;
@@ -178,36 +192,35 @@ private:
       const double waited = std::chrono::duration<double>(Clock::now() - start).count();
       lock.lock();
       slot.finished = true;
-      measure(waited, spent);
+      measure(waited, spent, slot.batch.size());
       if (m_waitingForHead && number == m_handedBack) m_headFinished.notify_one();
     }
   }
 
-  // Threads enough that the cores stay busy: while each spends a fraction of its time computing
-  // and waits the rest, the cores divided by that fraction.
-  void measure(double waited, double spent) {
+  // While the work waits on the processors, as many threads as ThreadGrowth finds fastest; while
+  // it waits on its storage, enough that the cores stay busy: while each thread spends a fraction
+  // of its time computing and waits the rest, the cores divided by that fraction.
+  void measure(double waited, double spent, std::size_t files) {
     m_waited += waited;
     m_spent += spent;
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
     if (m_waited < kMeasuredEnough || waitsPerCompute < kWaitingOnStorage) {
       m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
-      // The adding thread waited for the threads' work: one more thread, up to the cores.
-      if (m_behind && !m_closing && m_threads.size() < m_cores) startThread();
+      if (m_growth.finished(files, waited, m_behind) && !m_closing) work(m_growth.threads());
       m_behind = false;
       return;
     }
     m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
     if (m_closing) return;
-    const auto wanted = static_cast<std::size_t>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
-    while (m_threads.size() < wanted && startThread()) {
-    }
+    const auto wanted = static_cast<unsigned>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
+    work(std::max(m_working, wanted));
   }
 
   // Once the system refused a thread, asking again per batch would only cost a failing call.
   bool startThread() {
     if (m_outOfThreads) return false;
     try {
-      m_threads.emplace_back([this] { serve(); });
+      m_threads.emplace_back([this, index = static_cast<unsigned>(m_threads.size())] { serve(index); });
       return true;
     } catch (const std::system_error&) {
       m_outOfThreads = true;
@@ -219,6 +232,8 @@ private:
   Done m_done;
   unsigned m_asked;
   unsigned m_cores = 1;  // as many threads as keep them busy
+  ThreadGrowth m_growth{1, 1};
+  unsigned m_working = 0;  // the threads that take batches; the others park
   unsigned m_maxThreads;
   std::size_t m_mostFiles;
   bool m_alone = true;  // only the adding thread reads it: the threads have not started
@@ -234,7 +249,7 @@ private:
   bool m_outOfThreads = false;
   double m_waited = 0, m_spent = 0;  // over every batch so far, in seconds
   std::mutex m_mutex;
-  std::condition_variable m_batchWaiting, m_headFinished;
+  std::condition_variable m_batchWaiting, m_headFinished, m_unparked;
   std::vector<std::thread> m_threads;  // guarded by m_mutex once running
 };
 
