@@ -93,8 +93,9 @@ public:
   }
 private:
   using Clock = std::chrono::steady_clock;
-  // Threads enough for a share that answers each call after a few milliseconds.
-  static constexpr unsigned kMostThreads = 1024;
+  // Threads enough for a share that answers each call after a few milliseconds; in a 32-bit
+  // address space fewer, whose stacks leave room for the rest.
+  static constexpr unsigned kMostThreads = sizeof(void*) > 4 ? 1024 : 256;
   // Threads to start with: past a few, fast local storage already queues on the descriptors.
   static constexpr unsigned kFirstThreads = 4;
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
