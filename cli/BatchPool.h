@@ -40,7 +40,7 @@ public:
   // batch.
   BatchPool(unsigned asked, unsigned maxThreads, std::size_t mostFiles, Work work, Done done)
       : m_work(std::move(work)), m_done(std::move(done)), m_asked(asked), m_maxThreads(std::max(1u, maxThreads)),
-        m_mostFiles(std::max(mostFiles, kFewestFiles)), m_slots(std::size_t{m_maxThreads} * kBatchesPerThread) {
+        m_mostFiles(std::max(mostFiles, kFewestFiles)), m_slots(1) {
     m_threads.reserve(m_maxThreads);  // so that only the system can refuse a thread
   }
   ~BatchPool() { finish(); }
@@ -102,10 +102,11 @@ private:
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;
   // Below this much time in batches the measure says too little to act on.
-  static constexpr double kMeasuredEnough = 0.01;
+  static constexpr double kMeasuredEnough = 0.003;
   static constexpr std::size_t kFewestFiles = 4;
-  // The adding thread works alone through this many batches, or this long, whichever comes first.
-  static constexpr std::size_t kAloneBatches = 4;
+  // The adding thread works alone through this many files, one a batch, or this long, whichever
+  // comes first: on slow storage one file already tells.
+  static constexpr std::size_t kAloneBatches = 16;
   static constexpr double kAloneSeconds = 0.001;
   // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
   static constexpr std::size_t kWaitingFiles = 8;
@@ -122,27 +123,37 @@ private:
   // threads, and for good once the system gives none; false once the threads have started.
   bool workAlone() {
     if (m_aloneBatches >= kAloneBatches || m_aloneSeconds >= kAloneSeconds) {
+      // The ring for every thread there may be, only now: a short run would pay to clear it.
+      m_slots.resize(std::size_t{m_maxThreads} * kBatchesPerThread);
       startThreads();
       m_alone = m_threads.empty();
-      if (!m_alone) return false;
+      if (!m_alone) {
+        m_batchFiles = kFewestFiles;
+        return false;
+      }
     }
     const Clock::time_point start = Clock::now();
+    const double processor = ThreadClock::processorSeconds();
     Batch& batch = filling();
     m_work(batch);
+    m_spent += ThreadClock::processorSeconds() - processor;
+    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    m_waited += waited;
     m_done(batch);
     batch.clear();
     ++m_aloneBatches;
-    m_aloneSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    m_aloneSeconds += waited;
     return true;
   }
 
-  // The cores are learnt only here, as a short run never needs them.
+  // The cores are learnt only here, as a short run never needs them. What the work alone waited
+  // on already says whether it waits on its storage.
   void startThreads() {
     if (m_outOfThreads) return;
     m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
     m_growth = ThreadGrowth(m_asked ? m_cores : std::min(kFirstThreads, (m_cores + 1) / 2), m_cores);
     std::lock_guard lock(m_mutex);
-    work(m_growth.threads());
+    work(m_asked ? m_cores : std::max(m_growth.threads(), threadsForStorage()));
   }
 
   // Starts threads up to `wanted`, or wakes parked ones; fewer park once their batch is done.
@@ -204,17 +215,22 @@ private:
   void measure(double waited, double spent, std::size_t files) {
     m_waited += waited;
     m_spent += spent;
-    const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
-    if (m_waited < kMeasuredEnough || waitsPerCompute < kWaitingOnStorage) {
+    const unsigned forStorage = threadsForStorage();
+    if (!forStorage) {
       m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
       if (m_growth.finished(files, waited, m_behind) && !m_closing) work(m_growth.threads());
       m_behind = false;
       return;
     }
     m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
-    if (m_closing) return;
-    const auto wanted = static_cast<unsigned>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
-    work(std::max(m_working, wanted));
+    if (!m_closing) work(std::max(m_working, forStorage));
+  }
+
+  // None while the work waits on the processors, or too little was measured to tell.
+  unsigned threadsForStorage() const {
+    const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
+    if (m_waited < kMeasuredEnough || waitsPerCompute < kWaitingOnStorage) return 0;
+    return static_cast<unsigned>(std::min<double>(m_maxThreads, m_cores * waitsPerCompute));
   }
 
   // Once the system refused a thread, asking again per batch would only cost a failing call.
@@ -240,8 +256,8 @@ private:
   bool m_alone = true;  // only the adding thread reads it: the threads have not started
   std::size_t m_aloneBatches = 0;
   double m_aloneSeconds = 0;
-  std::atomic<std::size_t> m_batchFiles{kFewestFiles};
-  std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size
+  std::atomic<std::size_t> m_batchFiles{1};  // one while alone
+  std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size; one while alone
   std::size_t m_added = 0, m_taken = 0, m_handedBack = 0;
   bool m_closing = false;
   bool m_waitingForHead = false;
