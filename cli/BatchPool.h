@@ -26,8 +26,9 @@ namespace velmora {
 // storage (a network share) rather than on the processors, it adds them beyond, up to its maximum.
 // Threads that are past the count park until it grows again.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
-// The first few batches the adding thread works itself: a run that short (one named file) would
-// spend more on starting threads than it saves.
+// The first files, one a batch, the adding thread works itself: a run that short (one named
+// file) would spend more on starting threads than it saves, and what they waited on tells how
+// many threads to start.
 // A system that refuses a thread (a process limit, no room for another stack) leaves the pool
 // with the threads it has; with none, the caller works alone.
 template <class Batch>
@@ -106,7 +107,7 @@ private:
   static constexpr std::size_t kFewestFiles = 4;
   // The adding thread works alone through this many files, one a batch, or this long, whichever
   // comes first: on slow storage one file already tells.
-  static constexpr std::size_t kAloneBatches = 16;
+  static constexpr std::size_t kAloneFiles = 16;
   static constexpr double kAloneSeconds = 0.001;
   // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
   static constexpr std::size_t kWaitingFiles = 8;
@@ -122,7 +123,7 @@ private:
   // Works the batch being filled on the adding thread while the run is too short to pay for
   // threads, and for good once the system gives none; false once the threads have started.
   bool workAlone() {
-    if (m_aloneBatches >= kAloneBatches || m_aloneSeconds >= kAloneSeconds) {
+    if (m_aloneFiles >= kAloneFiles || m_aloneSeconds >= kAloneSeconds) {
       // The ring for every thread there may be, only now: a short run would pay to clear it.
       m_slots.resize(std::size_t{m_maxThreads} * kBatchesPerThread);
       startThreads();
@@ -141,7 +142,7 @@ private:
     m_waited += waited;
     m_done(batch);
     batch.clear();
-    ++m_aloneBatches;
+    ++m_aloneFiles;
     m_aloneSeconds += waited;
     return true;
   }
@@ -254,7 +255,7 @@ private:
   unsigned m_maxThreads;
   std::size_t m_mostFiles;
   bool m_alone = true;  // only the adding thread reads it: the threads have not started
-  std::size_t m_aloneBatches = 0;
+  std::size_t m_aloneFiles = 0;
   double m_aloneSeconds = 0;
   std::atomic<std::size_t> m_batchFiles{1};  // one while alone
   std::vector<Slot> m_slots;  // a ring: batch n lives in slot n % size; one while alone
