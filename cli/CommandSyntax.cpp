@@ -26,11 +26,11 @@ std::optional<Number> wholeNumber(const std::string& text, Format... format) {
 
 bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
   const std::optional<unsigned> jobs = wholeNumber<unsigned>(text);
-  if (jobs && *jobs >= 1 && *jobs <= 256) {
+  if (jobs && *jobs >= 1 && *jobs <= 1024) {
     invocation.jobs = *jobs;
     return true;
   }
-  error = "--jobs takes a number of threads from 1 to 256, not " + TerminalText::quoted(text);
+  error = "--jobs takes a number of threads from 1 to 1024, not " + TerminalText::quoted(text);
   return false;
 }
 

@@ -28,6 +28,7 @@ public:
   void add(Item item) { m_items.push_back(std::move(item)); }
   bool isFull(std::size_t items) const { return m_items.size() >= items; }
   bool isEmpty() const { return m_items.empty(); }
+  std::size_t size() const { return m_items.size(); }
   const std::vector<Item>& items() const { return m_items; }
 
   // On any thread: each file through its own locked read-modify-write. `out` is for a dry run's

@@ -39,6 +39,7 @@ public:
   void add(File file) { m_files.push_back(std::move(file)); }
   bool isFull(std::size_t files) const { return m_files.size() >= files; }
   bool isEmpty() const { return m_files.empty(); }
+  std::size_t size() const { return m_files.size(); }
   std::vector<File>& files() { return m_files; }
   const std::vector<File>& files() const { return m_files; }
   void clear() { m_files.clear(); }

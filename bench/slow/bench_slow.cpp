@@ -23,7 +23,9 @@ constexpr int kRounds = 5;
 constexpr const char* kDelayMicroseconds = "1000";
 constexpr std::size_t kDataSize = 2048;
 constexpr std::size_t kTrailerSize = 128;
-constexpr unsigned kJobsTried[] = {4, 8, 16, 32, 64, 128};
+// Well past the default's own choices, so that a default capped too low shows as slower.
+constexpr unsigned kJobsTried[] = {4, 8, 16, 32, 64, 128, 256, 512, 1024};
+constexpr int kSearchRounds = 3;
 
 struct Storage {
   const char* name;
@@ -76,17 +78,22 @@ public:
   }
 
 private:
-  // One timed run at each --jobs tried, the fastest kept.
+  // Each round runs every --jobs tried once, so that what the machine does meanwhile weighs on
+  // all of them alike; the least median wins.
   unsigned bestJobs() {
-    unsigned best = kJobsTried[0];
-    double fastest = 1e30;
-    for (unsigned jobs : kJobsTried) {
-      const std::string count = std::to_string(jobs);
-      const double time = PairedSamples::seconds([&] { show({"--jobs", count.c_str()}, folderOnly()); });
-      std::printf("  --jobs %u: %.3f s\n", jobs, time);
-      if (time < fastest) fastest = time, best = jobs;
+    std::vector<std::vector<double>> times(std::size(kJobsTried));
+    for (int round = 0; round < kSearchRounds; ++round)
+      for (std::size_t i = 0; i < std::size(kJobsTried); ++i) {
+        const std::string count = std::to_string(kJobsTried[i]);
+        times[i].push_back(PairedSamples::seconds([&] { show({"--jobs", count.c_str()}, folderOnly()); }));
+      }
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < std::size(kJobsTried); ++i) {
+      std::printf("  --jobs %u: median of %d rounds in turns %.3f s\n", kJobsTried[i], kSearchRounds,
+                  PairedSamples::median(times[i]));
+      if (PairedSamples::median(times[i]) < PairedSamples::median(times[best])) best = i;
     }
-    return best;
+    return kJobsTried[best];
   }
 
   std::vector<const char*> folderOnly() const { return {m_folder.c_str()}; }

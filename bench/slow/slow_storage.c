@@ -4,15 +4,16 @@
  *
  *   VELMORA_SLOW_ROOT=FOLDER VELMORA_SLOW_MICROSECONDS=1000 LD_PRELOAD=slow_storage.so PROGRAM...
  *
- * Descriptors opened under the folder, or relative to a folder opened there, are remembered; the
- * opens, status calls, reads, writes, locks and closes on them wait, and so do the status,
- * access and rename calls on paths under the folder and a folder's listing. */
+ * Descriptors opened under the folder, or relative to a folder there (however it was opened), are
+ * remembered; the opens, status calls, reads, writes, locks and closes on them wait, and so do the
+ * status, access and rename calls on paths under the folder and a folder's listing. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdatomic.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -41,6 +42,14 @@ static void wait(void) {
 
 static int isSlowFd(int fd) { return fd >= 0 && fd < kMostDescriptors && slowDescriptor[fd]; }
 
+/* A folder opened by a call this file never sees, such as openat2, which has no libc wrapper. */
+static int isFolderUnderRoot(int folder) {
+  char link[32], target[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+  const ssize_t length = readlink(link, target, sizeof target);
+  return length >= 0 && (size_t)length >= rootLength && strncmp(target, root, rootLength) == 0;
+}
+
 static int isSlowPath(int folder, const char* path) {
   if (!path || !root) return 0;
   if (path[0] == '/') return strncmp(path, root, rootLength) == 0;
@@ -48,7 +57,7 @@ static int isSlowPath(int folder, const char* path) {
     char here[4096];
     return getcwd(here, sizeof here) && strncmp(here, root, rootLength) == 0;
   }
-  return isSlowFd(folder);
+  return isSlowFd(folder) || isFolderUnderRoot(folder);
 }
 
 static void remember(int fd, int slow) {

@@ -4,7 +4,6 @@
 #include "ChildProcess.h"
 #include "MovieTag.h"
 #include "PairedSamples.h"
-#include "UsableCores.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -197,30 +196,68 @@ void benchSetSync(const std::vector<std::string>& paths) {
   std::fflush(stdout);
 }
 
-// `show` at `threads` (by its default choice, or by --jobs) against the floor at as many threads.
-void benchShowAt(const std::string& folder, int files, double target, unsigned threads, bool byDefault) {
-  const std::string count = std::to_string(threads);
-  const std::string threadsText = count + (threads == 1 ? " thread" : " threads");
+// `set` on one named file by default against --jobs 1: work this small must not pay for threads.
+// The process is short, so it takes more rounds to settle.
+void benchSetOne(const std::string& path) {
+  constexpr int kOneFileRounds = 101;
+  unsigned runs = 0;
+  const auto set = [&](std::vector<const char*> jobs) {
+    std::vector<const char*> args{VELMORA_TAG_BINARY, "set"};
+    args.insert(args.end(), jobs.begin(), jobs.end());
+    args.insert(args.end(), {"--movie", kTitles[runs++ % 2], path.c_str()});
+    runProcess(args);
+  };
+  report("velmora-tag set --movie on one file, default jobs", "velmora-tag set --jobs 1 --movie on the same file",
+         PairedSamples::timeInTurns(kOneFileRounds, [&] { set({"--jobs", "1"}); }, [&] { set({}); }), 1.05, 1);
+}
+
+// `show` at `threads` (0: its default choice) against the floor at `floorThreads`.
+void benchShowAt(const std::string& folder, int files, double target, unsigned threads, unsigned floorThreads) {
+  const std::string count = std::to_string(threads), floorCount = std::to_string(floorThreads);
+  const std::string threadsText = floorCount + (floorThreads == 1 ? " thread" : " threads");
   std::vector<const char*> show{VELMORA_TAG_BINARY, "show", "--json"};
-  if (!byDefault) show.insert(show.end(), {"--jobs", count.c_str()});
+  if (threads) show.insert(show.end(), {"--jobs", count.c_str()});
   show.push_back(folder.c_str());
-  const std::string what = byDefault ? " (default jobs, from half of " + threadsText + " up)" : " --jobs " + count;
+  const std::string what = threads ? " --jobs " + count : " (default jobs)";
   std::vector<double> floorProcessor, showProcessor;
   const PairedSamples times = PairedSamples::timeInTurns(
-      kRounds, [&] { floorProcessor.push_back(runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()})); },
+      kRounds, [&] { floorProcessor.push_back(runProcess({TAG_FLOOR_BINARY, folder.c_str(), floorCount.c_str()})); },
       [&] { showProcessor.push_back(runProcess(show)); });
   const PairedSamples processor = PairedSamples::afterWarmUp(floorProcessor, showProcessor);
   report("velmora-tag show --json" + what,
-         "tag_floor at " + threadsText + ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
+         "tag_floor at " + threadsText + (threads ? "" : ", its fastest") + ": readdir, sort, open, fstat, pread of the tail, close, write in name order",
          times, target, files, &processor);
 }
 
-// The one-thread reader against the one-thread floor, and the parallel one, at the number of
-// threads it picks by default and at `extraJobs` if given, against the floor at as many threads.
+// The floor's fastest number of threads: each round runs the floor once at every count tried, so
+// what the machine does meanwhile weighs on all of them alike, and the least median wins. Past a
+// few threads the floor too queues on the descriptors, so the cores are not its best.
+unsigned fastestFloorThreads(const std::string& folder) {
+  constexpr unsigned kTried[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 64, 128, 256};
+  constexpr int kSearchRounds = 5;
+  std::vector<std::vector<double>> times(std::size(kTried));
+  for (int round = 0; round < kSearchRounds; ++round)
+    for (std::size_t i = 0; i < std::size(kTried); ++i) {
+      const std::string count = std::to_string(kTried[i]);
+      times[i].push_back(PairedSamples::seconds([&] { runProcess({TAG_FLOOR_BINARY, folder.c_str(), count.c_str()}); }));
+    }
+  std::size_t fastest = 0;
+  std::printf("tag_floor by threads, median of %d rounds in turns:", kSearchRounds);
+  for (std::size_t i = 0; i < std::size(kTried); ++i) {
+    std::printf(" %u: %.3f s%s", kTried[i], PairedSamples::median(times[i]), i + 1 < std::size(kTried) ? "," : "\n");
+    if (PairedSamples::median(times[i]) < PairedSamples::median(times[fastest])) fastest = i;
+  }
+  return kTried[fastest];
+}
+
+// The one-thread reader against the one-thread floor; the parallel one at the number of threads
+// it picks by default against the floor at the floor's fastest count, since a default that only
+// matched the floor at a count as poor as its own would say nothing; and at `extraJobs` if given
+// against the floor at as many threads.
 void benchShow(const std::string& folder, int files, double target, unsigned extraJobs = 0) {
-  benchShowAt(folder, files, target, 1, false);
-  benchShowAt(folder, files, target, velmora::UsableCores::count(), true);
-  if (extraJobs) benchShowAt(folder, files, target, extraJobs, false);
+  benchShowAt(folder, files, target, 1, 1);
+  benchShowAt(folder, files, target, 0, fastestFloorThreads(folder));
+  if (extraJobs) benchShowAt(folder, files, target, extraJobs, extraJobs);
 }
 
 // One import line of many members, which are all read before the unknown ones are refused: the
@@ -408,9 +445,15 @@ void benchRename() {
 
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  // `bench_tag rename` runs the renames alone, `bench_tag import-memory` the import's memory.
+  // `bench_tag rename` runs the renames alone, `bench_tag import-memory` the import's memory,
+  // `bench_tag set-one` the write of one file, `bench_tag show` and
+  // `bench_tag show-many` the show of 10,000 and of 100,000 files.
   if (only == "rename") {
     benchRename();
+    return 0;
+  }
+  if (only == "show-many") {
+    benchShowMany();
     return 0;
   }
   if (only == "import-memory") {
@@ -418,13 +461,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string folder = makeFolder();
-  const std::vector<std::string> paths = makeFiles(folder, kFiles);
+  const std::vector<std::string> paths = makeFiles(folder, only == "set-one" ? 1 : kFiles);
+  if (only == "show") {
+    benchShow(folder, kFiles, 1.3);
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
+  if (only == "set-one") {
+    benchSetOne(paths.front());
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   const std::vector<std::string> synced(paths.begin(), paths.begin() + kSyncedFiles);
   benchLoad(paths);
   benchSave(synced);
   benchShow(folder, kFiles, 1.3);
   benchSet(paths, Flush::No);
   benchSetSync(synced);
+  benchSetOne(paths.front());
   benchImportMembers();
   benchImportMemory();
   std::filesystem::remove_all(folder);

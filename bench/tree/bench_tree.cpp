@@ -4,6 +4,8 @@
 // expansion), each round runs the floors and the tree, the tree first every other round; each
 // ratio is the median of the rounds' own ratios. Each N runs in a fresh process of this program, so
 // that resident memory is not blurred by an earlier run; the summary lines come last, one per N.
+// Then the Down key moves the cursor through the expanded folder, each press timed with what it
+// leaves to the event loop: a move must cost the same in a folder of any size.
 #include <cstdio>  // popen: MinGW's names it too
 #include <cstdlib>
 #include <iterator>
@@ -22,6 +24,8 @@ constexpr int kRounds = 7;
 // Expansion of the largest folder against the readdir-only floor.
 constexpr int kGoalSize = 100000;
 constexpr double kGoalRatio = 4.0;
+constexpr int kKeyPresses = 51;
+constexpr double kGoalKeyMs = 0.5;
 constexpr const char* kFolderName = "files";
 // One file of each kind, listed before measuring: the icons and the type tables they load are
 // paid once per process, not per entry.
@@ -93,6 +97,20 @@ void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, in
               PairedSamples::median(collapses), againstLstat.ratioMedian(), againstReaddir.ratioMedian(), rssPerEntry);
 }
 
+// The caret is on each file when the key moves it to the next, so a press is one move.
+void measureKeys(TreeHarness& harness, HTREEITEM item, int count) {
+  harness.expand(item);
+  settle();
+  const std::vector<HTREEITEM> files = harness.children(item);
+  std::vector<double> presses;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kKeyPresses) && i + 1 < files.size(); ++i)
+    presses.push_back(PairedSamples::seconds([&] { harness.pressKeyOn(files[i], VK_DOWN); }) * 1e3);
+  const double median = PairedSamples::median(presses);
+  std::printf("N=%d Down key, median of %zu presses: %.3f ms (goal <= %.1f)%s\n", count, presses.size(), median,
+              kGoalKeyMs, median <= kGoalKeyMs ? "" : "  MISSED");
+  harness.collapse(item);
+}
+
 // One N in this process: prints the rounds and the ratios, then the summary line.
 int runOne(int count) {
   const std::string folder = BenchDesktop::prepare(kFolderName, kWarmUpFolderName, count);
@@ -107,6 +125,7 @@ int runOne(int count) {
   HTREEITEM item = harness.open(harness.desktop(), {kFolderName});
   if (item == nullptr) return 1;
   measure(harness, item, folder, count);
+  measureKeys(harness, item, count);
   BenchDesktop::remove();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
@@ -257,7 +258,8 @@ TEST_F(BatchTest, EveryNumberOfThreadsPrintsTheSameInTheSameOrder) {
   }
   // "one" twice and every file but the empty one, which is no movie and so no part of a walk.
   EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1 + 6 * 150 + 1);
-  EXPECT_EQ(run({"show", "--jobs", "0", one}).status, 2);
+  for (const auto& [jobs, status] : {std::pair{"0", 2}, {"1024", 0}, {"1025", 2}})
+    EXPECT_EQ(run({"show", "--jobs", jobs, one}).status, status) << jobs;
 }
 
 // A folder named after a thousand files is walked in its place on the command line.

@@ -24,8 +24,13 @@ TreeItem* TreeModel::itemOf(const QModelIndex& index) const {
 void TreeModel::setCaret(TreeItem* caret) {
   TreeItem* previous = m_caret;
   m_caret = caret;
-  itemChanged(previous);  // the selected image shows only at the caret
-  itemChanged(caret);
+  repaint(previous);  // the selected image shows only at the caret
+  repaint(caret);
+}
+
+void TreeModel::repaint(const TreeItem* item) {
+  const QModelIndex index = indexOf(item);
+  if (index.isValid()) emit lookChanged(index);
 }
 
 void TreeModel::beginStructureChange() {

@@ -51,8 +51,12 @@ signals:
   void structureChangeStarting();
   // After the reset ended: the view shows the new items, nothing expanded or current yet.
   void structureChanged();
+  // The item looks otherwise but holds the same data at the same size: a repaint, not a data
+  // change, which would have the view measure every label again to size its column.
+  void lookChanged(const QModelIndex& index);
 
 private:
+  void repaint(const TreeItem* item);
   QVariant decoration(const TreeItem* item) const;
 
   TreeItemStore& m_store;

@@ -47,6 +47,7 @@ void TreeViewWidget::setTreeModel(TreeModel& model) {
           [this](const QModelIndex& current) { reportCurrent(current); });
   connect(&model, &TreeModel::structureChangeStarting, this, &TreeViewWidget::rememberScrollPosition);
   connect(&model, &TreeModel::structureChanged, this, &TreeViewWidget::restoreFromStore);
+  connect(&model, &TreeModel::lookChanged, this, [this](const QModelIndex& index) { update(index); });
 }
 
 void TreeViewWidget::detachModel() {
