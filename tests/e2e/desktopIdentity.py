@@ -60,10 +60,11 @@ def checkWayland(velmora, screenshots, problems):
             with open(os.path.join(home, "wayland.log"), "w+") as log:
                 editor = subprocess.Popen([velmora], env=env, stderr=log)
                 try:
-                    # The client's own record of its requests: what it told the compositor.
+                    # The client's own record of its requests: what it told the compositor. Newer
+                    # libwayland (Debian 13's) writes object ids after '#', older after '@'.
                     def appIds():
                         log.seek(0)
-                        return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
+                        return re.findall(r'xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\)', log.read())
                     ids = waitFor("the window's app_id", appIds)
                     if ids != [IDENTITY]:
                         problems.append("Wayland: app_id %r, not %r" % (ids, IDENTITY))
