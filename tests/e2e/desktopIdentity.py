@@ -13,7 +13,7 @@ import sys
 import time
 
 from waylandsession import screenshot, weston
-from x11session import NO_BUS, Display, Session, openbox, scratchHome, verdict, waitFor
+from x11session import NO_BUS, Display, Session, openbox, scratchHome, verdict, waitFor, running
 
 IDENTITY = "org.velmora.Velmora"
 
@@ -35,8 +35,7 @@ def checkX11(velmora, screenshots, problems):
         with Display() as display:
             session = Session.inHome(display.name, home)
             with openbox(session):
-                editor = subprocess.Popen([velmora], env=session.env)
-                try:
+                with running([velmora], session.env) as editor:
                     window = session.windowNamed("Velmora")
                     wmClass = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=session.env,
                                              capture_output=True, text=True).stdout
@@ -46,9 +45,6 @@ def checkX11(velmora, screenshots, problems):
                     session.awaitStillPicture(window, "the window")
                     subprocess.run(["import", "-window", "root", os.path.join(screenshots, "identity-x11.png")],
                                    env=session.env, check=True)
-                finally:
-                    editor.kill()
-                    editor.wait()
 
 
 def checkWayland(velmora, screenshots, problems):
@@ -58,8 +54,7 @@ def checkWayland(velmora, screenshots, problems):
         with weston(runtime) as env:
             env.update(HOME=home, DBUS_SESSION_BUS_ADDRESS=NO_BUS, WAYLAND_DEBUG="client")
             with open(os.path.join(home, "wayland.log"), "w+") as log:
-                editor = subprocess.Popen([velmora], env=env, stderr=log)
-                try:
+                with running([velmora], env, stderr=log) as editor:
                     # The client's own record of its requests: what it told the compositor. Newer
                     # libwayland (Debian 13's) writes object ids after '#', older after '@'.
                     def appIds():
@@ -70,9 +65,6 @@ def checkWayland(velmora, screenshots, problems):
                         problems.append("Wayland: app_id %r, not %r" % (ids, IDENTITY))
                     time.sleep(2)  # the first frame, for the picture only
                     screenshot(env, os.path.join(screenshots, "identity-wayland.png"))
-                finally:
-                    editor.kill()
-                    editor.wait()
 
 
 def main():

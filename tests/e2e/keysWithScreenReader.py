@@ -15,7 +15,8 @@ import subprocess
 import sys
 
 from orcasession import orca
-from x11session import onOwnSessionBus, Display, Session, openbox, savedTag, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import (onOwnSessionBus, Display, Session, openbox, savedTag, scratchHome, verdict, waitFor,
+                        writeTaggedMovie, running)
 
 TEXTS = ["new comment", "abc def ghi jkl"]
 DELAYS_MS = [5, 12]
@@ -53,8 +54,7 @@ def shown(velmoraTag, movie):
 
 
 def rounds(session, velmora, velmoraTag, movie, screenshots, problems, what):
-    editor = subprocess.Popen([velmora, movie], env=session.env)
-    try:
+    with running([velmora, movie], session.env) as editor:
         window = session.focusWindow("Velmora")
         session.awaitFocus(window, "the editor")
         session.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment
@@ -63,9 +63,6 @@ def rounds(session, velmora, velmoraTag, movie, screenshots, problems, what):
                 if not round(session, velmoraTag, movie, text, delay, problems, what):
                     break
         session.screenshot(window, os.path.join(screenshots, "keys-%s.png" % what.replace(" ", "-")))
-    finally:
-        editor.kill()
-        editor.wait()
 
 
 def main():

@@ -15,7 +15,8 @@ import subprocess
 import sys
 
 from waylandsession import screenshot, weston
-from x11session import onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import (onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie,
+                        running)
 
 FOLDERS = 60
 
@@ -77,16 +78,12 @@ def underOpenbox(pyatspi, velmora, screenshots, problems):
             session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with openbox(session):
-                editor = subprocess.Popen([velmora, movie], env=session.env)
-                try:
+                with running([velmora, movie], session.env) as editor:
                     window = session.windowNamed("Velmora")
                     checkInView(pyatspi, "X11", problems)
                     session.awaitStillPicture(window, "the tree")
                     subprocess.run(["import", "-window", "root", os.path.join(screenshots, "in-view-x11.png")],
                                    env=session.env, check=True)
-                finally:
-                    editor.kill()
-                    editor.wait()
 
 
 def underWeston(pyatspi, velmora, screenshots, problems):
@@ -96,15 +93,11 @@ def underWeston(pyatspi, velmora, screenshots, problems):
         os.makedirs(runtime, mode=0o700)
         with weston(runtime) as env:
             env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            editor = subprocess.Popen([velmora, movie], env=env)
-            try:
+            with running([velmora, movie], env) as editor:
                 checkInView(pyatspi, "Wayland", problems)
                 if editor.poll() is not None:
                     problems.append("Wayland: the editor ended with status %d" % editor.returncode)
                 screenshot(env, os.path.join(screenshots, "in-view-wayland.png"))
-            finally:
-                editor.kill()
-                editor.wait()
 
 
 def main():

@@ -6,11 +6,11 @@ Usage: treeSpoken.py VELMORA SCREENSHOTS
 """
 
 import os
-import subprocess
 import sys
 
 from orcasession import orca
-from x11session import onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie
+from x11session import (onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie,
+                        running)
 
 
 def saysItemLast(reader, after, what, problems):
@@ -36,8 +36,7 @@ def main():
             session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with openbox(session), orca(session.env, home) as reader:
-                editor = subprocess.Popen([velmora, movie], env=session.env)
-                try:
+                with running([velmora, movie], session.env) as editor:
                     window = session.focusWindow("Velmora")
                     reader.awaitSaid("movie.avi")
                     before = len(reader.spoken())
@@ -55,9 +54,6 @@ def main():
                     session.awaitFocus(window, "the main window")
                     saysItemLast(reader, before, "when the About box closed:", problems)
                     session.screenshot(window, os.path.join(screenshots, "tree-spoken.png"))
-                finally:
-                    editor.kill()
-                    editor.wait()
     return verdict(problems)
 
 

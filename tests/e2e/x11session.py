@@ -195,9 +195,9 @@ class Session:
 
 
 @contextlib.contextmanager
-def running(command, env):
+def running(command, env, **options):
     """A program for the length of a with block; killed at its end unless it has ended."""
-    program = subprocess.Popen(command, env=env)
+    program = subprocess.Popen(command, env=env, **options)
     try:
         yield program
     finally:
