@@ -35,7 +35,7 @@ def checkX11(velmora, screenshots, problems):
         with Display() as display:
             session = Session.inHome(display.name, home)
             with openbox(session):
-                with running([velmora], session.env) as editor:
+                with running([velmora], session.env):
                     window = session.windowNamed("Velmora")
                     wmClass = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=session.env,
                                              capture_output=True, text=True).stdout
@@ -54,7 +54,7 @@ def checkWayland(velmora, screenshots, problems):
         with weston(runtime) as env:
             env.update(HOME=home, DBUS_SESSION_BUS_ADDRESS=NO_BUS, WAYLAND_DEBUG="client")
             with open(os.path.join(home, "wayland.log"), "w+") as log:
-                with running([velmora], env, stderr=log) as editor:
+                with running([velmora], env, stderr=log):
                     # The client's own record of its requests: what it told the compositor. Newer
                     # libwayland (Debian 13's) writes object ids after '#', older after '@'.
                     def appIds():

@@ -54,7 +54,7 @@ def shown(velmoraTag, movie):
 
 
 def rounds(session, velmora, velmoraTag, movie, screenshots, problems, what):
-    with running([velmora, movie], session.env) as editor:
+    with running([velmora, movie], session.env):
         window = session.focusWindow("Velmora")
         session.awaitFocus(window, "the editor")
         session.keys(*["Tab"] * 6)  # tree, Movie, Author, Year, Genre, Rating, Comment

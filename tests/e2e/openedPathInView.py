@@ -78,7 +78,7 @@ def underOpenbox(pyatspi, velmora, screenshots, problems):
             session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with openbox(session):
-                with running([velmora, movie], session.env) as editor:
+                with running([velmora, movie], session.env):
                     window = session.windowNamed("Velmora")
                     checkInView(pyatspi, "X11", problems)
                     session.awaitStillPicture(window, "the tree")

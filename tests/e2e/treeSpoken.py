@@ -36,7 +36,7 @@ def main():
             session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with openbox(session), orca(session.env, home) as reader:
-                with running([velmora, movie], session.env) as editor:
+                with running([velmora, movie], session.env):
                     window = session.focusWindow("Velmora")
                     reader.awaitSaid("movie.avi")
                     before = len(reader.spoken())
