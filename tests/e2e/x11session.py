@@ -83,16 +83,34 @@ def waitFor(what, condition):
 
 
 class Display:
-    """A private Xvfb server, chosen by the server itself through -displayfd."""
+    """A private Xvfb server, chosen by the server itself through -displayfd.
+
+    Xvfb now and then ends before it names a display (other servers, on this machine or in
+    another mount namespace sharing its sockets, start at the same moment): it is started again a
+    few times, and what it said is shown if it never comes up."""
+
+    ATTEMPTS = 5
 
     def __enter__(self):
+        for _ in range(self.ATTEMPTS):
+            with tempfile.TemporaryFile("w+") as log:
+                number = self.start(log)
+                if number:
+                    self.name = ":" + number
+                    return self
+                self.server.wait()
+                log.seek(0)
+                said = log.read().strip()
+        raise AssertionError("Xvfb never named a display (status %d); it said: %s"
+                             % (self.server.returncode, said or "nothing"))
+
+    def start(self, log):
         read, write = os.pipe()
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                        "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+                                        "-nolisten", "tcp"], pass_fds=[write], stderr=log)
         os.close(write)
         with os.fdopen(read) as pipe:
-            self.name = ":" + pipe.readline().strip()
-        return self
+            return pipe.readline().strip()
 
     def __exit__(self, *exc):
         self.server.terminate()
