@@ -141,7 +141,17 @@ class Session:
                               env=self.env, capture_output=True, text=True).stdout.split()
 
     def windowNamed(self, name):
-        return waitFor("the window " + name, lambda: (self.visibleWindows(name) or [None])[0])
+        try:
+            return waitFor("the window " + name, lambda: (self.visibleWindows(name) or [None])[0])
+        except AssertionError as failure:
+            raise AssertionError("%s; the windows shown: %s" % (failure, self.shownWindowNames() or "none")) from None
+
+    def shownWindowNames(self):
+        names = []
+        for window in self.visibleWindows(".*"):
+            names += subprocess.run(["xdotool", "getwindowname", window], env=self.env, capture_output=True,
+                                    text=True).stdout.splitlines()
+        return ", ".join(repr(name) for name in names if name)
 
     def focusWindow(self, name):
         window = self.windowNamed(name)
