@@ -10,6 +10,7 @@ its exit status.
 import contextlib
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -235,16 +236,18 @@ def running(command, env, **options):
 
 
 def startOpenbox(session):
-    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown."""
-    logPath = os.path.join(session.env["HOME"], "openbox.log")
-    with open(logPath, "w") as log:
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=log, stderr=subprocess.STDOUT)
+    """Openbox once it manages the screen; if it ends before or takes too long, what it said is shown.
 
-    def managing():
-        return wm.poll() is not None or "window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env, capture_output=True, text=True).stdout
+    Openbox names itself on the root window before it is ready for the first window to map (a
+    window mapped in between stays unmapped under Debian 13's): its --startup command is what
+    runs once it is."""
+    logPath = os.path.join(session.env["HOME"], "openbox.log")
+    readyPath = os.path.join(session.env["HOME"], "openbox.ready")
+    with open(logPath, "w") as log:
+        wm = subprocess.Popen(["openbox", "--sm-disable", "--startup", "touch " + shlex.quote(readyPath)],
+                              env=session.env, stdout=log, stderr=subprocess.STDOUT)
     try:
-        waitFor("openbox to manage the screen", managing)
+        waitFor("openbox to manage the screen", lambda: wm.poll() is not None or os.path.exists(readyPath))
         if wm.poll() is not None:
             raise AssertionError("openbox ended with status %d before managing the screen" % wm.returncode)
     except AssertionError as failure:
