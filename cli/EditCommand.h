@@ -6,6 +6,7 @@
 #include "LockWait.h"
 #include "OpenedFolder.h"
 #include "NoteVerdict.h"
+#include "SaveRefusal.h"
 
 #include <chrono>
 
@@ -64,6 +65,7 @@ private:
   LockWait lockWait(const char* path);
   std::optional<FilePlace> placeOf(const char* path);
 
+  bool checkSavable(const char* path, SaveRefusal refusal);
   bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
   bool checkNote(const char* path, NoteVerdict note, const FileError& repairError);
   bool checkMovie(const char* path, const TagReading& reading);

@@ -50,6 +50,13 @@ void TagReading::sniff(const TagFile& file) {
   m_looksLikeMovie = MovieSignature::matches(std::span(head.data(), read.bytes));
 }
 
+SaveRefusal TagReading::saveRefusal() const {
+  if (m_error.operation == FileError::Operation::Status && (m_error.code == EINVAL || m_error.code == EISDIR))
+    return SaveRefusal::NotRegular;
+  if (isKnown() && m_tail.isWriteProtected()) return SaveRefusal::ReadOnly;
+  return SaveRefusal::None;
+}
+
 TagReading TagReading::cannotRead(FileError error) {
   TagReading reading;
   reading.m_error = error;

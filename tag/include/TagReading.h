@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "FilePlace.h"
 #include "NoteVerdict.h"
+#include "SaveRefusal.h"
 #include "TrailerTail.h"
 
 namespace velmora {
@@ -44,6 +45,9 @@ public:
   NoteVerdict note() const { return m_note; }
   // Tagged, or untagged and sniffed with a movie's signature.
   bool looksLikeMovie() const { return m_status == Status::Tagged || m_looksLikeMovie; }
+  // Whether the file this reading saw may be saved: its status call tells a file that is not
+  // regular or that no one may write, so a reading under a writer's lock decides it for good.
+  SaveRefusal saveRefusal() const;
 
 private:
   Status m_status = Status::CannotRead;
