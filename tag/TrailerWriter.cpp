@@ -20,7 +20,10 @@ WriteResult failedAndNotPutBack(FileError why, FileError notPutBack) {
 
 }  // namespace
 
+// Under our lock only a writer that takes none can change the file; as for the read, only a
+// file changed lately can be changing still, so only then is its size looked at again.
 bool TrailerWriter::sizeChanged(WriteResult& result) const {
+  if (!TagFile::isRecent(m_tail.stamp())) return false;
   std::int64_t size = 0;
   bool writeProtected = false;
   if (const FileError error = m_file.regularFileSize(size, writeProtected))

@@ -2,14 +2,13 @@
 
 #include "FieldWidths.h"
 #include "FileError.h"
+#include "TagFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace velmora {
-
-class TagFile;
 
 // The last bytes of a file, up to one trailer's worth, fetched with one status call and one
 // positioned read; enough to tell whether the file is tagged and to restore what was there.
@@ -32,12 +31,15 @@ public:
   std::int64_t fileSize() const { return m_fileSize; }
   // No one has the right to write the file (a 0444 file is read only even for root).
   bool isWriteProtected() const { return m_writeProtected; }
+  // The file's stamp as the read found it.
+  const TagFile::Stamp& stamp() const { return m_stamp; }
 
 private:
   TrailerBytes m_bytes{};
   std::size_t m_count = 0;
   std::int64_t m_fileSize = 0;
   bool m_writeProtected = false;
+  TagFile::Stamp m_stamp;
 };
 
 }  // namespace velmora
