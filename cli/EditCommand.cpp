@@ -157,16 +157,16 @@ bool EditCommand::checkMovie(const char* path, const TagReading& reading) {
   return false;
 }
 
-// A dry run asks what the real run's open for writing and its times would meet.
-bool EditCommand::checkWritable(const FilePlace& place) {
-  FileFacts facts;
-  if (!facts.read(place)) return true;  // it was just read: the real run will say what went
+// A dry run asks what the real run's open for writing and its times would meet; `facts` are the
+// file's, read once for the whole plan (none: it was just read, and the real run will say what went).
+bool EditCommand::checkWritable(const FilePlace& place, const std::optional<FileFacts>& facts) {
+  if (!facts) return true;
   bool notChanged = false;
   std::string problem;
-  if (facts.writeError())
-    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts.writeError()}), notChanged);
-  else if (m_options.keepTime && facts.timesError())
-    problem = failure("its times cannot be kept", facts.timesError());
+  if (facts->writeError())
+    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts->writeError()}), notChanged);
+  else if (m_options.keepTime && facts->timesError())
+    problem = failure("its times cannot be kept", facts->timesError());
   if (problem.empty()) return true;
   m_reporter.error(place.path, ("would fail: " + problem).c_str());
   return false;
@@ -231,11 +231,16 @@ std::string EditCommand::describeChange(const Change& change) const {
 }
 
 // The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
-std::string EditCommand::plannedKey(const FilePlace& place) {
-  FileFacts facts;
-  if (!facts.read(place) || facts.node() == 0) return place.path;
+std::string EditCommand::plannedKey(const FilePlace& place, const std::optional<FileFacts>& facts) {
+  if (!facts || facts->node() == 0) return place.path;
   // A NUL first: no path can be mistaken for it.
-  return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
+  return std::string(1, '\0') + std::to_string(facts->volume()) + ":" + std::to_string(facts->node());
+}
+
+std::optional<FileFacts> EditCommand::factsOf(const FilePlace& place) {
+  FileFacts facts;
+  if (!facts.read(place)) return std::nullopt;
+  return facts;
 }
 
 // What a dry run would have written to the file so far, over the fields read; true when anything was.
@@ -298,13 +303,14 @@ void EditCommand::setFields(const char* path, FieldEdits edits) {
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place, sniffFor(m_options.anyFile));
   Change change;
-  change.plannedKey = plannedKey(place);
+  const std::optional<FileFacts> facts = factsOf(place);
+  change.plannedKey = plannedKey(place, facts);
   if (!checkSavable(place.path, reading.saveRefusal()) || !checkNote(place.path, reading.note(), {}) ||
       !checkReadable(place, reading, {}))
     return;
   const Decision decision = decide(place.path, reading, edits, change);
   if (decision == Decision::Refused ||
-      (decision == Decision::Change && (!checkMovie(place.path, reading) || !checkWritable(place))))
+      (decision == Decision::Change && (!checkMovie(place.path, reading) || !checkWritable(place, facts))))
     return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
   if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
@@ -327,10 +333,11 @@ void EditCommand::planRemove(const FilePlace& place) {
   if (!checkSavable(place.path, reading.saveRefusal()) || !checkNote(place.path, reading.note(), {}) ||
       !checkReadable(place, reading, {}))
     return;
-  const std::string key = plannedKey(place);
+  const std::optional<FileFacts> facts = factsOf(place);
+  const std::string key = plannedKey(place, facts);
   if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);
-  if (!checkWritable(place)) return;
+  if (!checkWritable(place, facts)) return;
   m_plannedRemovals.insert(key);
   printChange(place.path, "remove the tag");
 }
