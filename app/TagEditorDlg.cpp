@@ -33,7 +33,9 @@ constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(kPathSeparator) + 1); }
 
-bool failedOpen(const velmora::WriteResult& result) { return result.error.operation == velmora::FileError::Operation::Open; }
+bool failedOpen(const velmora::WriteResult& result) {
+  return result.error.operation == velmora::FileError::Operation::Open;
+}
 
 // Room beside an entry's text in the dropped-down list: the list's edges and the text's margins.
 constexpr int kListTextMargins = 8;
@@ -327,7 +329,9 @@ void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
   const char* path = m_tag.GetPath();
   switch (result.kind) {
     case Kind::ReadOnly: MessageBox(velmora::kReadOnlyMessage, "Error", MB_OK); return;
-    case Kind::NotRegular: message.Format("%s is not a regular file.", static_cast<const char*>(fileNameOf(path))); break;
+    case Kind::NotRegular:
+      message.Format("%s is not a regular file.", static_cast<const char*>(fileNameOf(path)));
+      break;
     case Kind::Locked:
       message.Format("%s is locked by another program.", static_cast<const char*>(fileNameOf(path)));
       break;

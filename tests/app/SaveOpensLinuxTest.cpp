@@ -14,7 +14,8 @@ namespace {
 class OpenCounter {
 public:
   explicit OpenCounter(const std::string& path)
-      : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_watch(::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE)) {}
+      : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        m_watch(::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE)) {}
   ~OpenCounter() { ::close(m_fd); }
   OpenCounter(const OpenCounter&) = delete;
   OpenCounter& operator=(const OpenCounter&) = delete;
