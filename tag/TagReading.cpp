@@ -9,9 +9,9 @@
 
 namespace velmora {
 
-TagReading TagReading::of(const TagFile& file, Sniff sniff) {
+TagReading TagReading::of(const TagFile& file, Sniff sniff, TrailerTail::Recheck recheck) {
   TagReading reading;
-  switch (reading.m_tail.readFrom(file, reading.m_error)) {
+  switch (reading.m_tail.readFrom(file, reading.m_error, recheck)) {
     case TrailerTail::Outcome::Read:
       reading.honourNote(file);
       if (reading.m_error) return cannotRead(reading.m_error);

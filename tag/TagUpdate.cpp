@@ -36,13 +36,13 @@ void TagUpdate::judgeRefusedOpen(const FilePlace& place, const FileError& error)
 // A note is looked for only where a half-write can be, so most files cost no extra call. The
 // reading honours a matching note already; the file is then put back to match it.
 TagReading TagUpdate::readUndoingHalfWrites(TagReading::Sniff sniff) {
-  const TagReading reading = TagReading::of(m_file, sniff);
+  const TagReading reading = TagReading::of(m_file, sniff, TrailerTail::Recheck::Writer);
   m_note = reading.note();
   // A file that may not be saved is not repaired either: that too would write to it.
   if ((m_refusal = reading.saveRefusal()) != SaveRefusal::None) return reading;
   if (m_note != NoteVerdict::Matches && m_note != NoteVerdict::Stale) return reading;
   if ((m_repairError = repair(m_note))) return TagReading::cannotRead(m_repairError);
-  return m_note == NoteVerdict::Matches ? TagReading::of(m_file, sniff) : reading;
+  return m_note == NoteVerdict::Matches ? TagReading::of(m_file, sniff, TrailerTail::Recheck::Writer) : reading;
 }
 
 // Judged again from the file itself: the reading saw the file as it was before the half-write.

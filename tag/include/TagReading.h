@@ -21,7 +21,9 @@ public:
 
   // One status call and one positioned read on a file already open. Where a killed writer's
   // note matches the file, what it held before the half-write (what the next writer restores).
-  static TagReading of(const TagFile& file, Sniff sniff = Sniff::No);
+  // A writer's reading leaves the second look at a file changed lately to the writer (Recheck).
+  static TagReading of(const TagFile& file, Sniff sniff = Sniff::No,
+                       TrailerTail::Recheck recheck = TrailerTail::Recheck::Now);
   // Opens the file for reading only, takes no lock, and closes it again.
   static TagReading ofPath(const FilePlace& place, Sniff sniff = Sniff::No);
   static TagReading cannotRead(FileError error);

@@ -17,7 +17,10 @@ public:
   // Changed: the file shrank between the status call and the read, so its end was not where
   // we looked. Failed: `error` says why.
   enum class [[nodiscard]] Outcome { Read, Failed, Changed };
-  Outcome readFrom(const TagFile& file, FileError& error);
+  // Whether a file changed lately is looked at again right after the read (Now), or only just
+  // before a write that follows it (Writer), which is the later look and makes this one redundant.
+  enum class Recheck { Now, Writer };
+  Outcome readFrom(const TagFile& file, FileError& error, Recheck recheck = Recheck::Now);
   // The end as it was before a half-written trailer was appended to the file's first `size` bytes.
   [[nodiscard]] FileError readAsIfCut(const TagFile& file, std::int64_t size);
   // The trailer as it was before a half-write in place changed `bytes` of it from `at` on.
