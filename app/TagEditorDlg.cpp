@@ -8,6 +8,7 @@
 #include "PathExists.h"
 #include "PathLines.h"
 #include "Resource.h"
+#include "SaveRefusal.h"
 #include "TagField.h"
 #include "TagUpdate.h"
 
@@ -31,6 +32,10 @@ void selectOrClear(CComboBox& list, int index) { list.SetCurSel(index >= 0 && in
 constexpr int maxBytesOf(std::size_t width) { return static_cast<int>(width); }
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind(kPathSeparator) + 1); }
+
+bool failedOpen(const velmora::WriteResult& result) {
+  return result.error.operation == velmora::FileError::Operation::Open;
+}
 
 // Room beside an entry's text in the dropped-down list: the list's edges and the text's margins.
 constexpr int kListTextMargins = 8;
@@ -284,7 +289,7 @@ void CTagEditorDlg::OnSaveTag() { saveForm(); }
 // Saving targets the file last loaded, which need not be the item now selected. Afterwards the
 // form shows what the file holds.
 bool CTagEditorDlg::saveForm() {
-  if (refusesSaving()) return false;
+  refuseWithoutFile();
   // A refused field has been reported and has the focus: nothing is written until it is mended.
   if (!UpdateData(TRUE)) return false;
   if (const velmora::WriteResult result = writeMerged(); result.kind != velmora::WriteResult::Kind::Done) {
@@ -297,21 +302,11 @@ bool CTagEditorDlg::saveForm() {
   return true;
 }
 
-// Opening throws CFileException when there is no file to open (none loaded yet, or it is gone);
-// the library reports that to the user. Opening never waits for a pipe's writer.
-bool CTagEditorDlg::refusesSaving() {
-  CFile file(m_tag.GetPath(), CFile::modeRead | CFile::shareCompat);
-  if (::GetFileType(file.m_hFile) != FILE_TYPE_DISK) {
-    CString message;
-    message.Format("%s is not a regular file.", static_cast<const char*>(fileNameOf(m_tag.GetPath())));
-    MessageBox(message, "Error", MB_OK | MB_ICONERROR);
-    return true;
-  }
-  CFileStatus status;
-  file.GetStatus(status);
-  if ((status.m_attribute & CFile::readOnly) == 0) return false;
-  MessageBox("File is read only", "Error", MB_OK);
-  return true;
+// With no file loaded yet there is nothing to open, which the library reports to the user as it
+// reports any file that will not open. Whether a loaded file may be saved is the tag core's to
+// say, under its lock.
+void CTagEditorDlg::refuseWithoutFile() const {
+  if (!m_tag.GetPath()) throw new CFileException(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, nullptr);
 }
 
 // Under the save's lock the file is read again: a field the user left alone keeps what another
@@ -320,12 +315,8 @@ velmora::WriteResult CTagEditorDlg::writeMerged() {
   const FormFields form = FormFields::read(*this);
   CWaitCursor waiting;
   velmora::TagUpdate update(m_tag.GetPath(), velmora::TagUpdate::Times::Change, {kSaveLockWait, {}});
-  const velmora::TagReading& reading = update.reading();
-  using Kind = velmora::WriteResult::Kind;
-  if (reading.status() == velmora::TagReading::Status::Locked) return {Kind::Locked};
-  if (reading.status() == velmora::TagReading::Status::Changed) return {Kind::Changed};
-  if (!reading.isKnown()) return velmora::WriteResult::failed(reading.failure());
-  m_tag.takeReading(reading);
+  if (const std::optional<velmora::WriteResult> refusal = update.refused()) return *refusal;
+  m_tag.takeReading(update.reading());
   if (!m_tag.HasTag()) m_tag.SetGenre(velmora::kNewTagGenre);
   // A file with no tag has nothing to keep: the whole form goes in.
   form.applyChanges(m_shown, m_bCleared || !m_tag.HasTag(), m_tag);
@@ -337,6 +328,10 @@ void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
   CString message;
   const char* path = m_tag.GetPath();
   switch (result.kind) {
+    case Kind::ReadOnly: MessageBox(velmora::kReadOnlyMessage, "Error", MB_OK); return;
+    case Kind::NotRegular:
+      message.Format("%s is not a regular file.", static_cast<const char*>(fileNameOf(path)));
+      break;
     case Kind::Locked:
       message.Format("%s is locked by another program.", static_cast<const char*>(fileNameOf(path)));
       break;
@@ -352,7 +347,9 @@ void CTagEditorDlg::reportFailedSave(const velmora::WriteResult& result) {
                      "the note.",
                      path);
       break;
-    default: message.Format("Could not save the tag to %s: %s.", path, velmora::errorText(result.error.code).c_str()); break;
+    default: message.Format(failedOpen(result) ? "Cannot open file %s: %s." : "Could not save the tag to %s: %s.", path,
+                            velmora::errorText(result.error.code).c_str());
+      break;
   }
   MessageBox(message, "Error", MB_OK | MB_ICONERROR);
 }

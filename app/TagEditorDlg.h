@@ -52,7 +52,7 @@ private:
   bool selectedFile(HTREEITEM item, CString& path);
   void keepSelection(HTREEITEM item);
   bool saveForm();
-  bool refusesSaving();
+  void refuseWithoutFile() const;
   velmora::WriteResult writeMerged();
   void reportFailedSave(const velmora::WriteResult& result);
   void showAboutBox();

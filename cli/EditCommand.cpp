@@ -7,6 +7,7 @@
 #include "OutputBuffer.h"
 #include "ReadingProblem.h"
 #include "Reporter.h"
+#include "SaveRefusal.h"
 #include "ShownName.h"
 #include "TagField.h"
 #include "TagUpdate.h"
@@ -76,7 +77,6 @@ std::string EditCommand::openProblem(const FilePlace& place, const TagReading& r
   const bool known = reading.error() == EACCES && facts.read(place);
   notChanged = false;
   if (reading.error() == EISDIR || (known && facts.kind() == FileFacts::Kind::Folder)) return kIsAFolder;
-  if (known && facts.isReadOnly()) return "File is read only";
   if (isPathProblem(reading)) return readingProblem(reading);
   notChanged = true;
   // The tag could be read: it is the writing that is refused.
@@ -101,15 +101,21 @@ bool EditCommand::checkOpened(const FilePlace& place, const TagReading& reading)
   return false;
 }
 
+// The tag core decides whether a file may be saved; a read-only one is refused before anything
+// else is said of it, a killed writer's note included, since nothing is done to it.
+bool EditCommand::checkSavable(const char* path, SaveRefusal refusal) {
+  if (refusal != SaveRefusal::ReadOnly) return true;
+  m_reporter.error(path, kReadOnlyMessage);
+  return false;
+}
+
 // A file whose tag cannot be read is never written: the fields not given would be lost.
 bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError) {
   if (!checkOpened(place, reading)) return false;
-  if (reading.error() == EINVAL) {
-    m_reporter.error(place.path, "not a regular file");
-  } else if (reading.error() == EISDIR) {
+  if (reading.error() == EISDIR) {
     m_reporter.error(place.path, kIsAFolder);  // a dry run's open for reading gets this far
-  } else if (reading.isKnown() && reading.tail().isWriteProtected()) {
-    m_reporter.error(place.path, "File is read only");
+  } else if (reading.saveRefusal() == SaveRefusal::NotRegular) {
+    m_reporter.error(place.path, "not a regular file");
   } else if (timesError) {
     refuse(place.path, failure("its times cannot be kept", timesError.code));
   } else if (!reading.isKnown()) {
@@ -151,16 +157,16 @@ bool EditCommand::checkMovie(const char* path, const TagReading& reading) {
   return false;
 }
 
-// A dry run asks what the real run's open for writing and its times would meet.
-bool EditCommand::checkWritable(const FilePlace& place) {
-  FileFacts facts;
-  if (!facts.read(place)) return true;  // it was just read: the real run will say what went
+// A dry run asks what the real run's open for writing and its times would meet; `facts` are the
+// file's, read once for the whole plan (none: it was just read, and the real run will say what went).
+bool EditCommand::checkWritable(const FilePlace& place, const std::optional<FileFacts>& facts) {
+  if (!facts) return true;
   bool notChanged = false;
   std::string problem;
-  if (facts.writeError())
-    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts.writeError()}), notChanged);
-  else if (m_options.keepTime && facts.timesError())
-    problem = failure("its times cannot be kept", facts.timesError());
+  if (facts->writeError())
+    problem = openProblem(place, TagReading::cannotOpen({FileError::Operation::Open, facts->writeError()}), notChanged);
+  else if (m_options.keepTime && facts->timesError())
+    problem = failure("its times cannot be kept", facts->timesError());
   if (problem.empty()) return true;
   m_reporter.error(place.path, ("would fail: " + problem).c_str());
   return false;
@@ -179,6 +185,8 @@ void EditCommand::reportWrite(const char* path, const WriteResult& result, const
     case Kind::TooShort: return refuse(path, kTooShortForATag);
     case Kind::Changed: return refuse(path, "changed while being tagged");
     case Kind::Locked: return refuse(path, "locked by another program");
+    case Kind::ReadOnly: return m_reporter.error(path, kReadOnlyMessage);
+    case Kind::NotRegular: return m_reporter.error(path, "not a regular file");
     case Kind::NoteRefused: return m_reporter.error(path, kNoteRefused);
     case Kind::Failed: return reportFailure(path, result, what);
   }
@@ -223,11 +231,16 @@ std::string EditCommand::describeChange(const Change& change) const {
 }
 
 // The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
-std::string EditCommand::plannedKey(const FilePlace& place) {
-  FileFacts facts;
-  if (!facts.read(place) || facts.node() == 0) return place.path;
+std::string EditCommand::plannedKey(const FilePlace& place, const std::optional<FileFacts>& facts) {
+  if (!facts || facts->node() == 0) return place.path;
   // A NUL first: no path can be mistaken for it.
-  return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
+  return std::string(1, '\0') + std::to_string(facts->volume()) + ":" + std::to_string(facts->node());
+}
+
+std::optional<FileFacts> EditCommand::factsOf(const FilePlace& place) {
+  FileFacts facts;
+  if (!facts.read(place)) return std::nullopt;
+  return facts;
 }
 
 // What a dry run would have written to the file so far, over the fields read; true when anything was.
@@ -280,7 +293,7 @@ void EditCommand::setFields(const char* path, FieldEdits edits) {
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path), syncFor(m_options.sync),
                    sniffFor(m_options.anyFile));
   Change change;
-  if (!checkNote(place.path, update.note(), update.repairError()) ||
+  if (!checkSavable(place.path, update.refusal()) || !checkNote(place.path, update.note(), update.repairError()) ||
       !checkReadable(place, update.reading(), update.timesError()) ||
       decide(place.path, update.reading(), edits, change) != Decision::Change || !checkMovie(place.path, update.reading()))
     return;
@@ -290,11 +303,14 @@ void EditCommand::setFields(const char* path, FieldEdits edits) {
 void EditCommand::planSet(const FilePlace& place, FieldEdits edits) {
   const TagReading reading = TagReading::ofPath(place, sniffFor(m_options.anyFile));
   Change change;
-  change.plannedKey = plannedKey(place);
-  if (!checkNote(place.path, reading.note(), {}) || !checkReadable(place, reading, {})) return;
+  const std::optional<FileFacts> facts = factsOf(place);
+  change.plannedKey = plannedKey(place, facts);
+  if (!checkSavable(place.path, reading.saveRefusal()) || !checkNote(place.path, reading.note(), {}) ||
+      !checkReadable(place, reading, {}))
+    return;
   const Decision decision = decide(place.path, reading, edits, change);
   if (decision == Decision::Refused ||
-      (decision == Decision::Change && (!checkMovie(place.path, reading) || !checkWritable(place))))
+      (decision == Decision::Change && (!checkMovie(place.path, reading) || !checkWritable(place, facts))))
     return;
   printDryRun(place.path, decision == Decision::Change ? describeChange(change) : "", edits);
   if (decision == Decision::Change) m_plannedEdits[change.plannedKey].push_back(std::move(change.values));
@@ -306,7 +322,7 @@ void EditCommand::removeTag(const char* path) {
   const FilePlace& place = *opened;
   if (m_options.dryRun) return planRemove(place);
   TagUpdate update(place, timesFor(m_options.keepTime), lockWait(place.path), syncFor(m_options.sync));
-  if (!checkNote(place.path, update.note(), update.repairError()) ||
+  if (!checkSavable(place.path, update.refusal()) || !checkNote(place.path, update.note(), update.repairError()) ||
       !checkReadable(place, update.reading(), update.timesError()))
     return;
   reportWrite(place.path, update.remove(), "cannot remove the tag");
@@ -314,11 +330,14 @@ void EditCommand::removeTag(const char* path) {
 
 void EditCommand::planRemove(const FilePlace& place) {
   const TagReading reading = TagReading::ofPath(place);
-  if (!checkNote(place.path, reading.note(), {}) || !checkReadable(place, reading, {})) return;
-  const std::string key = plannedKey(place);
+  if (!checkSavable(place.path, reading.saveRefusal()) || !checkNote(place.path, reading.note(), {}) ||
+      !checkReadable(place, reading, {}))
+    return;
+  const std::optional<FileFacts> facts = factsOf(place);
+  const std::string key = plannedKey(place, facts);
   if (reading.status() != TagReading::Status::Tagged || m_plannedRemovals.contains(key))
     return m_reporter.note(place.path, kNoTag);
-  if (!checkWritable(place)) return;
+  if (!checkWritable(place, facts)) return;
   m_plannedRemovals.insert(key);
   printChange(place.path, "remove the tag");
 }

@@ -2,10 +2,12 @@
 
 #include "CodePage.h"
 #include "FieldEdits.h"
+#include "FileFacts.h"
 #include "FilePlace.h"
 #include "LockWait.h"
 #include "OpenedFolder.h"
 #include "NoteVerdict.h"
+#include "SaveRefusal.h"
 
 #include <chrono>
 
@@ -64,14 +66,16 @@ private:
   LockWait lockWait(const char* path);
   std::optional<FilePlace> placeOf(const char* path);
 
+  bool checkSavable(const char* path, SaveRefusal refusal);
   bool checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError);
   bool checkNote(const char* path, NoteVerdict note, const FileError& repairError);
   bool checkMovie(const char* path, const TagReading& reading);
   bool checkOpened(const FilePlace& place, const TagReading& reading);
   static std::string openProblem(const FilePlace& place, const TagReading& reading, bool& notChanged);
-  bool checkWritable(const FilePlace& place);
+  bool checkWritable(const FilePlace& place, const std::optional<FileFacts>& facts);
   Decision decide(const char* path, const TagReading& reading, FieldEdits& edits, Change& change);
-  static std::string plannedKey(const FilePlace& place);
+  static std::optional<FileFacts> factsOf(const FilePlace& place);
+  static std::string plannedKey(const FilePlace& place, const std::optional<FileFacts>& facts);
   bool replayPlanned(const std::string& key, CMovieTag& tag) const;
   void planSet(const FilePlace& place, FieldEdits edits);
   void planRemove(const FilePlace& place);

@@ -18,10 +18,6 @@ public:
   bool read(const FilePlace& place);
 
   Kind kind() const { return m_kind; }
-  // Read only by its own attribute: on POSIX a file we may read that no one has a write bit for
-  // (a 0444 file), on Windows the read-only attribute. Any other file we may not write is a
-  // matter of permissions, not of the file being read only.
-  bool isReadOnly() const { return m_readOnly; }
   // What opening the file for writing would fail with (EACCES, EROFS, ...); 0 when it may.
   // A dry run asks instead of opening, so it takes no lock and needs no write permission.
   int writeError() const { return m_writeError; }
@@ -36,7 +32,6 @@ public:
 
 private:
   Kind m_kind = Kind::Other;
-  bool m_readOnly = false;
   int m_writeError = 0;
   int m_timesError = 0;
   std::uint64_t m_volume = 0;

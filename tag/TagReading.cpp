@@ -9,9 +9,9 @@
 
 namespace velmora {
 
-TagReading TagReading::of(const TagFile& file, Sniff sniff) {
+TagReading TagReading::of(const TagFile& file, Sniff sniff, TrailerTail::Recheck recheck) {
   TagReading reading;
-  switch (reading.m_tail.readFrom(file, reading.m_error)) {
+  switch (reading.m_tail.readFrom(file, reading.m_error, recheck)) {
     case TrailerTail::Outcome::Read:
       reading.honourNote(file);
       if (reading.m_error) return cannotRead(reading.m_error);
@@ -48,6 +48,13 @@ void TagReading::sniff(const TagFile& file) {
     return;
   }
   m_looksLikeMovie = MovieSignature::matches(std::span(head.data(), read.bytes));
+}
+
+SaveRefusal TagReading::saveRefusal() const {
+  if (m_error.operation == FileError::Operation::Status && (m_error.code == EINVAL || m_error.code == EISDIR))
+    return SaveRefusal::NotRegular;
+  if (isKnown() && m_tail.isWriteProtected()) return SaveRefusal::ReadOnly;
+  return SaveRefusal::None;
 }
 
 TagReading TagReading::cannotRead(FileError error) {

@@ -20,20 +20,29 @@ TagUpdate::TagUpdate(const FilePlace& place, Times times, const LockWait& wait, 
     : m_keepTimes(times == Times::Keep), m_flush(sync == Sync::Flush) {
   if (const FileError error = m_file.open(place, TagFile::Access::ReadWrite)) {
     m_reading = TagReading::cannotOpen(error);
+    judgeRefusedOpen(place, error);
   } else if (lock(wait)) {
     m_reading = readUndoingHalfWrites(sniff);
-    if (m_reading.isKnown()) takeTimes();
+    if (m_reading.isKnown() && m_refusal == SaveRefusal::None) takeTimes();
   }
+}
+
+// Nothing is written after a refused open, so a look without the lock decides only the words.
+void TagUpdate::judgeRefusedOpen(const FilePlace& place, const FileError& error) {
+  if (error.code != EACCES && error.code != EPERM) return;
+  if (TagReading::ofPath(place).saveRefusal() == SaveRefusal::ReadOnly) m_refusal = SaveRefusal::ReadOnly;
 }
 
 // A note is looked for only where a half-write can be, so most files cost no extra call. The
 // reading honours a matching note already; the file is then put back to match it.
 TagReading TagUpdate::readUndoingHalfWrites(TagReading::Sniff sniff) {
-  const TagReading reading = TagReading::of(m_file, sniff);
+  const TagReading reading = TagReading::of(m_file, sniff, TrailerTail::Recheck::Writer);
   m_note = reading.note();
+  // A file that may not be saved is not repaired either: that too would write to it.
+  if ((m_refusal = reading.saveRefusal()) != SaveRefusal::None) return reading;
   if (m_note != NoteVerdict::Matches && m_note != NoteVerdict::Stale) return reading;
   if ((m_repairError = repair(m_note))) return TagReading::cannotRead(m_repairError);
-  return m_note == NoteVerdict::Matches ? TagReading::of(m_file, sniff) : reading;
+  return m_note == NoteVerdict::Matches ? TagReading::of(m_file, sniff, TrailerTail::Recheck::Writer) : reading;
 }
 
 // Judged again from the file itself: the reading saw the file as it was before the half-write.
@@ -84,30 +93,26 @@ void TagUpdate::takeTimes() {
   if (!m_timesError) m_timesError = m_file.writeTimes(m_times);
 }
 
-bool TagUpdate::refuses(WriteResult& result) const {
-  if (m_timesError)
-    result = WriteResult::failed(m_timesError);
-  else if (m_reading.status() == TagReading::Status::Locked)
-    result = {WriteResult::Kind::Locked, m_reading.failure()};
-  else if (m_note == NoteVerdict::Refused)
-    result = {WriteResult::Kind::NoteRefused};
-  else if (!m_reading.isKnown())
-    result = WriteResult::failed(m_reading.failure());
-  else
-    return false;
-  return true;
+std::optional<WriteResult> TagUpdate::refused() const {
+  using Kind = WriteResult::Kind;
+  if (m_refusal == SaveRefusal::ReadOnly) return WriteResult{Kind::ReadOnly};
+  if (m_refusal == SaveRefusal::NotRegular) return WriteResult{Kind::NotRegular, m_reading.failure()};
+  if (m_timesError) return WriteResult::failed(m_timesError);
+  if (m_reading.status() == TagReading::Status::Locked) return WriteResult{Kind::Locked, m_reading.failure()};
+  if (m_reading.status() == TagReading::Status::Changed) return WriteResult{Kind::Changed, m_reading.failure()};
+  if (m_note == NoteVerdict::Refused) return WriteResult{Kind::NoteRefused};
+  if (!m_reading.isKnown()) return WriteResult::failed(m_reading.failure());
+  return std::nullopt;
 }
 
 WriteResult TagUpdate::write(const TrailerBytes& trailer) {
-  WriteResult result;
-  if (refuses(result)) return result;
+  if (const std::optional<WriteResult> refusal = refused()) return *refusal;
   TrailerWriter writer(m_file, m_reading.tail(), m_flush);
   return finish(writer, writer.write(trailer));
 }
 
 WriteResult TagUpdate::remove() {
-  WriteResult result;
-  if (refuses(result)) return result;
+  if (const std::optional<WriteResult> refusal = refused()) return *refusal;
   TrailerWriter writer(m_file, m_reading.tail(), m_flush);
   return finish(writer, writer.remove());
 }

@@ -10,10 +10,9 @@ namespace velmora {
 
 bool TrailerTail::hasMagic() const { return endsWithMagic(m_bytes.data(), m_count); }
 
-TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file, FileError& error) {
+TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file, FileError& error, Recheck recheck) {
   m_count = 0;
-  TagFile::Stamp before;
-  if ((error = file.regularFileSize(m_fileSize, m_writeProtected, &before))) return Outcome::Failed;
+  if ((error = file.regularFileSize(m_fileSize, m_writeProtected, &m_stamp))) return Outcome::Failed;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(m_fileSize, kTrailerSize));
   const TagFile::Transfer read = file.readAt(m_fileSize - static_cast<std::int64_t>(wanted), m_bytes.data(), wanted);
   if ((error = read.error)) return Outcome::Failed;
@@ -21,7 +20,7 @@ TrailerTail::Outcome TrailerTail::readFrom(const TagFile& file, FileError& error
   // A read that meets another program's truncation can copy the bytes it is zeroing and still
   // come back whole. Only a file changed lately can be changing still: just then is its stamp
   // looked at again, and a reading across a change is not taken.
-  if (TagFile::isRecent(before) && file.changedSince(before)) return Outcome::Changed;
+  if (recheck == Recheck::Now && TagFile::isRecent(m_stamp) && file.changedSince(m_stamp)) return Outcome::Changed;
   m_count = wanted;
   return Outcome::Read;
 }

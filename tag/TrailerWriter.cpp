@@ -20,7 +20,11 @@ WriteResult failedAndNotPutBack(FileError why, FileError notPutBack) {
 
 }  // namespace
 
+// Under our lock only a writer that takes none can change the file; as for a read, only a file
+// changed lately can be changing still, so only then is its size looked at again, in the one
+// second look the writer's reading left to this.
 bool TrailerWriter::sizeChanged(WriteResult& result) const {
+  if (!TagFile::isRecent(m_tail.stamp())) return false;
   std::int64_t size = 0;
   bool writeProtected = false;
   if (const FileError error = m_file.regularFileSize(size, writeProtected))

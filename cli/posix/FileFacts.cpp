@@ -1,13 +1,21 @@
 #include "FileFacts.h"
 
-#include "ReadOnly.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
+
+namespace {
+
+// Who we run as is the same for every file of a run.
+uid_t ourUser() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+
+}  // namespace
 
 bool FileFacts::read(const FilePlace& place) {
   const bool inFolder = place.folder != FilePlace::kNoFolder;
@@ -18,10 +26,9 @@ bool FileFacts::read(const FilePlace& place) {
     return false;
   m_kind = S_ISDIR(status.st_mode) ? Kind::Folder : S_ISREG(status.st_mode) ? Kind::Regular : Kind::Other;
   m_writeError = ::faccessat(folder, name, W_OK, 0) != 0 ? errno : 0;
-  m_readOnly = ReadOnly::forEveryone(status.st_mode) && ::faccessat(folder, name, R_OK, 0) == 0;
   m_volume = static_cast<std::uint64_t>(status.st_dev);
   m_node = static_cast<std::uint64_t>(status.st_ino);
-  m_timesError = status.st_uid == ::geteuid() || ::geteuid() == 0 ? 0 : EPERM;
+  m_timesError = status.st_uid == ourUser() || ourUser() == 0 ? 0 : EPERM;
   return true;
 }
 

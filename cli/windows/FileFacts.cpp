@@ -33,8 +33,7 @@ bool FileFacts::read(const FilePlace& place) {
   m_kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::Folder
            : attributes & FILE_ATTRIBUTE_DEVICE  ? Kind::Other
                                                  : Kind::Regular;
-  m_readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  m_writeError = m_readOnly ? EACCES : 0;
+  m_writeError = attributes & FILE_ATTRIBUTE_READONLY ? EACCES : 0;
   readIdentity(path, m_volume, m_node);
   return true;
 }

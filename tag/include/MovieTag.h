@@ -19,6 +19,7 @@ public:
   // A file that cannot be read, or carries no trailer, loads as untagged and still gives 1.
   int Load(const char* path);
   // 1 only when the whole trailer reached the file; after a 0 the file is as it was. Never creates a file. Takes the same lock as every other tag writer.
+  // A read-only file (0444, for root too) or one that is not regular is refused, as every writer refuses it.
   int Save(const char* path);
 
   // The record as a reading left it: fields of a whole trailer, else cleared. For callers that

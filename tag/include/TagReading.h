@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "FilePlace.h"
 #include "NoteVerdict.h"
+#include "SaveRefusal.h"
 #include "TrailerTail.h"
 
 namespace velmora {
@@ -20,7 +21,9 @@ public:
 
   // One status call and one positioned read on a file already open. Where a killed writer's
   // note matches the file, what it held before the half-write (what the next writer restores).
-  static TagReading of(const TagFile& file, Sniff sniff = Sniff::No);
+  // A writer's reading leaves the second look at a file changed lately to the writer (Recheck).
+  static TagReading of(const TagFile& file, Sniff sniff = Sniff::No,
+                       TrailerTail::Recheck recheck = TrailerTail::Recheck::Now);
   // Opens the file for reading only, takes no lock, and closes it again.
   static TagReading ofPath(const FilePlace& place, Sniff sniff = Sniff::No);
   static TagReading cannotRead(FileError error);
@@ -44,6 +47,9 @@ public:
   NoteVerdict note() const { return m_note; }
   // Tagged, or untagged and sniffed with a movie's signature.
   bool looksLikeMovie() const { return m_status == Status::Tagged || m_looksLikeMovie; }
+  // Whether the file this reading saw may be saved: its status call tells a file that is not
+  // regular or that no one may write, so a reading under a writer's lock decides it for good.
+  SaveRefusal saveRefusal() const;
 
 private:
   Status m_status = Status::CannotRead;

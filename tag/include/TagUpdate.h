@@ -1,9 +1,12 @@
 #pragma once
 
 #include "LockWait.h"
+#include "SaveRefusal.h"
 #include "TagFile.h"
 #include "TagReading.h"
 #include "WriteResult.h"
+
+#include <optional>
 
 namespace velmora {
 
@@ -28,6 +31,11 @@ public:
                      Sync sync = Sync::Flush, TagReading::Sniff sniff = TagReading::Sniff::No);
 
   const TagReading& reading() const { return m_reading; }
+  // Whether the file may be saved at all, decided on the descriptor this update opened and under
+  // its lock, before anything is written to it (a killed writer's leftovers included). A file the
+  // open for writing was refused for is looked at through an open for reading, to tell a read-only
+  // file from one the caller may not write.
+  SaveRefusal refusal() const { return m_refusal; }
   // What the note of a killed writer came to: Matches, undone; Stale, dropped; Refused, left.
   NoteVerdict note() const { return m_note; }
   // Set when a matching note's undo, or a stale note's removal, failed.
@@ -37,23 +45,27 @@ public:
   const FileError& timesError() const { return m_timesError; }
 
   // Each makes the change, sets the times back when asked (the result's timesNotKept says when
-  // that failed) and closes the file. They refuse (Locked, or Failed with the reading's error)
-  // unless reading().isKnown() and the times can be kept.
+  // that failed) and closes the file. They refuse (ReadOnly or NotRegular as refusal() says,
+  // Locked, or Failed with the reading's error) unless reading().isKnown() and the times can be kept.
   WriteResult write(const TrailerBytes& trailer);
   WriteResult remove();
+  // What write() and remove() refuse with before making anything of the reading; nothing when
+  // they may go on.
+  std::optional<WriteResult> refused() const;
 
 private:
+  void judgeRefusedOpen(const FilePlace& place, const FileError& error);
   bool lock(const LockWait& wait);
   void takeTimes();
   TagReading readUndoingHalfWrites(TagReading::Sniff sniff);
   FileError repair(NoteVerdict verdict);
-  bool refuses(WriteResult& result) const;
   WriteResult finish(TrailerWriter& writer, WriteResult result);
 
   TagFile m_file;
   TagReading m_reading;
   bool m_keepTimes;
   bool m_flush;
+  SaveRefusal m_refusal = SaveRefusal::None;
   NoteVerdict m_note = NoteVerdict::None;
   FileError m_repairError;
   TagFile::Times m_times;

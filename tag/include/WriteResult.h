@@ -8,10 +8,11 @@ namespace velmora {
 // TooShort: the file ends with the magic but is shorter than a trailer. Changed: the file's size
 // changed between reading its end and writing it (another program appends to it), so nothing
 // was written. Locked: another program held the file's lock for longer than the wait allowed.
+// ReadOnly, NotRegular: the file may not be saved at all (SaveRefusal says how that is decided).
 // NoteRefused: the file holds a killed writer's note that asks for more than a cut write can
 // have done, so the file is left for the user. Failed: `error` says which call failed and why.
 struct [[nodiscard]] WriteResult {
-  enum class Kind { Done, NotTagged, TooShort, Changed, Locked, NoteRefused, Failed };
+  enum class Kind { Done, NotTagged, TooShort, Changed, Locked, ReadOnly, NotRegular, NoteRefused, Failed };
 
   WriteResult() = default;
   WriteResult(Kind what, FileError why = {}) : kind(what), error(why) {}

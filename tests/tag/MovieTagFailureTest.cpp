@@ -5,7 +5,6 @@
 #ifndef _WIN32
 #include "Nobody.h"
 #endif
-#include "UnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,8 @@ int inChild(const std::function<int()>& body) {
 
 #endif
 
-// Root may write a 0444 file; an ordinary user may not, which is the case to check. The
-// read-only attribute on Windows holds for everyone.
+// An ordinary user's open of a 0444 file for writing fails before any check of ours; the
+// read-only attribute on Windows holds for everyone. Root's case is SaveRefusalTest's.
 int asOrdinaryUser(const std::string& folder, const std::function<int()>& body) {
 #ifdef _WIN32
   (void)folder;
@@ -64,9 +63,6 @@ TEST(MovieTagFailure, ReadOnlyFileIsNotWritten) {
     tag.SetMovie("Changed");
     return (tag.Save(nullptr) ? kSaved : 0) | (tag.HasTag() ? kWasTagged : 0);
   });
-  VELMORA_WINE_AS_ROOT_DIFFERS(result == (kSaved | kWasTagged),
-                               "Windows refuses everyone write access to a file with the read-only attribute; "
-                               "Wine leaves that to the Unix mode bits, which do not bind root");
   EXPECT_EQ(result, kWasTagged);
   EXPECT_EQ(readFile(path), original);
 }
