@@ -225,7 +225,7 @@ std::string EditCommand::describeChange(const Change& change) const {
 // The same file under two names ("a.avi ./a.avi") is one file to a dry run, as to the real one.
 std::string EditCommand::plannedKey(const FilePlace& place) {
   FileFacts facts;
-  if (!facts.read(place) || facts.node() == 0) return place.path;
+  if (!facts.read(place, FileFacts::Scope::Identity) || facts.node() == 0) return place.path;
   // A NUL first: no path can be mistaken for it.
   return std::string(1, '\0') + std::to_string(facts.volume()) + ":" + std::to_string(facts.node());
 }

@@ -110,7 +110,7 @@ void RenameCommand::planFile(RenameBatch::File& file, OpenedFolder& folder) cons
                                          : TagReading::ofPath(folder.place(file.from));
   file.refusedLink = reading.failedToOpen() && isRefusedLink(m_links, reading.error());
   FileFacts facts;
-  if (!folderError && facts.read(folder.place(file.from))) {
+  if (!folderError && facts.read(folder.place(file.from), FileFacts::Scope::Identity)) {
     file.file = {facts.volume(), facts.node()};
     folder.identity(file.folder.volume, file.folder.node);
   }
@@ -142,16 +142,17 @@ void RenameCommand::renameFile(RenameBatch::File& file, OpenedFolder& folder) {
     file.error = error;
   } else if (!isAsPlanned(file, folder)) {
     file.moved = true;
-  } else if (!FileRenamer::renameWithoutReplacing(folder, file.from, file.to.c_str())) {
+  } else if (!FileRenamer::renameWithoutReplacing(folder, file.from, file.to.c_str(), file.file)) {
     file.error = errno;
   }
 }
 
-bool RenameCommand::isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder) {
+bool RenameCommand::isAsPlanned(const RenameBatch::File& file, OpenedFolder& folder) {
   NodeIdentity now;
   FileFacts facts;
   if (!folder.identity(now.volume, now.node) || !(now == file.folder)) return false;
-  return facts.read(folder.place(file.from)) && NodeIdentity{facts.volume(), facts.node()} == file.file;
+  return facts.read(folder.place(file.from), FileFacts::Scope::Identity) &&
+         NodeIdentity{facts.volume(), facts.node()} == file.file;
 }
 
 void RenameCommand::reportRename(const RenameBatch::File& file) {

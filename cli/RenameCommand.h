@@ -62,7 +62,7 @@ private:
   void takePlan(const RenameBatch::File& file);
   void planFile(RenameBatch::File& file, OpenedFolder& folder) const;
   static void renameFile(RenameBatch::File& file, OpenedFolder& folder);
-  static bool isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder);
+  static bool isAsPlanned(const RenameBatch::File& file, OpenedFolder& folder);
   void reportRename(const RenameBatch::File& file);
   void add(RenameBatch::File file);
   bool plan(const char* path, const TagReading& reading, std::string& target, std::string& problem) const;

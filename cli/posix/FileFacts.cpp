@@ -9,7 +9,17 @@
 
 namespace velmora {
 
-bool FileFacts::read(const FilePlace& place) {
+namespace {
+
+// The program never changes its user, so one run asks once.
+uid_t effectiveUser() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+
+}  // namespace
+
+bool FileFacts::read(const FilePlace& place, Scope scope) {
   const bool inFolder = place.folder != FilePlace::kNoFolder;
   const int folder = inFolder ? place.folder : AT_FDCWD;
   const char* name = inFolder ? place.name : place.path;
@@ -17,11 +27,12 @@ bool FileFacts::read(const FilePlace& place) {
   if (::fstatat(folder, name, &status, place.links == FilePlace::Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0) != 0)
     return false;
   m_kind = S_ISDIR(status.st_mode) ? Kind::Folder : S_ISREG(status.st_mode) ? Kind::Regular : Kind::Other;
-  m_writeError = ::faccessat(folder, name, W_OK, 0) != 0 ? errno : 0;
-  m_readOnly = ReadOnly::forEveryone(status.st_mode) && ::faccessat(folder, name, R_OK, 0) == 0;
   m_volume = static_cast<std::uint64_t>(status.st_dev);
   m_node = static_cast<std::uint64_t>(status.st_ino);
-  m_timesError = status.st_uid == ::geteuid() || ::geteuid() == 0 ? 0 : EPERM;
+  if (scope == Scope::Identity) return true;
+  m_writeError = ::faccessat(folder, name, W_OK, 0) != 0 ? errno : 0;
+  m_readOnly = ReadOnly::forEveryone(status.st_mode) && ::faccessat(folder, name, R_OK, 0) == 0;
+  m_timesError = status.st_uid == effectiveUser() || effectiveUser() == 0 ? 0 : EPERM;
   return true;
 }
 
