@@ -238,7 +238,7 @@ bool RenameCommand::foresee(const Move& move) {
     refuse(move, EEXIST, "");
     return false;
   }
-  if (const int error = FileRenamer::folderWriteError(m_folder)) {
+  if (const int error = folderWriteError()) {
     refuse(move, error, "would fail: ");
     return false;
   }
@@ -247,6 +247,17 @@ bool RenameCommand::foresee(const Move& move) {
   m_taken.insert(move.to);
   m_freed.erase(move.to);
   return true;
+}
+
+// Asked once for the files of a folder in a row, not for each of them.
+int RenameCommand::folderWriteError() {
+  NodeIdentity folder;
+  const bool known = m_folder.identity(folder.volume, folder.node) && folder.node != 0;
+  if (!known || !(folder == m_checkedFolder)) {
+    m_checkedFolderError = FileRenamer::folderWriteError(m_folder);
+    m_checkedFolder = known ? folder : NodeIdentity{};
+  }
+  return m_checkedFolderError;
 }
 
 void RenameCommand::apply(const Move& move) {
