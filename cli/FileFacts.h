@@ -11,13 +11,17 @@ namespace velmora {
 class FileFacts {
 public:
   enum class Kind { Folder, Regular, Other };
+  // Identity: the kind, volume and node alone, which the status call tells; on POSIX the checks
+  // of what the process may do with the file cost calls of their own per file.
+  enum class Scope { Identity, Everything };
 
   // False when the file cannot be examined; errno says why. Links are followed unless the place
   // refuses them, and then a link is what is examined. On POSIX a place in an open folder is
   // examined by its name there.
-  bool read(const FilePlace& place);
+  bool read(const FilePlace& place, Scope scope = Scope::Everything);
 
   Kind kind() const { return m_kind; }
+  // The two below are read with Scope::Everything only.
   // What opening the file for writing would fail with (EACCES, EROFS, ...); 0 when it may.
   // A dry run asks instead of opening, so it takes no lock and needs no write permission.
   int writeError() const { return m_writeError; }

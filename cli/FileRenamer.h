@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NodeIdentity.h"
+
 #include <cstddef>
 
 namespace velmora {
@@ -17,8 +19,10 @@ public:
 
   // False with errno EEXIST when `to` is another file, as one atomic step (renameat2 with
   // RENAME_NOREPLACE on Linux, MoveFileEx without replacing on Windows). A change of case only
-  // renames on a file system that ignores case.
-  static bool renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to);
+  // renames on a file system that ignores case. `source` is the file the caller has just found
+  // under `from`, which a fallback that links or claims names checks against.
+  static bool renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to,
+                                     const NodeIdentity& source);
   // Whether `to` names a file other than `from` (not `from` itself under another case).
   static bool takenByAnother(const OpenedFolder& folder, const char* from, const char* to);
   // A name the system keeps for a device whatever its folder and extension (Windows: CON, NUL,

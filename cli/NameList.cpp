@@ -43,16 +43,14 @@ bool NameList::nextListed(std::string& name) {
     name.clear();
     const bool whole = takeName(name);
     if (whole && name.empty() && !m_file) return false;  // the list ended after a NUL
-    const std::string position = m_shownList + ":" + std::to_string(++m_count);
-    if (!whole)
-      m_reporter.error(position.c_str(), "a name longer than any path; skipped");
-    else if (name.empty())
-      m_reporter.error(position.c_str(), "an empty name; skipped");
-    else
-      return true;
+    ++m_count;
+    if (whole && !name.empty()) return true;
+    m_reporter.error(position().c_str(), whole ? "an empty name; skipped" : "a name longer than any path; skipped");
   }
   return false;
 }
+
+std::string NameList::position() const { return m_shownList + ":" + std::to_string(m_count); }
 
 bool NameList::takeName(std::string& name) {
   bool whole = true;

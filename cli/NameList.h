@@ -26,6 +26,8 @@ public:
 
 private:
   bool nextListed(std::string& name);
+  // "LIST:N" for the name taken last, as messages give it.
+  std::string position() const;
   // Fills the piece held; false at the list's end.
   bool readPiece();
   // Takes the list's bytes up to its next NUL, as much of them as a path can be.

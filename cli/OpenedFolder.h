@@ -31,8 +31,9 @@ public:
   FilePlace place(const char* path) const;
   // The folder's descriptor, for the calls relative to it (POSIX only).
   int descriptor() const { return static_cast<int>(m_handle); }
-  // Names the folder; false when the system cannot tell.
-  bool identity(std::uint64_t& volume, std::uint64_t& node) const;
+  // Names the folder; false when the system cannot tell. Asked once per opening: a descriptor
+  // held names the same folder however it is renamed or replaced meanwhile.
+  bool identity(std::uint64_t& volume, std::uint64_t& node);
   Links links() const { return m_links; }
   // Where the file's own name starts in `path`.
   static std::size_t nameStart(const char* path);
@@ -43,10 +44,14 @@ private:
   // Per system: the folder `folderPath` names ("" for the working folder), or kNotOpen with errno.
   static std::intptr_t open(const std::string& folderPath, Links links);
   void close();
+  // Per system: the identity of the folder held.
+  bool readIdentity(std::uint64_t& volume, std::uint64_t& node) const;
 
   Links m_links;
   std::string m_folderPath;  // as the path given spelled it
   std::intptr_t m_handle = kNotOpen;
+  bool m_identityKnown = false;
+  std::uint64_t m_volume = 0, m_node = 0;
 };
 
 }  // namespace velmora

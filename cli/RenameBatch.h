@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NodeIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,13 +9,6 @@
 #include <vector>
 
 namespace velmora {
-
-// A file's or a folder's identity, node 0 when not known.
-struct NodeIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t node = 0;
-  bool operator==(const NodeIdentity&) const = default;
-};
 
 // A run of files for one turn of a renaming thread: first what each file's tag names it (the
 // plan), then the renames themselves. The threads only fill in the results; the adding thread

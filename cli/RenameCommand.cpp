@@ -110,7 +110,7 @@ void RenameCommand::planFile(RenameBatch::File& file, OpenedFolder& folder) cons
                                          : TagReading::ofPath(folder.place(file.from));
   file.refusedLink = reading.failedToOpen() && isRefusedLink(m_links, reading.error());
   FileFacts facts;
-  if (!folderError && facts.read(folder.place(file.from))) {
+  if (!folderError && facts.read(folder.place(file.from), FileFacts::Scope::Identity)) {
     file.file = {facts.volume(), facts.node()};
     folder.identity(file.folder.volume, file.folder.node);
   }
@@ -142,16 +142,17 @@ void RenameCommand::renameFile(RenameBatch::File& file, OpenedFolder& folder) {
     file.error = error;
   } else if (!isAsPlanned(file, folder)) {
     file.moved = true;
-  } else if (!FileRenamer::renameWithoutReplacing(folder, file.from, file.to.c_str())) {
+  } else if (!FileRenamer::renameWithoutReplacing(folder, file.from, file.to.c_str(), file.file)) {
     file.error = errno;
   }
 }
 
-bool RenameCommand::isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder) {
+bool RenameCommand::isAsPlanned(const RenameBatch::File& file, OpenedFolder& folder) {
   NodeIdentity now;
   FileFacts facts;
   if (!folder.identity(now.volume, now.node) || !(now == file.folder)) return false;
-  return facts.read(folder.place(file.from)) && NodeIdentity{facts.volume(), facts.node()} == file.file;
+  return facts.read(folder.place(file.from), FileFacts::Scope::Identity) &&
+         NodeIdentity{facts.volume(), facts.node()} == file.file;
 }
 
 void RenameCommand::reportRename(const RenameBatch::File& file) {
@@ -237,7 +238,7 @@ bool RenameCommand::foresee(const Move& move) {
     refuse(move, EEXIST, "");
     return false;
   }
-  if (const int error = FileRenamer::folderWriteError(m_folder)) {
+  if (const int error = folderWriteError()) {
     refuse(move, error, "would fail: ");
     return false;
   }
@@ -246,6 +247,17 @@ bool RenameCommand::foresee(const Move& move) {
   m_taken.insert(move.to);
   m_freed.erase(move.to);
   return true;
+}
+
+// Asked once for the files of a folder in a row, not for each of them.
+int RenameCommand::folderWriteError() {
+  NodeIdentity folder;
+  const bool known = m_folder.identity(folder.volume, folder.node) && folder.node != 0;
+  if (!known || !(folder == m_checkedFolder)) {
+    m_checkedFolderError = FileRenamer::folderWriteError(m_folder);
+    m_checkedFolder = known ? folder : NodeIdentity{};
+  }
+  return m_checkedFolderError;
 }
 
 void RenameCommand::apply(const Move& move) {

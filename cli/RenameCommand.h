@@ -62,7 +62,7 @@ private:
   void takePlan(const RenameBatch::File& file);
   void planFile(RenameBatch::File& file, OpenedFolder& folder) const;
   static void renameFile(RenameBatch::File& file, OpenedFolder& folder);
-  static bool isAsPlanned(const RenameBatch::File& file, const OpenedFolder& folder);
+  static bool isAsPlanned(const RenameBatch::File& file, OpenedFolder& folder);
   void reportRename(const RenameBatch::File& file);
   void add(RenameBatch::File file);
   bool plan(const char* path, const TagReading& reading, std::string& target, std::string& problem) const;
@@ -70,6 +70,7 @@ private:
   void apply(const Move& move);
   bool foresee(const Move& move);
   bool takenByNow(const Move& move) const;
+  int folderWriteError();
   void refuse(const Move& move, int error, const char* prefix);
 
   Reporter& m_reporter;
@@ -86,6 +87,9 @@ private:
   std::unordered_set<std::string> m_outstanding;  // the names the renames still out take or free
   // A dry run's renames so far: the names they would have freed and taken.
   std::set<std::string> m_freed, m_taken;
+  // Whether the folder a dry run met last may be written.
+  NodeIdentity m_checkedFolder;
+  int m_checkedFolderError = 0;
 };
 
 }  // namespace velmora

@@ -114,7 +114,7 @@ void ShowCommand::showAlone(const FilePlace& place, bool named) {
 bool ShowCommand::isFolder(const char* path, const TagReading& reading) {
   if (reading.error() == EISDIR && !reading.failedToOpen()) return true;
   FileFacts facts;
-  return reading.error() == EACCES && reading.failedToOpen() && facts.read(path) &&
+  return reading.error() == EACCES && reading.failedToOpen() && facts.read(path, FileFacts::Scope::Identity) &&
          facts.kind() == FileFacts::Kind::Folder;
 }
 

@@ -169,7 +169,7 @@ bool TagTool::takePart(NameList& names, std::size_t size, std::vector<std::strin
 
 bool TagTool::isFolder(const char* path) {
   FileFacts facts;
-  return facts.read(path) && facts.kind() == FileFacts::Kind::Folder;
+  return facts.read(path, FileFacts::Scope::Identity) && facts.kind() == FileFacts::Kind::Folder;
 }
 
 const char* TagTool::listOf(const Invocation& invocation) {

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "MovieTag.h"
 #include "PairedSamples.h"
+#include "PeakMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -371,19 +372,6 @@ double benchRenameAt(int files, double target) {
          times, target, files, &processor);
   std::filesystem::remove_all(folder);
   return times.measuredMedian() / files;
-}
-
-// The most resident memory the program held, of its own image only.
-long peakKibibytes(const std::vector<const char*>& args, const std::string& scratch) {
-  const std::string peakFile = scratch + ".peak";
-  std::vector<std::string> environment{"LD_PRELOAD=" PEAK_MEMORY_LIBRARY, "VELMORA_PEAK_FILE=" + peakFile};
-  runChild(args, false, environmentWith(environment).data());
-  long peak = 0;
-  std::FILE* file = std::fopen(peakFile.c_str(), "r");
-  if (!file || std::fscanf(file, "%ld", &peak) != 1) std::exit(1);
-  std::fclose(file);
-  std::filesystem::remove(peakFile);
-  return peak;
 }
 
 // Files that all want one name are all refused; what that holds in memory, per file.

@@ -14,8 +14,10 @@ const char* nameIn(const char* path) { return path + OpenedFolder::nameStart(pat
 
 }  // namespace
 
-bool FileRenamer::renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to) {
-  const int error = NoReplaceRename::rename(folder.descriptor(), nameIn(from), nameIn(to));
+bool FileRenamer::renameWithoutReplacing(const OpenedFolder& folder, const char* from, const char* to,
+                                         const NodeIdentity& source) {
+  const int error = NoReplaceRename::rename(folder.descriptor(), nameIn(from), nameIn(to),
+                                            {static_cast<dev_t>(source.volume), static_cast<ino_t>(source.node)});
   if (error) errno = error;
   return error == 0;
 }

@@ -34,11 +34,7 @@ void learn(dev_t device, Way way) {
   g_ways[device] = way;
 }
 
-struct Node {
-  dev_t device = 0;
-  ino_t number = 0;
-  bool operator==(const Node&) const = default;
-};
+using Node = NoReplaceRename::Node;
 
 int nodeAt(int folder, const char* name, Node& node) {
   struct stat status;
@@ -191,9 +187,7 @@ int renameToOwnSpelling(int folder, const char* from, const char* to, const Node
 
 }  // namespace
 
-int NoReplaceRename::rename(int folder, const char* from, const char* to) {
-  Node source;
-  if (const int error = nodeAt(folder, from, source)) return error;
+int NoReplaceRename::rename(int folder, const char* from, const char* to, const Node& source) {
   const int error = renameOnce(folder, from, to, source);
   Node target;
   if (error == EEXIST && nodeAt(folder, to, target) == 0 && isOwnOtherSpelling(folder, from, to, source, target))

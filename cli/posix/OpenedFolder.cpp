@@ -85,7 +85,7 @@ void OpenedFolder::close() {
   m_handle = kNotOpen;
 }
 
-bool OpenedFolder::identity(std::uint64_t& volume, std::uint64_t& node) const {
+bool OpenedFolder::readIdentity(std::uint64_t& volume, std::uint64_t& node) const {
   struct stat status;
   if (m_handle == kNotOpen || ::fstat(static_cast<int>(m_handle), &status) != 0) return false;
   volume = static_cast<std::uint64_t>(status.st_dev);

@@ -25,7 +25,8 @@ void readIdentity(const char* path, std::uint64_t& volume, std::uint64_t& node) 
 
 }  // namespace
 
-bool FileFacts::read(const FilePlace& place) {
+// The attributes come with the one call, whatever the scope.
+bool FileFacts::read(const FilePlace& place, Scope) {
   const char* path = place.path;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) return failWithLastError();

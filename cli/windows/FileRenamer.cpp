@@ -63,7 +63,8 @@ std::wstring_view lastName(std::wstring_view path) {
 
 }  // namespace
 
-bool FileRenamer::renameWithoutReplacing(const OpenedFolder&, const char* from, const char* to) {
+// MoveFileEx never replaces without being asked to: no node to check against.
+bool FileRenamer::renameWithoutReplacing(const OpenedFolder&, const char* from, const char* to, const NodeIdentity&) {
   const std::wstring source = widePath(from), target = widePath(to);
   if (!MoveFileExW(source.c_str(), target.c_str(), 0)) return failWithLastError();
   const std::wstring stored = storedName(target);

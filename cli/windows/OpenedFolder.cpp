@@ -35,7 +35,7 @@ void OpenedFolder::close() {
   m_handle = kNotOpen;
 }
 
-bool OpenedFolder::identity(std::uint64_t& volume, std::uint64_t& node) const {
+bool OpenedFolder::readIdentity(std::uint64_t& volume, std::uint64_t& node) const {
   BY_HANDLE_FILE_INFORMATION info;
   if (m_handle == kNotOpen || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(m_handle), &info)) return false;
   volume = info.dwVolumeSerialNumber;

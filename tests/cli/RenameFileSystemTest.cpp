@@ -232,3 +232,22 @@ TEST_F(RenameFileSystemTest, AnotherLinkOfTheFileUnderTheNewNameIsTaken) {
     EXPECT_EQ(readFile(twin), tagged("B", 300)) << dryRun;
   }
 }
+
+// A dry run asks once whether a folder may be written for the files of it in a row: each folder
+// of a run still gets its own answer, and a folder met again after another one too.
+TEST_F(RenameFileSystemTest, ADryRunAnswersForEachFolderItMeets) {
+  makeFolder(m_dir.path("open"));
+  makeFolder(m_dir.path("shut"));
+  const std::string first = file("open/a.avi", tagged("A2", 300)), shut = file("shut/b.avi", tagged("B2", 300)),
+                    again = file("open/c.avi", tagged("C2", 300));
+  // Open to the ordinary user a run as root runs as; shut to everyone but root.
+  ASSERT_EQ(::chmod(m_dir.path("open").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(m_dir.path("shut").c_str(), 0555), 0);
+  const ToolRun dry = runAsOrdinaryUser({"rename", "--dry-run", "{movie}", first, shut, again});
+  ::chmod(m_dir.path("shut").c_str(), 0755);
+  EXPECT_EQ(dry.out, first + ": would be renamed to " + m_dir.path("open/A2.avi") + "\n" + again +
+                         ": would be renamed to " + m_dir.path("open/C2.avi") + "\n");
+  EXPECT_EQ(dry.err, "velmora-tag: " + shut + ": would fail: cannot rename to " + m_dir.path("shut/B2.avi") +
+                         ": Permission denied\n");
+  EXPECT_EQ(dry.status, 1);
+}
