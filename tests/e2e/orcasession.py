@@ -10,6 +10,7 @@ import contextlib
 import os
 import signal
 import subprocess
+import time
 
 from x11session import waitFor
 
@@ -28,6 +29,14 @@ class Orca:
                 return [line.rstrip("\n") for line in speech]
         except FileNotFoundError:
             return []
+
+    def awaitQuiet(self, what, seconds=1.5):
+        """Until Orca has said nothing new for seconds: what it says of one thing comes in a burst."""
+        def quiet():
+            count = len(self.spoken())
+            time.sleep(seconds)
+            return len(self.spoken()) == count
+        waitFor("Orca to fall quiet " + what, quiet)
 
     def awaitSaid(self, words, after=0):
         """The first utterance from index after on that contains words; its index and text."""

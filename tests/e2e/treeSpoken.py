@@ -13,12 +13,21 @@ from x11session import (onOwnSessionBus, Display, Session, openbox, scratchHome,
                         running)
 
 
+def namesItemLast(utterances):
+    """The selected item is named, and the tree is not named again after it: what Orca says of
+    the item (its level, say) may follow its name."""
+    named = [index for index, text in enumerate(utterances) if "movie.avi" in text]
+    return named and not any("Files tree" in text for text in utterances[named[-1]:])
+
+
 def saysItemLast(reader, after, what, problems):
-    """After utterance number after, Orca's last words name the selected item."""
+    """After utterance number after, Orca's last words are of the selected item."""
     try:
-        waitFor("Orca to speak the selected item " + what,
-                lambda: len(reader.spoken()) > after and "movie.avi" in reader.spoken()[-1])
+        waitFor("Orca to speak the selected item " + what, lambda: namesItemLast(reader.spoken()[after:]))
+        reader.awaitQuiet(what)
     except AssertionError:
+        pass  # told below, with what Orca said
+    if not namesItemLast(reader.spoken()[after:]):
         problems.append("%s Orca said %r, not the selected item last" % (what, reader.spoken()[after:]))
 
 

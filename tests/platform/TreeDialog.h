@@ -27,9 +27,11 @@ protected:
   static constexpr int kTemplate = 300;
   static constexpr int kTreeId = 1029;
 
+  virtual int dialogTemplate() const { return kTemplate; }
+
   void SetUp() override {
     s_current = this;
-    m_dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(kTemplate), nullptr, dialogProc, 0);
+    m_dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(dialogTemplate()), nullptr, dialogProc, 0);
     ASSERT_NE(m_dialog, nullptr);
     m_tree = GetDlgItem(m_dialog, kTreeId);
     ASSERT_NE(m_tree, nullptr);

@@ -8,6 +8,17 @@
 #include <QTimer>
 
 namespace winapi {
+namespace {
+
+// Qt's bridge cannot tell a screen reader how deep an item lies (it has no node-child-of
+// relation), so the level is said in the item's description, in the words a GTK tree is read with.
+QString levelDescription(const TreeItem* item) {
+  int level = 0;
+  for (const TreeItem* above = item; above->parent; above = above->parent) ++level;
+  return QStringLiteral("tree level %1").arg(level);
+}
+
+}  // namespace
 
 TreeModel::TreeModel(TreeItemStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store) {}
 
@@ -83,8 +94,16 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return fromBytes(item->text);
     case Qt::ToolTipRole: return m_showsTips ? QVariant(fromBytes(item->text)) : QVariant();
     case Qt::DecorationRole: return decoration(item);
+    case Qt::AccessibleDescriptionRole: return description(item);
     default: return {};
   }
+}
+
+QString TreeModel::description(const TreeItem* item) const {
+  const QString level = levelDescription(item);
+  const bool isFile = item->childCount() == 0 && !item->claimsChildren;
+  const QString note = item == m_caret && isFile && m_caretNote ? m_caretNote() : QString();
+  return note.isEmpty() ? level : level + QStringLiteral(". ") + note;
 }
 
 QVariant TreeModel::headerData(int, Qt::Orientation, int) const { return {}; }

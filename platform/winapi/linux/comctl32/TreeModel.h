@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 namespace winapi {
 
 class TreeModel : public QAbstractItemModel {
@@ -29,6 +31,8 @@ public:
   void setCaret(TreeItem* caret);
   TreeItem* caret() const { return m_caret; }
   void setShowsTips(bool shows) { m_showsTips = shows; }
+  // Said after the level of the caret when it is a leaf, what the tree shows as a file.
+  void setCaretNote(std::function<QString()> note) { m_caretNote = std::move(note); }
 
   // Call before changing the store's structure; the reset ends on the event loop's next turn.
   void beginStructureChange();
@@ -58,12 +62,14 @@ signals:
 private:
   void repaint(const TreeItem* item);
   QVariant decoration(const TreeItem* item) const;
+  QString description(const TreeItem* item) const;
 
   TreeItemStore& m_store;
   HIMAGELIST m_imageList = nullptr;
   TreeItem* m_caret = nullptr;
   bool m_resetting = false;
   bool m_showsTips = false;
+  std::function<QString()> m_caretNote;
 };
 
 }  // namespace winapi

@@ -4,6 +4,7 @@
 #include "comctl32/TreeModel.h"
 #include "comctl32/TreeViewWidget.h"
 
+#include <QStringList>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -27,6 +28,18 @@ void applyStyles(TreeViewWidget& view, DWORD style) {
   if ((style & TVS_HASLINES) && lineStyle()) view.setStyle(lineStyle());
 }
 
+// Tab skips the window's indicators, and what they show belongs to the file the caret is on: the
+// reader hears them with it.
+QString indicatorsBeside(const Window* control) {
+  QStringList spoken;
+  if (control->parent()) {
+    for (const Window* sibling : control->parent()->children()) {
+      if (QString speech = sibling->indicatorSpeech(); !speech.isEmpty()) spoken.append(speech);
+    }
+  }
+  return spoken.join(QStringLiteral(". "));
+}
+
 }  // namespace
 
 Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
@@ -38,6 +51,7 @@ TreeViewControl::TreeViewControl(const ControlSpec& entry, Window* parent, QWidg
       m_view(static_cast<TreeViewWidget*>(widget())) {
   m_model = std::make_unique<TreeModel>(m_store, nullptr);
   m_model->setShowsTips((entry.style & TVS_INFOTIP) != 0);
+  m_model->setCaretNote([this] { return indicatorsBeside(this); });
   m_view->setTreeModel(*m_model);
   applyStyles(*m_view, entry.style);
   QObject::connect(m_view, &TreeViewWidget::userExpanded, m_view,

@@ -51,6 +51,9 @@ public:
   virtual bool isDialog() const { return false; }
   virtual bool isPushButton() const { return false; }
   virtual bool isDefaultPushButton() const { return false; }
+  // What a screen reader should say of a control that shows a state but that Tab never reaches
+  // (a disabled check box), so that another control can say it; empty for any other window.
+  virtual QString indicatorSpeech() const { return {}; }
   // Null unless the window has one (a dialog does).
   virtual Menu* systemMenu(bool /*revert*/) { return nullptr; }
   virtual PaintSession* paintSession() const { return nullptr; }

@@ -3,6 +3,7 @@
 #include "qt/QtText.h"
 #include "user32/controls/ButtonClass.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 
 namespace winapi {
@@ -42,5 +43,13 @@ LRESULT CheckBoxControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
 std::string CheckBoxControl::text() const { return toBytes(static_cast<QCheckBox*>(widget())->text()); }
 
 void CheckBoxControl::setText(const std::string& bytes) { static_cast<QCheckBox*>(widget())->setText(fromBytes(bytes)); }
+
+// Worded as the reader words a check box, the name without its mnemonic's ampersand.
+QString CheckBoxControl::indicatorSpeech() const {
+  auto* box = static_cast<QCheckBox*>(widget());
+  if (box->isEnabled()) return {};
+  const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+  return name + (box->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" not checked"));
+}
 
 }  // namespace winapi

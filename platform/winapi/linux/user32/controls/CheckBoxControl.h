@@ -14,6 +14,7 @@ public:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
   void setText(const std::string& bytes) override;
+  QString indicatorSpeech() const override;
 };
 
 }  // namespace winapi
