@@ -16,7 +16,9 @@ public:
   // first folder's path.
   static std::string prepare(const std::string& folderName, const std::string& warmUpName, int count);
   static void remove();
-  static long residentKiB();
+  // What the process holds, in KiB: kInUseMeaning says what the system measures.
+  static long inUseKiB();
+  static const char* const kInUseMeaning;
 
   static std::string fileName(int index) {
     return "clip" + std::to_string(index) + kExtensions[static_cast<std::size_t>(index) % std::size(kExtensions)];

@@ -1,6 +1,6 @@
 #include "BenchDesktop.h"
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +33,11 @@ std::string BenchDesktop::prepare(const std::string& folderName, const std::stri
 
 void BenchDesktop::remove() { std::filesystem::remove_all(g_scratch); }
 
-long BenchDesktop::residentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// What the allocator has handed out and not had back: resident memory also counts what it keeps
+// for later, which says nothing of what the tree holds.
+const char* const BenchDesktop::kInUseMeaning = "heap in use";
+
+long BenchDesktop::inUseKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }

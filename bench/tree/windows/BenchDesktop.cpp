@@ -37,9 +37,14 @@ void BenchDesktop::remove() {
   std::filesystem::remove_all(g_warmUp, ignored);
 }
 
-long BenchDesktop::residentKiB() {
-  PROCESS_MEMORY_COUNTERS counters{};
+// Committed memory of the process's own: the working set also counts pages it merely touched.
+const char* const BenchDesktop::kInUseMeaning = "private bytes";
+
+long BenchDesktop::inUseKiB() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return static_cast<long>(counters.WorkingSetSize / 1024);
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters))
+    return 0;
+  return static_cast<long>(counters.PrivateUsage / 1024);
 }
