@@ -19,6 +19,7 @@ public:
   // What the process holds, in KiB: kInUseMeaning says what the system measures.
   static long inUseKiB();
   static const char* const kInUseMeaning;
+  static long residentKiB();
 
   static std::string fileName(int index) {
     return "clip" + std::to_string(index) + kExtensions[static_cast<std::size_t>(index) % std::size(kExtensions)];

@@ -44,11 +44,19 @@ void settle() {
   }
 }
 
-// Memory in use before the expansion, with the folder expanded and after its collapse, in KiB.
+// What the process holds at one moment, in KiB.
+struct Footprint {
+  long inUse = 0;
+  long resident = 0;
+};
+
+Footprint footprint() { return {BenchDesktop::inUseKiB(), BenchDesktop::residentKiB()}; }
+
+// Before the expansion, with the folder expanded and after its collapse.
 struct Memory {
-  long before = 0;
-  long expanded = 0;
-  long collapsed = 0;
+  Footprint before;
+  Footprint expanded;
+  Footprint collapsed;
 };
 
 // The times of one round, in milliseconds, and the memory the tree held.
@@ -62,18 +70,18 @@ struct Round {
 };
 
 void timeTree(TreeHarness& harness, HTREEITEM item, Round& round) {
-  round.memory.before = BenchDesktop::inUseKiB();
+  round.memory.before = footprint();
   round.expand = PairedSamples::seconds([&] {
     harness.expand(item);
     settle();
   }) * 1e3;
-  round.memory.expanded = BenchDesktop::inUseKiB();
+  round.memory.expanded = footprint();
   round.images = harness.imageCount();
   round.collapse = PairedSamples::seconds([&] {
     harness.collapse(item);
     settle();
   }) * 1e3;
-  round.memory.collapsed = BenchDesktop::inUseKiB();
+  round.memory.collapsed = footprint();
 }
 
 Round timeRound(TreeHarness& harness, HTREEITEM item, const std::string& folder, bool treeFirst) {
@@ -93,12 +101,23 @@ void printRatio(int count, const char* floor, const PairedSamples& samples, bool
   std::printf("\n");
 }
 
-void printMemory(int count, const Memory& memory) {
-  const double ratio = static_cast<double>(memory.collapsed) / static_cast<double>(memory.before);
+void printMemoryLine(int count, const char* meaning, long before, long expanded, long collapsed, bool hasGoal) {
+  const double ratio = static_cast<double>(collapsed) / static_cast<double>(before);
   std::printf("N=%d memory (%s), first expansion: before %ld KiB, expanded %ld KiB, collapsed %ld KiB, "
-              "collapsed/before %.2f (goal <= %.2f)%s\n",
-              count, BenchDesktop::kInUseMeaning, memory.before, memory.expanded, memory.collapsed, ratio,
-              kGoalMemoryRatio, count != kGoalSize || ratio <= kGoalMemoryRatio ? "" : "  MISSED");
+              "collapsed/before %.2f",
+              count, meaning, before, expanded, collapsed, ratio);
+  if (hasGoal && count == kGoalSize)
+    std::printf(" (goal <= %.2f)%s", kGoalMemoryRatio, ratio <= kGoalMemoryRatio ? "" : "  MISSED");
+  std::printf("\n");
+}
+
+// The goal is the memory in use: what the system counts as resident also holds what the allocator
+// keeps for later.
+void printMemory(int count, const Memory& memory) {
+  printMemoryLine(count, BenchDesktop::kInUseMeaning, memory.before.inUse, memory.expanded.inUse,
+                  memory.collapsed.inUse, true);
+  printMemoryLine(count, "resident", memory.before.resident, memory.expanded.resident, memory.collapsed.resident,
+                  false);
 }
 
 // Times the rounds; the warm-up round's memory is the first expansion's, the one a user meets.
@@ -114,15 +133,16 @@ void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, in
     againstReaddir.add(round.readdirOnly, round.expand);
     collapses.push_back(round.collapse);
   }
-  const double kibPerEntry = static_cast<double>(warmUp.memory.expanded - warmUp.memory.before) / count;
+  const Memory& memory = warmUp.memory;
+  const double kibPerEntry = static_cast<double>(memory.expanded.inUse - memory.before.inUse) / count;
   printRatio(count, "readdir + lstat of every entry", againstLstat, false);
   printRatio(count, "readdir alone (ls -f)", againstReaddir, true);
-  printMemory(count, warmUp.memory);
+  printMemory(count, memory);
   std::printf("N=%d rounds=%d readdir_lstat_ms=%.1f readdir_ms=%.1f expand_ms=%.1f collapse_ms=%.1f "
               "expand_vs_readdir_lstat=%.2f expand_vs_readdir=%.2f kib_per_entry=%.2f collapsed_vs_before=%.2f\n",
               count, kRounds, againstLstat.floorMedian(), againstReaddir.floorMedian(), againstLstat.measuredMedian(),
               PairedSamples::median(collapses), againstLstat.ratioMedian(), againstReaddir.ratioMedian(), kibPerEntry,
-              static_cast<double>(warmUp.memory.collapsed) / static_cast<double>(warmUp.memory.before));
+              static_cast<double>(memory.collapsed.inUse) / static_cast<double>(memory.before.inUse));
 }
 
 // The caret is on each file when the key moves it to the next, so a press is one move.

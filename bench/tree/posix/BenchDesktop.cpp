@@ -1,6 +1,7 @@
 #include "BenchDesktop.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,4 +41,12 @@ const char* const BenchDesktop::kInUseMeaning = "heap in use";
 long BenchDesktop::inUseKiB() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+long BenchDesktop::residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }

@@ -48,3 +48,10 @@ long BenchDesktop::inUseKiB() {
     return 0;
   return static_cast<long>(counters.PrivateUsage / 1024);
 }
+
+long BenchDesktop::residentKiB() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+}

@@ -7,7 +7,16 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace winapi {
+namespace {
+
+// A folder this large emptied leaves megabytes the allocator would keep for later; a smaller one
+// is not worth the walk over the heap that gives them back.
+constexpr std::size_t kItemsWorthReturning = 10000;
+
+}  // namespace
 
 TreeModel::TreeModel(TreeItemStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store) {}
 
@@ -36,6 +45,7 @@ void TreeModel::repaint(const TreeItem* item) {
 void TreeModel::beginStructureChange() {
   if (m_resetting) return;
   emit structureChangeStarting();
+  m_countBeforeChange = m_store.count();
   beginResetModel();
   m_resetting = true;
   QTimer::singleShot(0, this, &TreeModel::flush);
@@ -46,6 +56,7 @@ void TreeModel::flush() {
   m_resetting = false;
   endResetModel();
   emit structureChanged();
+  if (m_store.count() + kItemsWorthReturning <= m_countBeforeChange) malloc_trim(0);
 }
 
 void TreeModel::itemChanged(const TreeItem* item) {
