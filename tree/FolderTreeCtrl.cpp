@@ -256,7 +256,7 @@ void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
   ImageRemoval removal(m_imageList.GetImageCount(), largestIndex, static_cast<int>(released.size()));
   for (const ItemImages& images : released) removal.releaseItem(images.first, images.second);
 
-  while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
+  deleteChildren(item);
   removeImages(removal.entriesToRemove());
   if (removal.removalCount() > 0) {
     const IndexMap renumber = [&removal](int index) { return removal.renumbered(index); };
@@ -265,6 +265,20 @@ void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
   }
   if (!released.empty()) reattachImageList();
   if (addPlaceholder) insertPlaceholder(item);
+}
+
+// Last first and without drawing. The native control renumbers the shown items after each one it
+// deletes, and while a collapse is notified the collapsed item's children still count as shown:
+// deleting from the first would walk all the remaining siblings each time, quadratic in the folder.
+void CFolderTreeCtrl::deleteChildren(HTREEITEM item) {
+  std::vector<HTREEITEM> children;
+  for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child))
+    children.push_back(child);
+  if (children.empty()) return;
+  SetRedraw(FALSE);
+  for (auto child = children.rbegin(); child != children.rend(); ++child) DeleteItem(*child);
+  SetRedraw(TRUE);
+  Invalidate();
 }
 
 // Depth first, each item after its descendants: the order in which a collapse releases them.
