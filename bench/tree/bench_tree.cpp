@@ -120,15 +120,21 @@ void printMemory(int count, const Memory& memory) {
                   false);
 }
 
+void printRound(int count, const std::string& name, const Round& round) {
+  std::printf("N=%d %s: readdir+lstat %.1f ms, readdir %.1f ms, expand %.1f ms (%d images), collapse %.1f ms\n", count,
+              name.c_str(), round.readdirLstat, round.readdirOnly, round.expand, round.images, round.collapse);
+}
+
 // Times the rounds; the warm-up round's memory is the first expansion's, the one a user meets.
+// Its times are shown too, as a user waits for them, but kept out of the medians.
 void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, int count) {
   const Round warmUp = timeRound(harness, item, folder, true);
+  printRound(count, "warm-up round", warmUp);
   PairedSamples againstLstat, againstReaddir;
   std::vector<double> collapses;
   for (int index = 0; index < kRounds; ++index) {
     const Round round = timeRound(harness, item, folder, index % 2 != 0);
-    std::printf("N=%d round %d: readdir+lstat %.1f ms, readdir %.1f ms, expand %.1f ms (%d images), collapse %.1f ms\n",
-                count, index, round.readdirLstat, round.readdirOnly, round.expand, round.images, round.collapse);
+    printRound(count, "round " + std::to_string(index), round);
     againstLstat.add(round.readdirLstat, round.expand);
     againstReaddir.add(round.readdirOnly, round.expand);
     collapses.push_back(round.collapse);
