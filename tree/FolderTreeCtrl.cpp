@@ -249,14 +249,12 @@ void CFolderTreeCtrl::sayTooLongToList(const CString& folderPath) {
 }
 
 void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
-  std::vector<ItemImages> released;
-  collectReleasedImages(item, released);
+  const std::vector<ItemImages> released = deleteChildren(item);
   int largestIndex = 0;
   for (const ItemImages& images : released) largestIndex = std::max({largestIndex, images.first, images.second});
   ImageRemoval removal(m_imageList.GetImageCount(), largestIndex, static_cast<int>(released.size()));
   for (const ItemImages& images : released) removal.releaseItem(images.first, images.second);
 
-  while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
   removeImages(removal.entriesToRemove());
   if (removal.removalCount() > 0) {
     const IndexMap renumber = [&removal](int index) { return removal.renumbered(index); };
@@ -267,14 +265,31 @@ void CFolderTreeCtrl::RemoveChildren(HTREEITEM item, bool addPlaceholder) {
   if (addPlaceholder) insertPlaceholder(item);
 }
 
-// Depth first, each item after its descendants: the order in which a collapse releases them.
+// Each child is read and deleted while it is the first: Wine's control finds the item a message
+// names by a search from the first item it holds, so reading every child before deleting any made
+// a large folder's collapse quadratic. The images come in the order of a depth-first walk, each
+// item after its descendants.
+std::vector<CFolderTreeCtrl::ItemImages> CFolderTreeCtrl::deleteChildren(HTREEITEM item) {
+  std::vector<ItemImages> released;
+  while (HTREEITEM child = GetChildItem(item)) {
+    collectReleasedImages(child, released);
+    released.push_back(imagesOf(child));
+    DeleteItem(child);
+  }
+  return released;
+}
+
 void CFolderTreeCtrl::collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const {
   for (HTREEITEM child = GetChildItem(parent); child != nullptr; child = GetNextSiblingItem(child)) {
     collectReleasedImages(child, released);
-    ItemImages images{0, 0};
-    GetItemImage(child, images.first, images.second);
-    released.push_back(images);
+    released.push_back(imagesOf(child));
   }
+}
+
+CFolderTreeCtrl::ItemImages CFolderTreeCtrl::imagesOf(HTREEITEM item) const {
+  ItemImages images{0, 0};
+  GetItemImage(item, images.first, images.second);
+  return images;
 }
 
 // The run of entries at the end of the list goes in one call: removing them one at a time costs

@@ -66,7 +66,9 @@ private:
   // The system's error when the folder cannot be listed, else ERROR_SUCCESS.
   static DWORD listFolder(const CString& folderPath, std::vector<CString>& folders, std::vector<CString>& files);
   void sayTooLongToList(const CString& folderPath);
+  std::vector<ItemImages> deleteChildren(HTREEITEM item);
   void collectReleasedImages(HTREEITEM parent, std::vector<ItemImages>& released) const;
+  ItemImages imagesOf(HTREEITEM item) const;
   void removeImages(const std::vector<int>& entriesHighestFirst);
   void renumberBelow(HTREEITEM root, const IndexMap& renumber);
   void reattachImageList();

@@ -16,6 +16,9 @@ public:
   // first folder's path.
   static std::string prepare(const std::string& folderName, const std::string& warmUpName, int count);
   static void remove();
+  // What the process holds, in KiB: kInUseMeaning says what the system measures.
+  static long inUseKiB();
+  static const char* const kInUseMeaning;
   static long residentKiB();
 
   static std::string fileName(int index) {

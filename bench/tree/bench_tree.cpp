@@ -1,8 +1,10 @@
-// Expands and collapses one folder of N empty files in the folder tree and compares the expansion
-// with two floors over the same folder: a readdir plus lstat of every entry, and a readdir alone
-// (what `ls -f` does). After a warm-up round, which alone measures resident memory (the first
-// expansion), each round runs the floors and the tree, the tree first every other round; each
-// ratio is the median of the rounds' own ratios. Each N runs in a fresh process of this program, so
+// Expands and collapses one folder of N empty files in the folder tree, shown as a user sees it,
+// and compares the expansion with two floors over the same folder: a readdir plus lstat of every
+// entry, and a readdir alone (what `ls -f` does). An expansion or a collapse is timed until the
+// tree is idle and painted: what the control defers to the event loop is part of it. After a
+// warm-up round, which alone measures memory (the first expansion, and the collapse after it),
+// each round runs the floors and the tree, the tree first every other round; each ratio is the
+// median of the rounds' own ratios. Each N runs in a fresh process of this program, so
 // that resident memory is not blurred by an earlier run; the summary lines come last, one per N.
 // Then the Down key moves the cursor through the expanded folder, each press timed with what it
 // leaves to the event loop: a move must cost the same in a folder of any size.
@@ -23,7 +25,9 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 constexpr int kRounds = 7;
 // Expansion of the largest folder against the readdir-only floor.
 constexpr int kGoalSize = 100000;
-constexpr double kGoalRatio = 4.0;
+constexpr double kGoalRatio = 3.0;
+// Memory after the collapse against before the expansion.
+constexpr double kGoalMemoryRatio = 1.1;
 constexpr int kKeyPresses = 51;
 constexpr double kGoalKeyMs = 0.5;
 constexpr const char* kFolderName = "files";
@@ -31,7 +35,8 @@ constexpr const char* kFolderName = "files";
 // paid once per process, not per entry.
 constexpr const char* kWarmUpFolderName = "warm-up";
 
-// Lets the control finish what it deferred, so that resident memory counts all of an expansion.
+// Lets the control finish what it deferred and paint, as the event loop would before the user
+// sees the result.
 void settle() {
   MSG message;
   for (int round = 0; round < 3; ++round) {
@@ -39,23 +44,44 @@ void settle() {
   }
 }
 
-// The times of one round, in milliseconds, and the memory the expansion added.
+// What the process holds at one moment, in KiB.
+struct Footprint {
+  long inUse = 0;
+  long resident = 0;
+};
+
+Footprint footprint() { return {BenchDesktop::inUseKiB(), BenchDesktop::residentKiB()}; }
+
+// Before the expansion, with the folder expanded and after its collapse.
+struct Memory {
+  Footprint before;
+  Footprint expanded;
+  Footprint collapsed;
+};
+
+// The times of one round, in milliseconds, and the memory the tree held.
 struct Round {
   double readdirLstat = 0;
   double readdirOnly = 0;
   double expand = 0;
   double collapse = 0;
-  long addedKiB = 0;
+  Memory memory;
   int images = 0;
 };
 
 void timeTree(TreeHarness& harness, HTREEITEM item, Round& round) {
-  const long before = BenchDesktop::residentKiB();
-  round.expand = PairedSamples::seconds([&] { harness.expand(item); }) * 1e3;
-  settle();
-  round.addedKiB = BenchDesktop::residentKiB() - before;
+  round.memory.before = footprint();
+  round.expand = PairedSamples::seconds([&] {
+    harness.expand(item);
+    settle();
+  }) * 1e3;
+  round.memory.expanded = footprint();
   round.images = harness.imageCount();
-  round.collapse = PairedSamples::seconds([&] { harness.collapse(item); }) * 1e3;
+  round.collapse = PairedSamples::seconds([&] {
+    harness.collapse(item);
+    settle();
+  }) * 1e3;
+  round.memory.collapsed = footprint();
 }
 
 Round timeRound(TreeHarness& harness, HTREEITEM item, const std::string& folder, bool treeFirst) {
@@ -75,26 +101,54 @@ void printRatio(int count, const char* floor, const PairedSamples& samples, bool
   std::printf("\n");
 }
 
+void printMemoryLine(int count, const char* meaning, long before, long expanded, long collapsed, bool hasGoal) {
+  const double ratio = static_cast<double>(collapsed) / static_cast<double>(before);
+  std::printf("N=%d memory (%s), first expansion: before %ld KiB, expanded %ld KiB, collapsed %ld KiB, "
+              "collapsed/before %.2f",
+              count, meaning, before, expanded, collapsed, ratio);
+  if (hasGoal && count == kGoalSize)
+    std::printf(" (goal <= %.2f)%s", kGoalMemoryRatio, ratio <= kGoalMemoryRatio ? "" : "  MISSED");
+  std::printf("\n");
+}
+
+// The goal is the memory in use: what the system counts as resident also holds what the allocator
+// keeps for later.
+void printMemory(int count, const Memory& memory) {
+  printMemoryLine(count, BenchDesktop::kInUseMeaning, memory.before.inUse, memory.expanded.inUse,
+                  memory.collapsed.inUse, true);
+  printMemoryLine(count, "resident", memory.before.resident, memory.expanded.resident, memory.collapsed.resident,
+                  false);
+}
+
+void printRound(int count, const std::string& name, const Round& round) {
+  std::printf("N=%d %s: readdir+lstat %.1f ms, readdir %.1f ms, expand %.1f ms (%d images), collapse %.1f ms\n", count,
+              name.c_str(), round.readdirLstat, round.readdirOnly, round.expand, round.images, round.collapse);
+}
+
 // Times the rounds; the warm-up round's memory is the first expansion's, the one a user meets.
+// Its times are shown too, as a user waits for them, but kept out of the medians.
 void measure(TreeHarness& harness, HTREEITEM item, const std::string& folder, int count) {
   const Round warmUp = timeRound(harness, item, folder, true);
+  printRound(count, "warm-up round", warmUp);
   PairedSamples againstLstat, againstReaddir;
   std::vector<double> collapses;
   for (int index = 0; index < kRounds; ++index) {
     const Round round = timeRound(harness, item, folder, index % 2 != 0);
-    std::printf("N=%d round %d: readdir+lstat %.1f ms, readdir %.1f ms, expand %.1f ms (%d images), collapse %.1f ms\n",
-                count, index, round.readdirLstat, round.readdirOnly, round.expand, round.images, round.collapse);
+    printRound(count, "round " + std::to_string(index), round);
     againstLstat.add(round.readdirLstat, round.expand);
     againstReaddir.add(round.readdirOnly, round.expand);
     collapses.push_back(round.collapse);
   }
-  const double rssPerEntry = static_cast<double>(warmUp.addedKiB) / count;
+  const Memory& memory = warmUp.memory;
+  const double kibPerEntry = static_cast<double>(memory.expanded.inUse - memory.before.inUse) / count;
   printRatio(count, "readdir + lstat of every entry", againstLstat, false);
   printRatio(count, "readdir alone (ls -f)", againstReaddir, true);
+  printMemory(count, memory);
   std::printf("N=%d rounds=%d readdir_lstat_ms=%.1f readdir_ms=%.1f expand_ms=%.1f collapse_ms=%.1f "
-              "expand_vs_readdir_lstat=%.2f expand_vs_readdir=%.2f rss_kib_per_entry=%.2f\n",
+              "expand_vs_readdir_lstat=%.2f expand_vs_readdir=%.2f kib_per_entry=%.2f collapsed_vs_before=%.2f\n",
               count, kRounds, againstLstat.floorMedian(), againstReaddir.floorMedian(), againstLstat.measuredMedian(),
-              PairedSamples::median(collapses), againstLstat.ratioMedian(), againstReaddir.ratioMedian(), rssPerEntry);
+              PairedSamples::median(collapses), againstLstat.ratioMedian(), againstReaddir.ratioMedian(), kibPerEntry,
+              static_cast<double>(memory.collapsed.inUse) / static_cast<double>(memory.before.inUse));
 }
 
 // The caret is on each file when the key moves it to the next, so a press is one move.
@@ -117,6 +171,7 @@ int runOne(int count) {
 
   CFolderTreeCtrl tree;
   TreeHarness harness(tree);
+  harness.show();
   HTREEITEM warmUp = harness.open(harness.desktop(), {kWarmUpFolderName});
   if (warmUp == nullptr) return 1;
   harness.expand(warmUp);

@@ -82,6 +82,46 @@ TEST(TreeItemStore, ErasingAnItemTakesItsSubtreeAndForgetsTheirHandles) {
   EXPECT_EQ(TreeItemStore::firstChild(store.root()), nullptr);
 }
 
+// A large folder emptied gives its memory back; whichever way it was emptied, it fills again in
+// order and every handle of the new items, and of the items kept elsewhere, is still found.
+TEST(TreeItemStore, AFolderEmptiedAnyWayFillsAgainWithEveryHandleFound) {
+  constexpr int kChildren = 5000;
+  struct Case {
+    const char* how;
+    void (*empty)(TreeItemStore& store, TreeItem* folder, const std::vector<TreeItem*>& children);
+  };
+  const Case cases[] = {
+      {"from the first", [](TreeItemStore& store, TreeItem*, const std::vector<TreeItem*>& children) {
+         for (TreeItem* child : children) store.erase(child);
+       }},
+      {"from the last", [](TreeItemStore& store, TreeItem*, const std::vector<TreeItem*>& children) {
+         for (auto child = children.rbegin(); child != children.rend(); ++child) store.erase(*child);
+       }},
+      {"with the folder", [](TreeItemStore& store, TreeItem* folder, const std::vector<TreeItem*>&) {
+         store.erase(folder);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TreeItemStore store;
+    TreeItem* kept = store.insertLast(store.root());
+    TreeItem* folder = store.insertLast(store.root());
+    std::vector<TreeItem*> children;
+    for (int i = 0; i < kChildren; ++i) children.push_back(store.insertLast(folder));
+    c.empty(store, folder, children);
+    if (store.find(folder) == nullptr) folder = store.insertLast(store.root());
+
+    ASSERT_EQ(TreeItemStore::firstChild(folder), nullptr);
+    EXPECT_EQ(store.find(kept), kept);
+    std::vector<TreeItem*> refilled{store.insertLast(folder)};
+    refilled.insert(refilled.begin(), store.insertFirst(folder));
+    refilled.push_back(store.insertAfter(folder, refilled.back()));
+    EXPECT_EQ(childrenOf(folder), refilled);
+    for (TreeItem* item : refilled) EXPECT_EQ(store.find(item), item);
+    EXPECT_EQ(store.count(), 2u + refilled.size());
+  }
+}
+
 TEST(TreeItemStore, TellsAncestorsFromOtherItems) {
   TreeItemStore store;
   TreeItem* top = store.insertLast(store.root());

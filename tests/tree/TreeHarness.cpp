@@ -27,8 +27,10 @@ void TreeHarness::collapse(HTREEITEM item) {
   notifyExpanded(item, 0);
 }
 
+void TreeHarness::show() { m_dialog.ShowWindow(SW_SHOW); }
+
 void TreeHarness::pressKeyOn(HTREEITEM item, BYTE virtualKey) {
-  m_dialog.ShowWindow(SW_SHOW);
+  show();
   m_tree.SetFocus();
   m_tree.SelectItem(item);
   velmora::test::queueKey(virtualKey);

@@ -27,6 +27,8 @@ public:
   // Expands or collapses the item and delivers TVN_ITEMEXPANDED through the window's message map.
   void expand(HTREEITEM item);
   void collapse(HTREEITEM item);
+  // Shows the window, so that the tree paints as on a desktop.
+  void show();
   // Shows the window, selects the item and presses a key in the tree, as a user would.
   void pressKeyOn(HTREEITEM item, BYTE virtualKey);
 

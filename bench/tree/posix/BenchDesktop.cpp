@@ -1,5 +1,6 @@
 #include "BenchDesktop.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +33,15 @@ std::string BenchDesktop::prepare(const std::string& folderName, const std::stri
 }
 
 void BenchDesktop::remove() { std::filesystem::remove_all(g_scratch); }
+
+// What the allocator has handed out and not had back: resident memory also counts what it keeps
+// for later, which says nothing of what the tree holds.
+const char* const BenchDesktop::kInUseMeaning = "heap in use";
+
+long BenchDesktop::inUseKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 long BenchDesktop::residentKiB() {
   std::ifstream statm("/proc/self/statm");

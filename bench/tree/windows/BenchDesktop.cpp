@@ -12,6 +12,14 @@ namespace {
 
 std::string g_folder, g_warmUp;
 
+// Zeros when the system cannot tell.
+PROCESS_MEMORY_COUNTERS memoryCounters() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return PROCESS_MEMORY_COUNTERS{};
+  return counters;
+}
+
 }  // namespace
 
 // The prefix's own desktop folder, which the shell reports and the tree shows.
@@ -37,9 +45,10 @@ void BenchDesktop::remove() {
   std::filesystem::remove_all(g_warmUp, ignored);
 }
 
-long BenchDesktop::residentKiB() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return static_cast<long>(counters.WorkingSetSize / 1024);
-}
+// The commit charge of the process's own memory (what Windows also calls private bytes): the
+// working set also counts pages it merely touched.
+const char* const BenchDesktop::kInUseMeaning = "private bytes";
+
+long BenchDesktop::inUseKiB() { return static_cast<long>(memoryCounters().PagefileUsage / 1024); }
+
+long BenchDesktop::residentKiB() { return static_cast<long>(memoryCounters().WorkingSetSize / 1024); }

@@ -44,8 +44,7 @@ TreeItem* TreeItemStore::place(TreeItem* parent, std::size_t slot) {
 void TreeItemStore::erase(TreeItem* item) {
   if (item == &m_root) {
     for (std::size_t slot = m_root.firstSlot; slot < m_root.children.size(); ++slot) destroy(m_root.children[slot]);
-    m_root.children.clear();
-    m_root.firstSlot = 0;
+    releaseSlots(&m_root);
     return;
   }
   unlink(item);
@@ -58,13 +57,13 @@ void TreeItemStore::unlink(TreeItem* item) {
   if (item->slot == parent->firstSlot) {
     children[parent->firstSlot++] = nullptr;
     if (parent->firstSlot == children.size()) {
-      children.clear();
-      parent->firstSlot = 0;
+      releaseSlots(parent);
     } else if (parent->firstSlot > children.size() / 2) {
       compact(parent);
     }
   } else if (item->slot + 1 == children.size()) {
     children.pop_back();
+    if (parent->childCount() == 0) releaseSlots(parent);
   } else {
     children.erase(children.begin() + static_cast<std::ptrdiff_t>(item->slot));
     renumber(parent, item->slot);
@@ -73,9 +72,23 @@ void TreeItemStore::unlink(TreeItem* item) {
 
 void TreeItemStore::destroy(TreeItem* item) {
   for (std::size_t slot = item->firstSlot; slot < item->children.size(); ++slot) destroy(item->children[slot]);
-  m_live.erase(item);
-  m_expanded.erase(item);
+  forget(m_live, item);
+  forget(m_expanded, item);
   delete item;
+}
+
+// A set keeps its buckets when it empties; once it holds a quarter of what they were made for it
+// gets buckets for what it holds, so a folder emptied gives its memory back. Each shrink at least
+// halves them, which keeps erasing O(1) per item, amortised.
+void TreeItemStore::forget(std::unordered_set<TreeItem*>& items, TreeItem* item) {
+  items.erase(item);
+  if (items.size() * 4 < items.bucket_count()) items.rehash(0);
+}
+
+// An emptied folder's slots go with its children: a vector keeps what it held at its largest.
+void TreeItemStore::releaseSlots(TreeItem* parent) {
+  std::vector<TreeItem*>().swap(parent->children);
+  parent->firstSlot = 0;
 }
 
 void TreeItemStore::renumber(TreeItem* parent, std::size_t fromSlot) {
@@ -96,6 +109,7 @@ void TreeItemStore::makeRoomAtFront(TreeItem* parent) {
 void TreeItemStore::compact(TreeItem* parent) {
   auto& children = parent->children;
   children.erase(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(parent->firstSlot));
+  children.shrink_to_fit();
   parent->firstSlot = 0;
   renumber(parent, 0);
 }

@@ -41,6 +41,8 @@ private:
   TreeItem* place(TreeItem* parent, std::size_t slot);
   void unlink(TreeItem* item);
   void destroy(TreeItem* item);
+  static void forget(std::unordered_set<TreeItem*>& items, TreeItem* item);
+  static void releaseSlots(TreeItem* parent);
   static void renumber(TreeItem* parent, std::size_t fromSlot);
   static void makeRoomAtFront(TreeItem* parent);
   static void compact(TreeItem* parent);

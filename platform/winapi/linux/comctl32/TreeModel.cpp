@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace winapi {
 namespace {
 
@@ -17,6 +19,10 @@ QString levelDescription(const TreeItem* item) {
   for (const TreeItem* above = item; above->parent; above = above->parent) ++level;
   return QStringLiteral("tree level %1").arg(level);
 }
+
+// A folder this large emptied leaves megabytes the allocator would keep for later; a smaller one
+// is not worth the walk over the heap that gives them back.
+constexpr std::size_t kItemsWorthReturning = 10000;
 
 }  // namespace
 
@@ -47,6 +53,7 @@ void TreeModel::repaint(const TreeItem* item) {
 void TreeModel::beginStructureChange() {
   if (m_resetting) return;
   emit structureChangeStarting();
+  m_countBeforeChange = m_store.count();
   beginResetModel();
   m_resetting = true;
   QTimer::singleShot(0, this, &TreeModel::flush);
@@ -57,6 +64,7 @@ void TreeModel::flush() {
   m_resetting = false;
   endResetModel();
   emit structureChanged();
+  if (m_store.count() + kItemsWorthReturning <= m_countBeforeChange) malloc_trim(0);
 }
 
 void TreeModel::itemChanged(const TreeItem* item) {

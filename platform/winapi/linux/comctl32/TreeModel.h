@@ -36,7 +36,8 @@ public:
 
   // Call before changing the store's structure; the reset ends on the event loop's next turn.
   void beginStructureChange();
-  // Ends a pending reset now, e.g. before the view handles an event.
+  // Ends a pending reset now, e.g. before the view handles an event. A reset that emptied a large
+  // folder gives the memory its items held back to the system.
   void flush();
   bool isResetting() const { return m_resetting; }
   void itemChanged(const TreeItem* item);
@@ -68,6 +69,7 @@ private:
   HIMAGELIST m_imageList = nullptr;
   TreeItem* m_caret = nullptr;
   bool m_resetting = false;
+  std::size_t m_countBeforeChange = 0;  // items in the store when the reset began
   bool m_showsTips = false;
   std::function<QString()> m_caretNote;
 };
