@@ -39,7 +39,8 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 // Controls with a menu of their own take the event first; what reaches here is the background.
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
   if (!m_dialog || event->reason() != QContextMenuEvent::Mouse) return;
-  m_dialog->openSystemMenu(event->pos());
+  const QPoint at = event->globalPos();
+  SendMessageA(m_dialog->handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_dialog->handle()), MAKELPARAM(at.x(), at.y()));
 }
 
 }  // namespace winapi
