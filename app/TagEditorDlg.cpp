@@ -10,6 +10,7 @@
 #include "Resource.h"
 #include "TagField.h"
 #include "TagUpdate.h"
+#include "WindowMenu.h"
 
 // Another program's lock on the file is waited for this long, under the wait cursor: long enough
 // for a writer's own change, short enough that the window never seems to hang.
@@ -87,6 +88,7 @@ CComboBox& CTagEditorDlg::listOf(const velmora::TagField& field) {
 
 BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_WM_SYSCOMMAND()
+  ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
   ON_COMMAND(IDOK, OnIgnoreOK)
@@ -172,6 +174,10 @@ void CTagEditorDlg::fillLists() {
     fitDroppedWidth(list);
     list.SetCurSel(0);
   }
+}
+
+LRESULT CTagEditorDlg::OnContextMenu(WPARAM, LPARAM lParam) {
+  return velmora::openWindowMenu(*this, lParam) ? 0 : Default();
 }
 
 void CTagEditorDlg::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -26,6 +26,7 @@ protected:
   void OnCancel() override;
 
   void OnSysCommand(UINT nID, LPARAM lParam);
+  LRESULT OnContextMenu(WPARAM, LPARAM lParam);
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   void OnIgnoreOK();

@@ -1,0 +1,7 @@
+#include "WindowMenu.h"
+
+namespace velmora {
+
+bool openWindowMenu(CWnd&, LPARAM) { return false; }
+
+}  // namespace velmora
