@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_WM_QUERYDRAGICON()
   ON_COMMAND(IDOK, OnIgnoreOK)
   ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
+  ON_NOTIFY(TVN_KEYDOWN, IDC_TREE, OnKeydownTree)
   ON_BN_CLICKED(IDC_LOADTAG, OnLoadTag)
   ON_BN_CLICKED(IDC_SAVETAG, OnSaveTag)
   ON_BN_CLICKED(IDC_CLEARFIELDS, OnClearFields)
@@ -174,6 +175,11 @@ void CTagEditorDlg::fillLists() {
     fitDroppedWidth(list);
     list.SetCurSel(0);
   }
+}
+
+void CTagEditorDlg::OnKeydownTree(NMHDR* pNMHDR, LRESULT* pResult) {
+  if (velmora::isTreeMenuKey(*pNMHDR)) SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_tree.m_hWnd), -1);
+  *pResult = 0;
 }
 
 LRESULT CTagEditorDlg::OnContextMenu(WPARAM, LPARAM lParam) {

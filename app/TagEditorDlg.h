@@ -27,6 +27,7 @@ protected:
 
   void OnSysCommand(UINT nID, LPARAM lParam);
   LRESULT OnContextMenu(WPARAM, LPARAM lParam);
+  void OnKeydownTree(NMHDR* pNMHDR, LRESULT* pResult);
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   void OnIgnoreOK();

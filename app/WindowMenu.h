@@ -11,4 +11,8 @@ namespace velmora {
 // or -1 from the keyboard, which opens the menu at the focused control.
 bool openWindowMenu(CWnd& dialog, LPARAM where);
 
+// Whether a key the tree reports (TVN_KEYDOWN) asks for the window menu: Wine's tree view keeps
+// Shift+F10 to itself and only reports it, where Windows' passes it on as WM_CONTEXTMENU.
+bool isTreeMenuKey(const NMHDR& notification);
+
 }  // namespace velmora

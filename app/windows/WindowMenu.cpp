@@ -1,5 +1,6 @@
 #include "WindowMenu.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 namespace velmora {
@@ -28,6 +29,11 @@ bool openWindowMenu(CWnd& dialog, LPARAM where) {
       ::TrackPopupMenu(menu->GetSafeHmenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog.m_hWnd, nullptr));
   if (command != 0) dialog.SendMessage(WM_SYSCOMMAND, command, 0);
   return true;
+}
+
+bool isTreeMenuKey(const NMHDR& notification) {
+  const auto& key = reinterpret_cast<const NMTVKEYDOWN&>(notification);
+  return key.wVKey == VK_F10 && ::GetKeyState(VK_SHIFT) < 0;
 }
 
 }  // namespace velmora

@@ -3,8 +3,8 @@
 
 Usage: windowMenuUnderWine.py VELMORA_EXE WINEPREFIX WINDOW_PLACES   (on the X display already set)
 
-The Menu key with the focus in the tree, Shift+F10 with the focus on the About button (Wine's tree
-view keeps Shift+F10 to itself) and a right click on the window's empty background must each show a popup menu: from the keys at the focused
+Shift+F10 with the focus in the tree, the Menu key with the focus on the About button and a right
+click on the window's empty background must each show a popup menu: from the keys at the focused
 control's corner, from the click where it was. Its last entry must open the About box, and Escape
 must close that box again; Escape then ends the program with status 0. WINDOW_PLACES is
 window_places.exe, which tells where the controls and menus are (X11 sees only the outer window).
@@ -102,11 +102,11 @@ def main():
         editor.session.focusWindow(MAIN)
         places = Places(editor, tool)
         waitFor("the focus in the tree", lambda: places.first("focus"))
-        fromKeys(editor, places, problems, "The Menu key in the tree", ["Menu"])
+        fromKeys(editor, places, problems, "Shift+F10 in the tree", ["shift+F10"])
         editor.session.keys("shift+Tab")  # the last tab stop: the About button
         waitFor("the focus on the About button",
                 lambda: places.first("focus") == places.first("control %d" % ABOUT_BUTTON))
-        fromKeys(editor, places, problems, "Shift+F10 on the About button", ["shift+F10"])
+        fromKeys(editor, places, problems, "The Menu key on the About button", ["Menu"])
         fromRightClick(editor, places, problems)
         status = editor.endWithEscape()
         if status != 0:
