@@ -23,7 +23,8 @@ POINT focusedControlCorner(HWND dialog) {
 bool openWindowMenu(CWnd& dialog, LPARAM where) {
   CMenu* menu = dialog.GetSystemMenu(FALSE);
   if (!menu) return false;
-  const POINT at = isFromKeyboard(where) ? focusedControlCorner(dialog.m_hWnd) : POINT{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  const POINT at =
+      isFromKeyboard(where) ? focusedControlCorner(dialog.m_hWnd) : POINT{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   // The choice is sent as the system sends one from its own menu, so OnSysCommand sees the same.
   const UINT command = static_cast<UINT>(
       ::TrackPopupMenu(menu->GetSafeHmenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog.m_hWnd, nullptr));

@@ -40,7 +40,8 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
   if (!m_dialog || event->reason() != QContextMenuEvent::Mouse) return;
   const QPoint at = event->globalPos();
-  SendMessageA(m_dialog->handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_dialog->handle()), MAKELPARAM(at.x(), at.y()));
+  HWND dialog = m_dialog->handle();
+  SendMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(at.x(), at.y()));
 }
 
 }  // namespace winapi

@@ -234,7 +234,9 @@ void DialogWindow::openSystemMenu(const QPoint& at) {
 // control; a click gives the point on the screen.
 QPoint DialogWindow::contextMenuPoint(LPARAM where) const {
   const bool fromKeyboard = LOWORD(where) == 0xFFFF && HIWORD(where) == 0xFFFF;
-  if (!fromKeyboard) return widget()->mapFromGlobal(QPoint(static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))));
+  if (!fromKeyboard) {
+    return widget()->mapFromGlobal(QPoint(static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))));
+  }
   const QWidget* focused = QApplication::focusWidget();
   return focused && widget()->isAncestorOf(focused) ? focused->mapTo(widget(), QPoint(0, 0)) : QPoint(0, 0);
 }
