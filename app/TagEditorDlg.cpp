@@ -11,6 +11,7 @@
 #include "SaveRefusal.h"
 #include "TagField.h"
 #include "TagUpdate.h"
+#include "WindowMenu.h"
 
 // Another program's lock on the file is waited for this long, under the wait cursor: long enough
 // for a writer's own change, short enough that the window never seems to hang.
@@ -92,10 +93,12 @@ CComboBox& CTagEditorDlg::listOf(const velmora::TagField& field) {
 
 BEGIN_MESSAGE_MAP(CTagEditorDlg, CDialog)
   ON_WM_SYSCOMMAND()
+  ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
   ON_COMMAND(IDOK, OnIgnoreOK)
   ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
+  ON_NOTIFY(TVN_KEYDOWN, IDC_TREE, OnKeydownTree)
   ON_BN_CLICKED(IDC_LOADTAG, OnLoadTag)
   ON_BN_CLICKED(IDC_SAVETAG, OnSaveTag)
   ON_BN_CLICKED(IDC_CLEARFIELDS, OnClearFields)
@@ -177,6 +180,15 @@ void CTagEditorDlg::fillLists() {
     fitDroppedWidth(list);
     list.SetCurSel(0);
   }
+}
+
+void CTagEditorDlg::OnKeydownTree(NMHDR* pNMHDR, LRESULT* pResult) {
+  if (velmora::isTreeMenuKey(*pNMHDR)) SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_tree.m_hWnd), -1);
+  *pResult = 0;
+}
+
+LRESULT CTagEditorDlg::OnContextMenu(WPARAM, LPARAM lParam) {
+  return velmora::openWindowMenu(*this, lParam) ? 0 : Default();
 }
 
 void CTagEditorDlg::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -26,6 +26,8 @@ protected:
   void OnCancel() override;
 
   void OnSysCommand(UINT nID, LPARAM lParam);
+  LRESULT OnContextMenu(WPARAM, LPARAM lParam);
+  void OnKeydownTree(NMHDR* pNMHDR, LRESULT* pResult);
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   void OnIgnoreOK();

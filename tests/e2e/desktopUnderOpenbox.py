@@ -10,8 +10,8 @@ script checks that
   and that the edit made before survives them (it is saved once the file may be written);
 - the mouse wheel over Genre and Rating does not change them while the tree has the focus;
 - the deep file is reached by keys alone and saved;
-- Shift+F10, the Menu key and a right click on the background open the window's own menu, whose About entry
-  shows the About box modally.
+- Shift+F10, the Menu key and a right click on the background open the window's own menu, the keys at
+  the focused control and the click where it was, and its About entry shows the About box modally.
 Screenshots of the message box, the deep tree and the About box land in SCREENSHOT_DIR.
 """
 
@@ -22,9 +22,11 @@ import sys
 
 from editorWindow import EditorWindow
 from x11session import (TAGGED_FIELDS, WAIT_SECONDS, Display, Session, openbox, running, scratchHome, verdict,
-                        waitFor, writeTaggedMovie)
+                        waitFor, windowGeometry, writeTaggedMovie)
 
 DEPTH = 22
+# Top-left corners of controls in the template's dialog units.
+TREE_CORNER, ABOUT_CORNER = (13, 17), (250, 194)
 
 
 def folderName(level):
@@ -83,17 +85,25 @@ def checkDeepWalk(editor, deepFile, problems):
         problems.append("the file %d folders deep was not reached and saved by keys" % DEPTH)
 
 
-def aboutFromWindowMenu(editor, how, openMenu, problems, shot=None):
-    """Opens our menu as `how` says, picks its last entry and closes the modal About box again."""
-    editor.focusTree()
+# How far a menu may open from where it was asked for: dialog units scaled to the window's size
+# round differently from the dialog's own conversion.
+MENU_SLACK = 6
+
+
+def aboutFromWindowMenu(editor, how, openMenu, at, problems, shot=None):
+    """Opens our menu as `how` says, checks that it opens at the point at() gives, picks its last
+    entry and closes the modal About box again."""
     openMenu()
     try:
-        editor.session.awaitPopup(editor.window)
+        menu = editor.session.awaitPopup(editor.window)
+        opened, expected = windowGeometry(editor.session, menu)[:2], at()
         editor.keys("Up", "Return")
         about = editor.session.windowNamed("About Velmora")
     except AssertionError:
         problems.append("%s did not open the window menu with its About entry" % how)
         return
+    if any(abs(a - b) > MENU_SLACK for a, b in zip(opened, expected)):
+        problems.append("%s opened the menu at %s, not at %s" % (how, opened, expected))
     editor.session.awaitFocus(about, "the About box")
     if shot:
         editor.shot(shot)
@@ -103,13 +113,38 @@ def aboutFromWindowMenu(editor, how, openMenu, problems, shot=None):
 
 
 def checkSystemMenu(editor, problems):
-    """Shift+F10, the Menu key and a right click open our menu; its last entry is the About box."""
-    aboutFromWindowMenu(editor, "Shift+F10", lambda: editor.keys("shift+F10"), problems, "about-openbox.png")
-    aboutFromWindowMenu(editor, "The Menu key", lambda: editor.keys("Menu"), problems)
+    """Shift+F10 and the Menu key open our menu at the focused control (the tree's corner, the About
+    button's), a right click on the background where it was; its last entry is the About box."""
+    def fromTree(keys):
+        editor.focusTree()
+        editor.keys(keys)
+
+    def fromAboutButton():
+        editor.focusTree()
+        editor.keys("shift+Tab", "Menu")  # the last tab stop
 
     def rightClick():
         editor.click(*editor.pointAt(240, 160), "3")  # empty background below the tag fields
-    aboutFromWindowMenu(editor, "A right click on the background", rightClick, problems)
+
+    def corner(units):
+        return lambda: controlCorner(editor, units)
+    aboutFromWindowMenu(editor, "Shift+F10", lambda: fromTree("shift+F10"), corner(TREE_CORNER), problems,
+                        "about-openbox.png")
+    aboutFromWindowMenu(editor, "The Menu key", lambda: fromTree("Menu"), corner(TREE_CORNER), problems)
+    aboutFromWindowMenu(editor, "The Menu key on About", fromAboutButton, corner(ABOUT_CORNER), problems)
+    aboutFromWindowMenu(editor, "A right click on the background", rightClick, lambda: editor.pointAt(240, 160),
+                        problems)
+
+
+def controlCorner(editor, units):
+    """Where a point given in dialog units is on the screen. xwininfo says where the window's client
+    area is; xdotool, which pointAt asks, counts openbox's title bar in."""
+    info = subprocess.run(["xwininfo", "-id", editor.window], env=editor.session.env, check=True,
+                          capture_output=True, text=True).stdout
+    values = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    width, height = int(values["Width"]), int(values["Height"])
+    return x + width * units[0] // 312, y + height * units[1] // 231
 
 
 def writeDesktop(desktop):

@@ -92,6 +92,7 @@ typedef struct tagNMHDR {
 #define WM_NOTIFY 0x004E
 #define WM_SETICON 0x0080
 #define WM_GETICON 0x007F
+#define WM_CONTEXTMENU 0x007B
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102

@@ -95,7 +95,8 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_Space) {
     SendMessageA(dialog->handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
   } else if (opensSystemMenu(modifiers, key->key())) {
-    dialog->openSystemMenu(QPoint(0, 0));
+    // As Windows asks for a menu from the keyboard: no point, the focused control as the source.
+    SendMessageA(dialog->handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetFocus()), -1);
   } else if (modifiers == Qt::AltModifier && key->key() == Qt::Key_F4) {
     dialog->closeBox();
   } else if (QAbstractButton* button = mnemonicTarget(topLevel, key)) {

@@ -39,7 +39,9 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 // Controls with a menu of their own take the event first; what reaches here is the background.
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
   if (!m_dialog || event->reason() != QContextMenuEvent::Mouse) return;
-  m_dialog->openSystemMenu(event->pos());
+  const QPoint at = event->globalPos();
+  HWND dialog = m_dialog->handle();
+  SendMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(at.x(), at.y()));
 }
 
 }  // namespace winapi

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
 #include <QPainter>
@@ -74,6 +75,9 @@ LRESULT DialogWindow::defaultProcessing(UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_SYSCOMMAND:
       return systemCommand(wParam, lParam);
+    case WM_CONTEXTMENU:
+      openSystemMenu(contextMenuPoint(lParam));
+      return 0;
     case WM_NEXTDLGCTL:
       moveFocus(wParam, lParam);
       return 0;
@@ -224,6 +228,17 @@ void DialogWindow::openSystemMenu(const QPoint& at) {
   m_systemMenu->popup(widget(), at, [self](UINT_PTR id) {
     SendMessageA(self, WM_SYSCOMMAND, static_cast<WPARAM>(id), 0);
   });
+}
+
+// A menu asked for from the keyboard comes without a point (-1, -1) and opens at the focused
+// control; a click gives the point on the screen.
+QPoint DialogWindow::contextMenuPoint(LPARAM where) const {
+  const bool fromKeyboard = LOWORD(where) == 0xFFFF && HIWORD(where) == 0xFFFF;
+  if (!fromKeyboard) {
+    return widget()->mapFromGlobal(QPoint(static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))));
+  }
+  const QWidget* focused = QApplication::focusWidget();
+  return focused && widget()->isAncestorOf(focused) ? focused->mapTo(widget(), QPoint(0, 0)) : QPoint(0, 0);
 }
 
 void DialogWindow::pressEnter() {

@@ -52,6 +52,7 @@ public:
 private:
   LRESULT defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT systemCommand(WPARAM command, LPARAM lParam);
+  QPoint contextMenuPoint(LPARAM where) const;
   void moveFocus(WPARAM wParam, LPARAM lParam);
   LRESULT setIcon(WPARAM kind, LPARAM icon);
   void eraseIconBackground(HDC dc);
