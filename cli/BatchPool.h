@@ -22,8 +22,8 @@ namespace velmora {
 // finished batch back on the adding thread in the order the batches were added, so what comes
 // out is what one thread would give. The lock is taken a few times per batch, never per file.
 // It starts with a few threads; while the adding thread waits for the work, ThreadGrowth adds
-// them up to the cores as long as each step makes the work faster; while the work waits on its
-// storage (a network share) rather than on the processors, it adds them beyond, up to its maximum.
+// them as long as each step makes the work faster: up to the cores, and while the work waits on
+// its storage (a network share) rather than on the processors, beyond, up to its maximum.
 // Threads that are past the count park until it grows again.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
 // The first files, one a batch, the adding thread works itself: a run that short (one named
@@ -109,8 +109,9 @@ private:
   // comes first: on slow storage one file already tells.
   static constexpr std::size_t kAloneFiles = 16;
   static constexpr double kAloneSeconds = 0.001;
-  // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
-  static constexpr std::size_t kWaitingFiles = 8;
+  // Files a batch holds while each waits on the storage: one, whose waits already make the lock's
+  // cost nothing, so that each step of threads is judged after one file each.
+  static constexpr std::size_t kWaitingFiles = 1;
   // Reads that wait this many times longer than they compute are waiting on their storage, not
   // on a busy machine's processors.
   static constexpr double kWaitingOnStorage = 3;
@@ -129,7 +130,7 @@ private:
       startThreads();
       m_alone = m_threads.empty();
       if (!m_alone) {
-        m_batchFiles = kFewestFiles;
+        m_batchFiles = threadsForStorage() ? kWaitingFiles : kFewestFiles;
         return false;
       }
     }
@@ -152,9 +153,11 @@ private:
   void startThreads() {
     if (m_outOfThreads) return;
     m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
-    m_growth = ThreadGrowth(m_asked ? m_cores : std::min(kFirstThreads, (m_cores + 1) / 2), m_cores);
+    // Threads that wait on their storage leave the cores free, so even one core starts a few.
+    const unsigned first = threadsForStorage() ? kFirstThreads : std::min(kFirstThreads, (m_cores + 1) / 2);
+    m_growth = m_asked ? ThreadGrowth(m_cores, m_cores, m_cores) : ThreadGrowth(first, m_cores, m_maxThreads);
     std::lock_guard lock(m_mutex);
-    work(m_asked ? m_cores : std::max(m_growth.threads(), threadsForStorage()));
+    work(m_growth.threads());
   }
 
   // Starts threads up to `wanted`, or wakes parked ones; fewer park once their batch is done.
@@ -210,23 +213,19 @@ private:
     }
   }
 
-  // While the work waits on the processors, as many threads as ThreadGrowth finds fastest; while
-  // it waits on its storage, enough that the cores stay busy: while each thread spends a fraction
-  // of its time computing and waits the rest, the cores divided by that fraction.
+  // As many threads as ThreadGrowth finds fastest, up to what the waits on the storage call for.
   void measure(double waited, double spent, std::size_t files) {
     m_waited += waited;
     m_spent += spent;
     const unsigned forStorage = threadsForStorage();
-    if (!forStorage) {
-      m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
-      if (m_growth.finished(files, waited, m_behind) && !m_closing) work(m_growth.threads());
-      m_behind = false;
-      return;
-    }
-    m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
-    if (!m_closing) work(std::max(m_working, forStorage));
+    m_batchFiles = std::min(m_mostFiles, forStorage ? kWaitingFiles : m_batchFiles * 2);
+    if (m_growth.finished(files, waited, m_behind, forStorage) && !m_closing) work(m_growth.threads());
+    m_behind = false;
   }
 
+  // Enough threads that the cores stay busy: while each thread spends a fraction of its time
+  // computing and waits the rest, the cores divided by that fraction. A traced run or a loaded
+  // machine waits as much, so this is only the ceiling ThreadGrowth may reach if each step pays.
   // None while the work waits on the processors, or too little was measured to tell.
   unsigned threadsForStorage() const {
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
@@ -250,7 +249,7 @@ private:
   Done m_done;
   unsigned m_asked;
   unsigned m_cores = 1;  // as many threads as keep them busy
-  ThreadGrowth m_growth{1, 1};
+  ThreadGrowth m_growth{1, 1, 1};
   unsigned m_working = 0;  // the threads that take batches; the others park
   unsigned m_maxThreads;
   std::size_t m_mostFiles;
