@@ -99,6 +99,9 @@ private:
   static constexpr unsigned kMostThreads = sizeof(void*) > 4 ? 1024 : 256;
   // Threads to start with: past a few, fast local storage already queues on the descriptors.
   static constexpr unsigned kFirstThreads = 4;
+  // Threads to start with while the files wait on their storage, which leaves the cores free: on
+  // trial against the adding thread's own speed alone, as a traced run waits as much.
+  static constexpr unsigned kFirstStorageThreads = 64;
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;
@@ -153,9 +156,12 @@ private:
   void startThreads() {
     if (m_outOfThreads) return;
     m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
-    // Threads that wait on their storage leave the cores free, so even one core starts a few.
-    const unsigned first = threadsForStorage() ? kFirstThreads : std::min(kFirstThreads, (m_cores + 1) / 2);
-    m_growth = m_asked ? ThreadGrowth(m_cores, m_cores, m_cores) : ThreadGrowth(first, m_cores, m_maxThreads);
+    if (m_asked) m_growth = ThreadGrowth(m_cores, m_cores, m_cores);
+    else if (const unsigned forStorage = threadsForStorage())
+      m_growth = ThreadGrowth(std::min(forStorage, kFirstStorageThreads), m_cores, m_maxThreads,
+                              static_cast<double>(m_aloneFiles) / m_aloneSeconds);
+    else
+      m_growth = ThreadGrowth(std::min(kFirstThreads, (m_cores + 1) / 2), m_cores, m_maxThreads);
     std::lock_guard lock(m_mutex);
     work(m_growth.threads());
   }

@@ -12,14 +12,16 @@ constexpr std::size_t kStepBatches = 8;
 constexpr double kStepSeconds = 0.003;
 // What another step must gain to be kept: less is within the noise, and costs threads.
 constexpr double kWorthGrowing = 1.05;
-// A step while the work waits on its storage: from 4 threads, 1,024 is three steps away.
-constexpr unsigned kStorageStep = 8;
+// A step while the work waits on its storage: from 64 threads, 1,024 is one step away. Each
+// step costs a wait of a file or so, which on a share answering after 10 ms is long.
+constexpr unsigned kStorageStep = 16;
 
 }  // namespace
 
-ThreadGrowth::ThreadGrowth(unsigned start, unsigned cores, unsigned most)
+ThreadGrowth::ThreadGrowth(unsigned start, unsigned cores, unsigned most, double oneThread)
     : m_threads(std::clamp(start, 1u, std::max(1u, most))), m_cores(std::clamp(cores, 1u, std::max(1u, most))),
-      m_most(std::max(1u, most)), m_best(m_threads), m_settled(m_threads == m_most) {}
+      m_most(std::max(1u, most)), m_best(oneThread > 0 ? 1 : m_threads), m_bestFilesPerSecond(oneThread),
+      m_settled(m_threads == m_most) {}
 
 bool ThreadGrowth::finished(std::size_t files, double seconds, bool behind, unsigned forStorage) {
   if (m_settled) return false;

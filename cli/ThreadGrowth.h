@@ -10,13 +10,14 @@ namespace velmora {
 // the count only grows while each step makes the work faster, and goes back to the fastest count
 // seen once a step does not. While the work waits on the processors a step adds half again, up
 // to the cores; while it waits on its storage a step multiplies the count, up to what the waits
-// call for, so that a share answering after milliseconds gets its hundreds of threads in a few
-// steps. What a step gave is judged from the batches' own times (files per second of a batch,
+// call for, so that a share answering after milliseconds gets its thousand threads in two steps. What a step gave is judged from the batches' own times (files per second of a batch,
 // times the threads), over at least one batch per thread.
 class ThreadGrowth {
 public:
   // `start` threads at first (at least 1), up to `cores` on the processors and `most` for storage.
-  ThreadGrowth(unsigned start, unsigned cores, unsigned most);
+  // `oneThread`: the files per second one thread did before, if known; the start is a step from
+  // it, which goes back to one thread unless it pays.
+  ThreadGrowth(unsigned start, unsigned cores, unsigned most, double oneThread = 0);
 
   unsigned threads() const { return m_threads; }
   bool settled() const { return m_settled; }
@@ -33,7 +34,7 @@ private:
   unsigned m_cores;
   unsigned m_most;
   unsigned m_best;
-  double m_bestFilesPerSecond = 0;
+  double m_bestFilesPerSecond;
   bool m_settled;
   bool m_behind = false;
   unsigned m_forStorage = 0;  // the most the waits called for in this step

@@ -21,11 +21,12 @@ struct Storage {
   unsigned expected;
 };
 
-// Starts at `start` of `cores` cores, up to 1,024 threads, and feeds each thread's batches of 64
-// files for as long as their speed says until the count settles.
-unsigned settledThreads(const Storage& storage, unsigned start = 4, unsigned cores = 15) {
+// Starts at `start` of `cores` cores, up to 1,024 threads (after one thread's `oneThread` files
+// per second if known), and feeds each thread's batches of 64 files for as long as their speed
+// says until the count settles.
+unsigned settledThreads(const Storage& storage, unsigned start = 4, unsigned cores = 15, double oneThread = 0) {
   constexpr std::size_t kFiles = 64;
-  ThreadGrowth growth(start, cores, 1024);
+  ThreadGrowth growth(start, cores, 1024, oneThread);
   for (int batch = 0; batch < 100000 && !growth.settled(); ++batch) {
     const unsigned threads = growth.threads();
     growth.finished(kFiles, kFiles * threads / storage.filesPerSecond(threads), storage.behind, storage.forStorage);
@@ -54,13 +55,24 @@ TEST(ThreadGrowthTest, SettlesOnTheFastestCountUpToTheCores) {
 TEST(ThreadGrowthTest, GrowsPastTheCoresForStorageOnlyWhileThatPays) {
   const Storage cases[] = {
       {"a share that takes every thread", [](unsigned n) { return 100.0 * n; }, true, 1024, 1024},
-      {"a share that takes at most 200 at once", [](unsigned n) { return 100.0 * std::min(n, 200u); }, true, 1024,
-       256},
+      {"a share that slows past 100 at once",
+       [](unsigned n) { return n <= 100 ? 100.0 * n : 10000.0 - 5.0 * (n - 100); }, true, 1024, 64},
       {"as many as the waits call for, no more", [](unsigned n) { return 100.0 * n; }, true, 100, 100},
       {"traced: every call waits on the tracer", [](unsigned) { return 4000.0; }, true, 1024, 4},
       {"loaded: more threads only queue", [](unsigned n) { return 4000.0 / (1 + 0.01 * n); }, true, 1024, 4},
   };
   for (const Storage& storage : cases) EXPECT_EQ(settledThreads(storage), storage.expected) << storage.name;
+}
+
+// While the files wait on their storage the pool starts many threads at once, on trial against
+// one thread's speed: a traced run goes back to one thread.
+TEST(ThreadGrowthTest, AStartForStorageStaysOnlyIfFasterThanOneThread) {
+  const Storage cases[] = {
+      {"a share", [](unsigned n) { return 100.0 * n; }, true, 1024, 1024},
+      {"traced", [](unsigned) { return 100.0; }, true, 1024, 1},
+      {"traced, a little faster for more threads", [](unsigned n) { return 100.0 * (1 + 0.0001 * n); }, true, 1024, 1},
+  };
+  for (const Storage& storage : cases) EXPECT_EQ(settledThreads(storage, 64, 15, 100.0), storage.expected) << storage.name;
 }
 
 // One core has nowhere to grow on the processors, but its threads may wait on a share.
