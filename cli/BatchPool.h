@@ -28,7 +28,7 @@ namespace velmora {
 // Batches start small, so every thread has work at once, and grow while the work is quick.
 // The first files, one a batch, the adding thread works itself: a run that short (one named
 // file) would spend more on starting threads than it saves, and what they waited on tells how
-// many threads to start.
+// many threads to start. On one core it works them all, unless they wait on their storage.
 // A system that refuses a thread (a process limit, no room for another stack) leaves the pool
 // with the threads it has; with none, the caller works alone.
 template <class Batch>
@@ -125,9 +125,10 @@ private:
   };
 
   // Works the batch being filled on the adding thread while the run is too short to pay for
-  // threads, and for good once the system gives none; false once the threads have started.
+  // threads, on one core while its files do not wait on their storage, and for good once the
+  // system gives none; false once the threads have started.
   bool workAlone() {
-    if (m_aloneFiles >= kAloneFiles || m_aloneSeconds >= kAloneSeconds) {
+    if (timeForThreads()) {
       // The ring for every thread there may be, only now: a short run would pay to clear it.
       m_slots.resize(std::size_t{m_maxThreads} * kBatchesPerThread);
       startThreads();
@@ -144,18 +145,27 @@ private:
     m_spent += ThreadClock::processorSeconds() - processor;
     const double waited = std::chrono::duration<double>(Clock::now() - start).count();
     m_waited += waited;
+    m_aloneFiles += std::max<std::size_t>(1, batch.size());
     m_done(batch);
     batch.clear();
-    ++m_aloneFiles;
     m_aloneSeconds += waited;
+    // Past the first files, alone for good or a while: batches that grow make the clocks' cost nothing.
+    if (m_cores) m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
     return true;
   }
 
-  // The cores are learnt only here, as a short run never needs them. What the work alone waited
-  // on already says whether it waits on its storage.
+  // The cores are learnt only once the run is long enough for threads, as a short run never needs
+  // them. A thread beside the adding one only takes turns with it on one core, unless the files
+  // wait on their storage.
+  bool timeForThreads() {
+    if (m_aloneFiles < kAloneFiles && m_aloneSeconds < kAloneSeconds) return false;
+    if (!m_cores) m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
+    return m_asked || m_cores > 1 || threadsForStorage();
+  }
+
+  // What the work alone waited on already says whether it waits on its storage.
   void startThreads() {
     if (m_outOfThreads) return;
-    m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
     if (m_asked) m_growth = ThreadGrowth(m_cores, m_cores, m_cores);
     else if (const unsigned forStorage = threadsForStorage())
       m_growth = ThreadGrowth(std::min(forStorage, kFirstStorageThreads), m_cores, m_maxThreads,
@@ -254,7 +264,7 @@ private:
   Work m_work;
   Done m_done;
   unsigned m_asked;
-  unsigned m_cores = 1;  // as many threads as keep them busy
+  unsigned m_cores = 0;  // as many threads as keep them busy; 0 until learnt
   ThreadGrowth m_growth{1, 1, 1};
   unsigned m_working = 0;  // the threads that take batches; the others park
   unsigned m_maxThreads;

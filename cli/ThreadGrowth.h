@@ -10,8 +10,9 @@ namespace velmora {
 // the count only grows while each step makes the work faster, and goes back to the fastest count
 // seen once a step does not. While the work waits on the processors a step adds half again, up
 // to the cores; while it waits on its storage a step multiplies the count, up to what the waits
-// call for, so that a share answering after milliseconds gets its thousand threads in two steps. What a step gave is judged from the batches' own times (files per second of a batch,
-// times the threads), over at least one batch per thread.
+// call for, so that a share answering after milliseconds gets its thousand threads in two steps.
+// What a step gave is judged from the batches' own times (files per second of a batch, times the
+// threads), over at least one batch per thread.
 class ThreadGrowth {
 public:
   // `start` threads at first (at least 1), up to `cores` on the processors and `most` for storage.

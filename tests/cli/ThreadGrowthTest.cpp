@@ -72,7 +72,8 @@ TEST(ThreadGrowthTest, AStartForStorageStaysOnlyIfFasterThanOneThread) {
       {"traced", [](unsigned) { return 100.0; }, true, 1024, 1},
       {"traced, a little faster for more threads", [](unsigned n) { return 100.0 * (1 + 0.0001 * n); }, true, 1024, 1},
   };
-  for (const Storage& storage : cases) EXPECT_EQ(settledThreads(storage, 64, 15, 100.0), storage.expected) << storage.name;
+  for (const Storage& storage : cases)
+    EXPECT_EQ(settledThreads(storage, 64, 15, 100.0), storage.expected) << storage.name;
 }
 
 // One core has nowhere to grow on the processors, but its threads may wait on a share.
