@@ -61,6 +61,9 @@ public:
   Batch& filling() { return m_slots[m_added % m_slots.size()].batch; }
   // How many files a batch should hold now.
   std::size_t batchFiles() const { return m_batchFiles; }
+  // Whether submit() works the batch being filled on the adding thread, so that it is done and
+  // handed back before submit() returns.
+  bool worksAlone() { return m_alone && !timeForThreads(); }
   // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
   void submit() {
     if (m_alone && workAlone()) return;
