@@ -42,9 +42,9 @@ constexpr double kTarget = 1.1;
 constexpr double kCutAfter = 3;  // times the default's last median
 constexpr std::size_t kDataSize = 2048;
 constexpr std::size_t kTrailerSize = 128;
+constexpr std::size_t kMovieWidth = 32;  // the Movie field opens the trailer
 constexpr unsigned kJobsTried[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
 constexpr unsigned kCoresTried[] = {1, 2, 15};
-constexpr const char* kTitles[] = {"Benchmark movie A", "Benchmark movie B"};
 
 // Files enough that each run takes a tenth of a second or more, and each cell of the matrix seconds.
 struct Storage {
@@ -80,14 +80,13 @@ std::vector<std::string> makeFiles(const std::string& folder, int count) {
   return paths;
 }
 
-// Records for import, each giving its file another title than the last import did.
-std::string makeRecords(const std::string& folder, const std::vector<std::string>& paths, const char* title) {
-  const std::string path = folder + ".records-" + (title == kTitles[0] ? "a" : "b") + ".jsonl";
+// Records for import, each giving its file `title`.
+void writeRecords(const std::string& path, const std::vector<std::string>& paths, const std::string& title) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   for (const std::string& movie : paths)
-    if (!file || std::fprintf(file, "{\"path\":\"%s\",\"movie\":\"%s\"}\n", movie.c_str(), title) < 0) std::exit(1);
+    if (!file || std::fprintf(file, "{\"path\":\"%s\",\"movie\":\"%s\"}\n", movie.c_str(), title.c_str()) < 0)
+      std::exit(1);
   if (!file || std::fclose(file) != 0) std::exit(1);
-  return path;
 }
 
 // Runs the program with its output thrown away; the seconds it took, or a negative number when it
@@ -138,13 +137,11 @@ public:
   void run(const std::string& folder, const std::vector<std::string>& paths, unsigned cores) {
     m_folder = folder;
     m_paths = &paths;
-    m_records[0] = makeRecords(folder, paths, kTitles[0]);
-    m_records[1] = makeRecords(folder, paths, kTitles[1]);
+    m_records = folder + ".records.jsonl";
     search("show --json", cores, [this](const char* jobs) { return show(jobs); });
     search("set --movie --no-sync", cores, [this](const char* jobs) { return set(jobs); });
     search("import --no-sync", cores, [this](const char* jobs) { return import(jobs); });
-    std::filesystem::remove(m_records[0]);
-    std::filesystem::remove(m_records[1]);
+    std::filesystem::remove(m_records);
   }
 
   // At the default threads on every core: the files named on the command line against the same
@@ -183,18 +180,35 @@ private:
   std::vector<const char*> show(const char* jobs) const {
     return withJobs({m_tool.c_str(), "show", "--json", m_folder.c_str()}, jobs);
   }
-  // Every run writes another title, so every run changes every file.
+  // Every run writes a title of its own, so every run changes every file, after a run that was cut too.
+  const std::string& nextTitle() { return m_title = "Benchmark movie " + std::to_string(m_writes++); }
   std::vector<const char*> set(const char* jobs) {
-    std::vector<const char*> args{m_tool.c_str(), "set", "--no-sync", "--movie", kTitles[m_writes++ % 2]};
+    std::vector<const char*> args{m_tool.c_str(), "set", "--no-sync", "--movie", nextTitle().c_str()};
     for (const std::string& path : *m_paths) args.push_back(path.c_str());
     return withJobs(args, jobs);
   }
   std::vector<const char*> import(const char* jobs) {
-    return withJobs({m_tool.c_str(), "import", "--no-sync", m_records[m_writes++ % 2].c_str()}, jobs);
+    writeRecords(m_records, *m_paths, nextTitle());
+    return withJobs({m_tool.c_str(), "import", "--no-sync", m_records.c_str()}, jobs);
   }
 
   double runOnce(const Command& command, const char* jobs, double cut) {
-    return timedRun(command(jobs), m_environment.data(), cut);
+    const double seconds = timedRun(command(jobs), m_environment.data(), cut);
+    if (seconds > 0 && !m_title.empty()) expectWritten();
+    return seconds;
+  }
+
+  // A write that did not happen would time nothing.
+  void expectWritten() const {
+    for (const std::string& path : {m_paths->front(), m_paths->back()}) {
+      char movie[kMovieWidth + 1] = {};
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const bool read = fd >= 0 && ::pread(fd, movie, kMovieWidth, kDataSize) == static_cast<ssize_t>(kMovieWidth);
+      if (fd >= 0) ::close(fd);
+      if (read && m_title == movie) continue;
+      std::fprintf(stderr, "bench_slow: %s does not hold \"%s\" after the write\n", path.c_str(), m_title.c_str());
+      std::exit(1);
+    }
   }
 
   void search(const char* what, unsigned cores, const Command& command) {
@@ -252,7 +266,8 @@ private:
   std::vector<char*> m_environment;
   std::string m_folder;
   const std::vector<std::string>* m_paths = nullptr;
-  std::string m_records[2];
+  std::string m_records;
+  std::string m_title;
   unsigned m_writes = 0;
 };
 
