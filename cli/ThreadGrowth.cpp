@@ -12,9 +12,10 @@ constexpr std::size_t kStepBatches = 8;
 constexpr double kStepSeconds = 0.003;
 // What another step must gain to be kept: less is within the noise, and costs threads.
 constexpr double kWorthGrowing = 1.05;
-// A step while the work waits on its storage: from 64 threads, 1,024 is one step away. Each
-// step costs a wait of a file or so, which on a share answering after 10 ms is long.
-constexpr unsigned kStorageStep = 16;
+// A step while the work waits on its storage: from 64 threads, 1,024 is two steps away. Each
+// step costs a wait of a file or so, which on a share answering after 10 ms is long; a coarser
+// one would pass the fastest count by more.
+constexpr unsigned kStorageStep = 4;
 
 }  // namespace
 
@@ -49,7 +50,14 @@ bool ThreadGrowth::decide(double filesPerSecond, unsigned forStorage) {
     m_bestFilesPerSecond = filesPerSecond;
     m_best = m_threads;
     m_threads = nextStep(forStorage);
+    m_lookedAgain = false;
     return m_threads != m_best;
+  }
+  // The first batches after a step meet the threads it starts: a step is given up only on a
+  // second look.
+  if (!m_lookedAgain && m_threads != m_best) {
+    m_lookedAgain = true;
+    return false;
   }
   m_settled = true;
   const bool changed = m_threads != m_best;
@@ -57,9 +65,11 @@ bool ThreadGrowth::decide(double filesPerSecond, unsigned forStorage) {
   return changed;
 }
 
-// At the ceiling the count stays, and the next judgement settles it unless the ceiling rose.
+// At the ceiling the count stays, and the next judgement settles it unless the ceiling rose. What
+// the waits call for only says that they wait: on a share, threads that each compute a little can
+// still be many more than the cores divided by that, and the steps find out how many.
 unsigned ThreadGrowth::nextStep(unsigned forStorage) const {
-  if (forStorage > m_threads) return std::min({m_most, forStorage, m_threads * kStorageStep});
+  if (forStorage) return std::min(m_most, m_threads * kStorageStep);
   return std::max(m_threads, std::min(m_cores, m_threads + std::max(1u, m_threads / 2)));
 }
 
