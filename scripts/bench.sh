@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each benchmark once from the normal tree (build/) and prints the figures the README's
-# Benchmarks section takes: every line that gives a ratio, a target or a search, with the load
-# average before and after each benchmark. The whole output of each goes to build/bench-results/.
+# Benchmarks section takes, each with what it compares and over how many rounds, and the load
+# average before and after each benchmark. The output of each is also kept in build/bench-results/.
 #   scripts/bench.sh [BENCHMARK...]   BENCHMARK: tag, platform, tree, slow (default: all)
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -22,7 +22,6 @@ for name in "${chosen[@]}"; do
     exit 1
   fi
   echo "== $program (load average before: $(load)) =="
-  "$program" | tee "$results/$name.txt" |
-    grep -E 'ratio|target|MISSED|median of|-j1 |against|load average' || true
-  echo "== load average after: $(load); the whole output in $results/$name.txt =="
+  "$program" 2> >(grep -v '^QStandardPaths:' >&2) | tee "$results/$name.txt"
+  echo "== load average after: $(load); kept in $results/$name.txt =="
 done
