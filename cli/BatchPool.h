@@ -244,8 +244,7 @@ private:
 
   // Enough threads that the cores stay busy: while each thread spends a fraction of its time
   // computing and waits the rest, the cores divided by that fraction. A traced run or a loaded
-  // machine waits as much, so this only says that the work waits: ThreadGrowth finds how many
-  // threads pay, which on a share can be more.
+  // machine waits as much, so this is only the ceiling ThreadGrowth may reach if each step pays.
   // None while the work waits on the processors, or too little was measured to tell.
   unsigned threadsForStorage() const {
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;

@@ -65,11 +65,10 @@ bool ThreadGrowth::decide(double filesPerSecond, unsigned forStorage) {
   return changed;
 }
 
-// At the ceiling the count stays, and the next judgement settles it unless the ceiling rose. What
-// the waits call for only says that they wait: on a share, threads that each compute a little can
-// still be many more than the cores divided by that, and the steps find out how many.
+// At the ceiling the count stays, and the next judgement settles it unless the ceiling rose: the
+// waits grow with the threads while the cores keep up, and so does what they call for.
 unsigned ThreadGrowth::nextStep(unsigned forStorage) const {
-  if (forStorage) return std::min(m_most, m_threads * kStorageStep);
+  if (forStorage > m_threads) return std::min({m_most, forStorage, m_threads * kStorageStep});
   return std::max(m_threads, std::min(m_cores, m_threads + std::max(1u, m_threads / 2)));
 }
 

@@ -9,8 +9,9 @@ namespace velmora {
 // run or a loaded machine makes every call look slow without more threads making it faster. So
 // the count only grows while each step makes the work faster, and goes back to the fastest count
 // seen once a step does not. While the work waits on the processors a step adds half again, up
-// to the cores; while it waits on its storage a step multiplies the count, up to `most`, so that a
-// share answering after milliseconds gets its hundreds of threads in a few steps.
+// to the cores; while it waits on its storage a step multiplies the count, up to what the waits
+// call for, so that a share answering after milliseconds gets its hundreds of threads in a few
+// steps, and no more than the cores can serve.
 // What a step gave is judged from the batches' own times (files per second of a batch, times the
 // threads), over at least one batch per thread.
 class ThreadGrowth {
@@ -24,8 +25,7 @@ public:
   bool settled() const { return m_settled; }
   // A batch of `files` took `seconds`; `behind`: the one adding the work waited for it meanwhile,
   // so more threads could have done more; `forStorage`: the threads the waits on the storage call
-  // for, 0 while the work waits on the processors (only whether it is 0 counts). True when
-  // threads() changed.
+  // for, 0 while the work waits on the processors. True when threads() changed.
   bool finished(std::size_t files, double seconds, bool behind, unsigned forStorage);
 
 private:

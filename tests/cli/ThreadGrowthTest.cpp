@@ -1,7 +1,7 @@
 // How many threads the pool settles on, against work whose speed at each count is known: the
 // fastest count, never one that is slower for the same work, never past the cores while the work
-// waits on the processors, and past them only while the files wait on their storage and each
-// step pays.
+// waits on the processors, and past them only as far as the waits on the storage call for and
+// each step pays.
 #include "ThreadGrowth.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +57,7 @@ TEST(ThreadGrowthTest, GrowsPastTheCoresForStorageOnlyWhileThatPays) {
       {"a share that takes every thread", [](unsigned n) { return 100.0 * n; }, true, 1024, 1024},
       {"a share that slows past 100 at once",
        [](unsigned n) { return n <= 100 ? 100.0 * n : 10000.0 - 5.0 * (n - 100); }, true, 1024, 256},
-      // Threads that each compute a little: the waits call for fewer than the share takes.
-      {"more than the waits call for, while that pays", [](unsigned n) { return 100.0 * n; }, true, 100, 1024},
+      {"as many as the waits call for, no more", [](unsigned n) { return 100.0 * n; }, true, 100, 100},
       {"traced: every call waits on the tracer", [](unsigned) { return 4000.0; }, true, 1024, 4},
       {"loaded: more threads only queue", [](unsigned n) { return 4000.0 / (1 + 0.01 * n); }, true, 1024, 4},
   };
@@ -81,7 +80,7 @@ TEST(ThreadGrowthTest, AStartForStorageStaysOnlyIfFasterThanOneThread) {
 TEST(ThreadGrowthTest, OneCoreGrowsOnlyForStorage) {
   const auto scales = [](unsigned n) { return 100.0 * n; };
   EXPECT_EQ(settledThreads({"processors", scales, true, 0, 1}, 1, 1), 1u);
-  EXPECT_EQ(settledThreads({"storage", scales, true, 64, 1024}, 1, 1), 1024u);
+  EXPECT_EQ(settledThreads({"storage", scales, true, 64, 64}, 1, 1), 64u);
 }
 
 // A count already at its most has nowhere to grow.
