@@ -22,13 +22,13 @@ namespace velmora {
 // finished batch back on the adding thread in the order the batches were added, so what comes
 // out is what one thread would give. The lock is taken a few times per batch, never per file.
 // It starts with a few threads; while the adding thread waits for the work, ThreadGrowth adds
-// them up to the cores as long as each step makes the work faster; while the work waits on its
-// storage (a network share) rather than on the processors, it adds them beyond, up to its maximum.
+// them as long as each step makes the work faster: up to the cores, and while the work waits on
+// its storage (a network share) rather than on the processors, beyond, up to its maximum.
 // Threads that are past the count park until it grows again.
 // Batches start small, so every thread has work at once, and grow while the work is quick.
 // The first files, one a batch, the adding thread works itself: a run that short (one named
 // file) would spend more on starting threads than it saves, and what they waited on tells how
-// many threads to start.
+// many threads to start. On one core it works them all, unless they wait on their storage.
 // A system that refuses a thread (a process limit, no room for another stack) leaves the pool
 // with the threads it has; with none, the caller works alone.
 template <class Batch>
@@ -61,6 +61,9 @@ public:
   Batch& filling() { return m_slots[m_added % m_slots.size()].batch; }
   // How many files a batch should hold now.
   std::size_t batchFiles() const { return m_batchFiles; }
+  // Whether submit() works the batch being filled on the adding thread, so that it is done and
+  // handed back before submit() returns.
+  bool worksAlone() { return m_alone && !timeForThreads(); }
   // Hands the filled batch to the threads, and back any finished ones; waits when all are out.
   void submit() {
     if (m_alone && workAlone()) return;
@@ -99,6 +102,9 @@ private:
   static constexpr unsigned kMostThreads = sizeof(void*) > 4 ? 1024 : 256;
   // Threads to start with: past a few, fast local storage already queues on the descriptors.
   static constexpr unsigned kFirstThreads = 4;
+  // Threads to start with while the files wait on their storage, which leaves the cores free: on
+  // trial against the adding thread's own speed alone, as a traced run waits as much.
+  static constexpr unsigned kFirstStorageThreads = 64;
   // Batches per thread: enough to hide a slow file, few enough that what they hold (open
   // folders, memory) stays small.
   static constexpr std::size_t kBatchesPerThread = 4;
@@ -109,8 +115,9 @@ private:
   // comes first: on slow storage one file already tells.
   static constexpr std::size_t kAloneFiles = 16;
   static constexpr double kAloneSeconds = 0.001;
-  // Files a batch holds while each waits on the storage: enough to make the lock's cost nothing.
-  static constexpr std::size_t kWaitingFiles = 8;
+  // Files a batch holds while each waits on the storage: one, whose waits already make the lock's
+  // cost nothing, so that each step of threads is judged after one file each.
+  static constexpr std::size_t kWaitingFiles = 1;
   // Reads that wait this many times longer than they compute are waiting on their storage, not
   // on a busy machine's processors.
   static constexpr double kWaitingOnStorage = 3;
@@ -121,15 +128,16 @@ private:
   };
 
   // Works the batch being filled on the adding thread while the run is too short to pay for
-  // threads, and for good once the system gives none; false once the threads have started.
+  // threads, on one core while its files do not wait on their storage, and for good once the
+  // system gives none; false once the threads have started.
   bool workAlone() {
-    if (m_aloneFiles >= kAloneFiles || m_aloneSeconds >= kAloneSeconds) {
+    if (timeForThreads()) {
       // The ring for every thread there may be, only now: a short run would pay to clear it.
       m_slots.resize(std::size_t{m_maxThreads} * kBatchesPerThread);
       startThreads();
       m_alone = m_threads.empty();
       if (!m_alone) {
-        m_batchFiles = kFewestFiles;
+        m_batchFiles = threadsForStorage() ? kWaitingFiles : kFewestFiles;
         return false;
       }
     }
@@ -140,21 +148,35 @@ private:
     m_spent += ThreadClock::processorSeconds() - processor;
     const double waited = std::chrono::duration<double>(Clock::now() - start).count();
     m_waited += waited;
+    m_aloneFiles += std::max<std::size_t>(1, batch.size());
     m_done(batch);
     batch.clear();
-    ++m_aloneFiles;
     m_aloneSeconds += waited;
+    // Past the first files, alone for good or a while: batches that grow make the clocks' cost nothing.
+    if (m_cores) m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
     return true;
   }
 
-  // The cores are learnt only here, as a short run never needs them. What the work alone waited
-  // on already says whether it waits on its storage.
+  // The cores are learnt only once the run is long enough for threads, as a short run never needs
+  // them. A thread beside the adding one only takes turns with it on one core, unless the files
+  // wait on their storage.
+  bool timeForThreads() {
+    if (m_aloneFiles < kAloneFiles && m_aloneSeconds < kAloneSeconds) return false;
+    if (!m_cores) m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
+    return m_asked || m_cores > 1 || threadsForStorage();
+  }
+
+  // What the work alone waited on already says whether it waits on its storage.
   void startThreads() {
     if (m_outOfThreads) return;
-    m_cores = std::min(m_asked ? m_asked : UsableCores::count(), m_maxThreads);
-    m_growth = ThreadGrowth(m_asked ? m_cores : std::min(kFirstThreads, (m_cores + 1) / 2), m_cores);
+    if (m_asked) m_growth = ThreadGrowth(m_cores, m_cores, m_cores);
+    else if (const unsigned forStorage = threadsForStorage())
+      m_growth = ThreadGrowth(std::min(forStorage, kFirstStorageThreads), m_cores, m_maxThreads,
+                              static_cast<double>(m_aloneFiles) / m_aloneSeconds);
+    else
+      m_growth = ThreadGrowth(std::min(kFirstThreads, (m_cores + 1) / 2), m_cores, m_maxThreads);
     std::lock_guard lock(m_mutex);
-    work(m_asked ? m_cores : std::max(m_growth.threads(), threadsForStorage()));
+    work(m_growth.threads());
   }
 
   // Starts threads up to `wanted`, or wakes parked ones; fewer park once their batch is done.
@@ -210,23 +232,19 @@ private:
     }
   }
 
-  // While the work waits on the processors, as many threads as ThreadGrowth finds fastest; while
-  // it waits on its storage, enough that the cores stay busy: while each thread spends a fraction
-  // of its time computing and waits the rest, the cores divided by that fraction.
+  // As many threads as ThreadGrowth finds fastest, up to what the waits on the storage call for.
   void measure(double waited, double spent, std::size_t files) {
     m_waited += waited;
     m_spent += spent;
     const unsigned forStorage = threadsForStorage();
-    if (!forStorage) {
-      m_batchFiles = std::min(m_mostFiles, m_batchFiles * 2);
-      if (m_growth.finished(files, waited, m_behind) && !m_closing) work(m_growth.threads());
-      m_behind = false;
-      return;
-    }
-    m_batchFiles = std::min(m_mostFiles, kWaitingFiles);
-    if (!m_closing) work(std::max(m_working, forStorage));
+    m_batchFiles = std::min(m_mostFiles, forStorage ? kWaitingFiles : m_batchFiles * 2);
+    if (m_growth.finished(files, waited, m_behind, forStorage) && !m_closing) work(m_growth.threads());
+    m_behind = false;
   }
 
+  // Enough threads that the cores stay busy: while each thread spends a fraction of its time
+  // computing and waits the rest, the cores divided by that fraction. A traced run or a loaded
+  // machine waits as much, so this is only the ceiling ThreadGrowth may reach if each step pays.
   // None while the work waits on the processors, or too little was measured to tell.
   unsigned threadsForStorage() const {
     const double waitsPerCompute = m_spent > 0 ? m_waited / m_spent : m_maxThreads;
@@ -249,8 +267,8 @@ private:
   Work m_work;
   Done m_done;
   unsigned m_asked;
-  unsigned m_cores = 1;  // as many threads as keep them busy
-  ThreadGrowth m_growth{1, 1};
+  unsigned m_cores = 0;  // as many threads as keep them busy; 0 until learnt
+  ThreadGrowth m_growth{1, 1, 1};
   unsigned m_working = 0;  // the threads that take batches; the others park
   unsigned m_maxThreads;
   std::size_t m_mostFiles;

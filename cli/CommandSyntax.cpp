@@ -113,8 +113,8 @@ std::vector<OptionRule> makeOptionRules() {
            "one line per file, after its name when there are several",
            takeValues},
           {"jobs", 'j', kFileCommands, "N",
-           "threads that read, and that write with set, remove, import and rename (default: from half the "
-           "cores up to 128, more while the storage is slow); output and messages stay in order",
+           "threads that read, and that write with set, remove, import and rename (default: a few, more while "
+           "that is faster: up to the cores, up to 1024 while the storage is slow); output and messages stay in order",
            takeJobs},
           {"keep-time", 'k', kWriters, "",
            "keep each file's access and modification times (a file whose times cannot be set back is left "

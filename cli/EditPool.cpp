@@ -35,16 +35,28 @@ void EditPool::add(EditBatch::Kind kind, const char* path, FieldEdits edits, std
     m_reporter.setContext("");
     return m_reporter.fileDone();
   }
-  if (kind != EditBatch::Kind::Error && !m_outstanding.insert(PathSpelling::of(path)).second) {
+  if (m_threaded && kind != EditBatch::Kind::Error && !m_outstanding.insert(PathSpelling::of(path)).second) {
     m_pool->drain();
     m_outstanding.insert(PathSpelling::of(path));
   }
   m_pool->filling().add({kind, path, std::move(edits), std::move(message), m_context});
-  if (m_pool->filling().isFull(m_pool->batchFiles())) m_pool->submit();
+  if (m_pool->filling().isFull(m_pool->batchFiles())) submit();
+}
+
+// Until the threads take a batch, each is done before submit() returns, and a file given twice in
+// the one being filled is changed in turn: nothing is outstanding.
+void EditPool::submit() {
+  if (!m_threaded && !m_pool->worksAlone()) {
+    m_threaded = true;
+    for (const EditBatch::Item& item : m_pool->filling().items())
+      if (item.kind != EditBatch::Kind::Error) m_outstanding.insert(PathSpelling::of(item.path));
+  }
+  m_pool->submit();
 }
 
 void EditPool::handBack(const EditBatch& batch) {
   batch.handBack(m_reporter);
+  if (!m_threaded) return;
   for (const EditBatch::Item& item : batch.items())
     if (item.kind != EditBatch::Kind::Error) m_outstanding.erase(PathSpelling::of(item.path));
 }

@@ -32,6 +32,7 @@ public:
 
 private:
   void add(EditBatch::Kind kind, const char* path, FieldEdits edits, std::string message);
+  void submit();
   void handBack(const EditBatch& batch);
 
   Reporter& m_reporter;
@@ -40,6 +41,7 @@ private:
   EditCommand m_alone;
   std::unique_ptr<BatchPool<EditBatch>> m_pool;
   std::unordered_set<std::string> m_outstanding;  // the paths of the changes not handed back yet
+  bool m_threaded = false;  // the pool's threads have taken a batch: m_outstanding is kept
 };
 
 }  // namespace velmora

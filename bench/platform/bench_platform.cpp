@@ -194,8 +194,14 @@ void report(const std::vector<std::pair<std::string, PairedSamples>>& bySize, do
               kLarge, kSmall, bySize.front().second.rounds());
   for (const auto& [op, samples] : bySize) {
     const double ratio = samples.ratioMedian();
+    // The deferred work's fixed cost weighs ten times as much per item at the small size, so a
+    // goal on that ratio could hardly fail: it is shown, and the calls alone are judged.
+    const bool deferredCounted = op.ends_with(" +settle");
     std::printf("  %-22s %8.0f ns -> %8.0f ns  ratio %.2f %s\n", op.c_str(), samples.floorMedian(),
-                samples.measuredMedian(), ratio, ratio <= kFlat ? "(flat: goal <= 1.5)" : "(NOT FLAT: goal <= 1.5)");
+                samples.measuredMedian(), ratio,
+                deferredCounted      ? "(no goal: the deferred work costs the same at any size)"
+                : ratio <= kFlat ? "(flat: goal <= 1.5)"
+                                 : "(NOT FLAT: goal <= 1.5)");
   }
   std::printf("  %d items with two icons each, measured once in a fresh process: %.1f MiB resident %s\n", kLarge,
               rssMib, rssMib <= 64 ? "(goal <= 64 MiB)" : "(OVER the 64 MiB goal)");

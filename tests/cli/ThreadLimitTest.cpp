@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -86,5 +87,42 @@ TEST_F(ThreadLimitTest, EveryCommandDoesAllItsWorkWithTheThreadsItGets) {
       EXPECT_EQ(readFile(m_dir.path(std::string(l.name) + "/" + movie(i) + ".avi")),
                 movieData(200) + makeTrailer({movie(i), "A", "", "C", "", 0}))
           << l.name << " " << i;
+  }
+}
+
+// On one core the default works every file on the thread that adds them, in batches that grow:
+// what it prints and writes must be what one thread gives, a file named twice included.
+TEST_F(ThreadLimitTest, OneCoreByDefaultPrintsAndWritesWhatOneThreadDoes) {
+  const auto oneCore = [] {
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    CPU_SET(static_cast<std::size_t>(::sched_getcpu()), &first);
+    ::sched_setaffinity(0, sizeof first, &first);
+  };
+  std::vector<std::string> paths;
+  for (int folder = 0; folder < 4; ++folder) {
+    m_dir.folder("lib" + std::to_string(folder));
+    for (int i = 0; i < 300; ++i)
+      paths.push_back(file("lib" + std::to_string(folder) + "/f" + std::to_string(i * 37 % 300) + ".avi",
+                           movieData(200) + makeTrailer({movie(i), "", "", "", "", i % 6})));
+  }
+  EXPECT_EQ(run({"show", "--json", m_dir.path(".")}, oneCore).out,
+            run({"show", "--jobs", "1", "--json", m_dir.path(".")}).out);
+  std::vector<std::string> set = {"set", "--comment", "C"};
+  set.insert(set.end(), paths.begin(), paths.end());
+  set.push_back(paths.front());
+  const ToolRun written = run(set, oneCore);
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.err, "");
+  std::string records;
+  for (std::size_t i = 0; i < paths.size(); ++i) records += "{\"path\":\"" + paths[i] + "\",\"author\":\"A\"}\n";
+  records += "{\"path\":\"" + paths.front() + "\",\"author\":\"B\"}\n";
+  const ToolRun imported = run({"import", file("records.jsonl", records)}, oneCore);
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.err, "");
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const int inFolder = static_cast<int>(i % 300);
+    EXPECT_EQ(readFile(paths[i]), movieData(200) + makeTrailer({movie(inFolder), i ? "A" : "B", "", "C", "", inFolder % 6}))
+        << paths[i];
   }
 }
