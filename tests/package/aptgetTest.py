@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
 """The package test's apt-get (aptget.py): aptgetTest.py error | lock
 
-error  a failing apt-get reports apt's own message, not only its status (any user)
+error  a failing apt-get reports apt's own message, not only its status
 lock   with another process holding the package manager's lock for a few seconds, apt-get waits
-       for it and then does its work (root only; others skip with exit status 77)
+       for it and then does its work
+
+Both run apt-get over a scratch root of its own (its status file, lock, lists and caches), so
+neither takes this system's lock nor touches its packages, and any user may run them.
 """
 
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from aptget import AptError, aptGet  # noqa: E402
 
 MISSING = "velmora-no-such-package"
-LOCK = "/var/lib/dpkg/lock-frontend"
 HOLD_SECONDS = 3
-SKIP = 77
+# What apt-get reads and locks under its root: an empty package database and no sources.
+SCRATCH_DIRECTORIES = ("var/lib/dpkg", "var/lib/apt/lists/partial", "var/cache/apt/archives/partial",
+                       "etc/apt/sources.list.d", "etc/apt/preferences.d", "etc/apt/apt.conf.d")
+SCRATCH_FILES = ("var/lib/dpkg/status", "etc/apt/sources.list")
 
 # Takes the lock as apt does (fcntl), says so, keeps it a while. Another apt may hold it: wait.
 HOLDER = """
@@ -29,30 +35,39 @@ time.sleep(float(sys.argv[2]))
 """
 
 
-def failure(*args):
+def makeScratchRoot(root):
+    for directory in SCRATCH_DIRECTORIES:
+        os.makedirs(os.path.join(root, directory))
+    for name in SCRATCH_FILES:
+        open(os.path.join(root, name), "w").close()
+
+
+def lockOf(root):
+    return os.path.join(root, "var/lib/dpkg/lock-frontend")
+
+
+def failure(root, *args):
     try:
-        aptGet(*args, elevate=False)  # a test may not ask for a password
+        aptGet("-o", "Dir=" + root, *args, elevate=False)  # a test may not ask for a password
     except AptError as error:
         return str(error)
     raise AssertionError("apt-get %s succeeded" % " ".join(args))
 
 
-def checkError():
-    message = failure("purge", MISSING)
-    return [] if "\nE: " in message else ["apt's own error is missing from: " + message]
+def checkError(root):
+    message = failure(root, "purge", MISSING)
+    return [] if "\nE: Unable to locate package " + MISSING in message else ["apt's own error is missing from: " + message]
 
 
-def checkLock():
-    if os.geteuid() != 0:
-        print("skipped: only root may take the package manager's lock")
-        return None
-    holder = subprocess.Popen([sys.executable, "-c", HOLDER, LOCK, str(HOLD_SECONDS)], stdout=subprocess.PIPE,
+def checkLock(root):
+    open(lockOf(root), "w").close()
+    holder = subprocess.Popen([sys.executable, "-c", HOLDER, lockOf(root), str(HOLD_SECONDS)], stdout=subprocess.PIPE,
                               text=True)
     try:
         if holder.stdout.readline().strip() != "held":
             return ["the stand-in for another package manager did not get the lock"]
         start = time.monotonic()
-        message = failure("purge", MISSING)
+        message = failure(root, "purge", MISSING)
         waited = time.monotonic() - start
     finally:
         holder.wait()
@@ -63,9 +78,9 @@ def checkLock():
 
 
 def main():
-    problems = {"error": checkError, "lock": checkLock}[sys.argv[1]]()
-    if problems is None:
-        return SKIP
+    with tempfile.TemporaryDirectory(prefix="velmora-apt-") as root:
+        makeScratchRoot(root)
+        problems = {"error": checkError, "lock": checkLock}[sys.argv[1]](root)
     print("\n".join(problems) if problems else "apt-get: " + sys.argv[1] + " as expected")
     return 1 if problems else 0
 
