@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -606,123 +605,20 @@ struct DryCase {
   bool asOrdinaryUser = false;
 };
 
-}  // namespace
+// Tags whose movie names a file "c.avi" or "b.avi", and a movie tagged "Old".
+const std::string kNamedC = makeTrailer({"c", "", "", "", "", 0}), kNamedB = makeTrailer({"b", "", "", "", "", 0});
+const std::string kOldMovie = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
 
 // The dry run writes nothing, prints the changes the real run makes and reports what it fails on.
-TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
-  const auto in = [this](const std::string& folder, const std::string& name) {
-    return m_dir.path(folder + "/" + name);
-  };
-  for (const char* folder : {"order", "stem", "long", "twice", "import", "same", "folder", "times", "perm"})
-    makeFolder(m_dir.path(folder));
-  const std::string cName = makeTrailer({"c", "", "", "", "", 0}), bName = makeTrailer({"b", "", "", "", "", 0});
-  const std::string old = movieData(40) + makeTrailer({"Old", "", "", "", "", 0});
-  std::vector<DryCase> cases;
-  // b.avi becomes c.avi first, which frees b.avi for a.avi.
-  cases.push_back({m_dir.path("order"),
-                   {"rename", "{movie}", file("order/b.avi", cName), file("order/a.avi", bName)},
-                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" +
-                       in("order", "a.avi") + ": would be renamed to " + in("order", "b.avi") + "\n",
-                   "",
-                   "",
-                   0,
-                   {{"b.avi", bName}, {"c.avi", cName}}});
-  const std::string stemErr =
-      "velmora-tag: " + file("stem/noext", cName) + ": the tag gives no usable name; not renamed\n" +
-      "velmora-tag: " + file("stem/a.avi", bName) + ": the tag gives no usable name; not renamed\n";
-  cases.push_back({m_dir.path("stem"),
-                   {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")},
-                   "",
-                   stemErr,
-                   stemErr,
-                   1,
-                   {{"noext", cName}, {"a.avi", bName}}});
-  const std::string literal(251, 'x'), longErr = "velmora-tag: " + file("long/a.avi", cName) + ": cannot rename to " +
-                                                 in("long", literal + "c.avi") + ": " + std::strerror(ENAMETOOLONG) +
-                                                 "; not renamed\n";
-  cases.push_back({m_dir.path("long"),
-                   {"rename", literal + "{movie}", in("long", "a.avi")},
-                   "",
-                   longErr,
-                   longErr,
-                   1,
-                   {{"a.avi", cName}}});
-  const std::string twiceErr = "velmora-tag: " + in("twice", "./a.avi") + ": named before; renamed once\n";
-  cases.push_back({m_dir.path("twice"),
-                   {"rename", "{movie}", file("twice/a.avi", cName), in("twice", "./a.avi")},
-                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n",
-                   twiceErr,
-                   twiceErr,
-                   0,
-                   {{"c.avi", cName}}});
-  const std::string imported = file("import/a.avi", old), set = "{\"path\":\"" + inJson(imported) + "\",\"movie\":";
-  cases.push_back(
-      {m_dir.path("import"),
-       {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
-       imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
-       "",
-       "",
-       0,
-       {{"a.avi", old}}});
-  // One file under two names is set once.
-  const std::string same = file("same/a.avi", old);
-  cases.push_back({m_dir.path("same"),
-                   {"set", "--movie", "New", same, in("same", "./a.avi")},
-                   same + ": would set movie \"Old\" -> \"New\"\n",
-                   "",
-                   "",
-                   0,
-                   {{"a.avi", movieData(40) + makeTrailer({"New", "", "", "", "", 0})}}});
-#ifndef _WIN32
-  const std::string locked = file("folder/a.avi", cName),
-                    lockedErr = ": cannot rename to " + in("folder", "c.avi") + ": Permission denied\n";
-  ::chmod(m_dir.path("folder").c_str(), 0555);
-  cases.push_back({m_dir.path("folder"),
-                   {"rename", "{movie}", locked},
-                   "",
-                   "velmora-tag: " + locked + ": would fail" + lockedErr,
-                   "velmora-tag: " + locked + lockedErr,
-                   1,
-                   {{"a.avi", cName}},
-                   true});
-  if (::geteuid() == 0) {  // files of another owner
-    const std::string shared = file("times/a.avi", old), other = file("perm/a.avi", old);
-    ::chmod(shared.c_str(), 0666);
-    const std::string times = ": its times cannot be kept: Operation not permitted";
-    cases.push_back({m_dir.path("times"),
-                     {"set", "--keep-time", "--movie", "New", shared},
-                     "",
-                     "velmora-tag: " + shared + ": would fail" + times + "\n",
-                     "velmora-tag: " + shared + times + "; not changed\n",
-                     1,
-                     {{"a.avi", old}},
-                     true});
-    cases.push_back({m_dir.path("perm"),
-                     {"set", "--movie", "New", other},
-                     "",
-                     "velmora-tag: " + other + ": would fail: Permission denied\n",
-                     "velmora-tag: " + other + ": Permission denied; not changed\n",
-                     1,
-                     {{"a.avi", old}},
-                     true});
-  } else {
-    std::printf("[ SKIPPED  ] the cases of another owner's files: making them takes root\n");
-  }
-  const ReadOnlyMount mount(m_dir.path("mount"));
-  const std::string mounted = mount.mounted() ? file("mount/a.avi", cName) : "";
-  if (mount.mounted() && mount.protect()) {
-    const std::string readOnly = ": cannot rename to " + in("mount", "c.avi") + ": Read-only file system\n";
-    cases.push_back({m_dir.path("mount"),
-                     {"rename", "{movie}", mounted},
-                     "",
-                     "velmora-tag: " + mounted + ": would fail" + readOnly,
-                     "velmora-tag: " + mounted + readOnly,
-                     1,
-                     {{"a.avi", cName}}});
-  } else {
-    std::printf("[ SKIPPED  ] the read-only mount case: mounting takes root\n");
-  }
-#endif
+class DryRunTest : public ToolFixture {
+protected:
+  std::string in(const std::string& folder, const std::string& name) const { return m_dir.path(folder + "/" + name); }
+  void expectDryRunsSayWhatRealRunsDo(const std::vector<DryCase>& cases);
+};
+
+}  // namespace
+
+void DryRunTest::expectDryRunsSayWhatRealRunsDo(const std::vector<DryCase>& cases) {
   const auto runAs = [this]([[maybe_unused]] const DryCase& c, const std::vector<std::string>& args) {
 #ifndef _WIN32
     if (c.asOrdinaryUser) return runAsOrdinaryUser(args);
@@ -743,10 +639,130 @@ TEST_F(BatchTest, ADryRunSaysWhatTheRealRunDoes) {
     EXPECT_EQ(real.status, c.status) << c.folder;
     EXPECT_EQ(folderContents(c.folder), c.after) << c.folder;
   }
+}
+
+TEST_F(DryRunTest, SaysWhatTheRealRunDoes) {
+  for (const char* folder : {"order", "stem", "long", "twice", "import", "same", "folder"}) makeFolder(m_dir.path(folder));
+  std::vector<DryCase> cases;
+  // b.avi becomes c.avi first, which frees b.avi for a.avi.
+  cases.push_back({m_dir.path("order"),
+                   {"rename", "{movie}", file("order/b.avi", kNamedC), file("order/a.avi", kNamedB)},
+                   in("order", "b.avi") + ": would be renamed to " + in("order", "c.avi") + "\n" +
+                       in("order", "a.avi") + ": would be renamed to " + in("order", "b.avi") + "\n",
+                   "",
+                   "",
+                   0,
+                   {{"b.avi", kNamedB}, {"c.avi", kNamedC}}});
+  const std::string stemErr =
+      "velmora-tag: " + file("stem/noext", kNamedC) + ": the tag gives no usable name; not renamed\n" +
+      "velmora-tag: " + file("stem/a.avi", kNamedB) + ": the tag gives no usable name; not renamed\n";
+  cases.push_back({m_dir.path("stem"),
+                   {"rename", "{_}", in("stem", "noext"), in("stem", "a.avi")},
+                   "",
+                   stemErr,
+                   stemErr,
+                   1,
+                   {{"noext", kNamedC}, {"a.avi", kNamedB}}});
+  const std::string literal(251, 'x'), longErr = "velmora-tag: " + file("long/a.avi", kNamedC) + ": cannot rename to " +
+                                                 in("long", literal + "c.avi") + ": " + std::strerror(ENAMETOOLONG) +
+                                                 "; not renamed\n";
+  cases.push_back({m_dir.path("long"),
+                   {"rename", literal + "{movie}", in("long", "a.avi")},
+                   "",
+                   longErr,
+                   longErr,
+                   1,
+                   {{"a.avi", kNamedC}}});
+  const std::string twiceErr = "velmora-tag: " + in("twice", "./a.avi") + ": named before; renamed once\n";
+  cases.push_back({m_dir.path("twice"),
+                   {"rename", "{movie}", file("twice/a.avi", kNamedC), in("twice", "./a.avi")},
+                   in("twice", "a.avi") + ": would be renamed to " + in("twice", "c.avi") + "\n",
+                   twiceErr,
+                   twiceErr,
+                   0,
+                   {{"c.avi", kNamedC}}});
+  const std::string imported = file("import/a.avi", kOldMovie), set = "{\"path\":\"" + inJson(imported) + "\",\"movie\":";
+  cases.push_back(
+      {m_dir.path("import"),
+       {"import", file("records.jsonl", set + "\"New\"}\n" + set + "\"New\"}\n" + set + "\"Old\"}\n")},
+       imported + ": would set movie \"Old\" -> \"New\"\n" + imported + ": would set movie \"New\" -> \"Old\"\n",
+       "",
+       "",
+       0,
+       {{"a.avi", kOldMovie}}});
+  // One file under two names is set once.
+  const std::string same = file("same/a.avi", kOldMovie);
+  cases.push_back({m_dir.path("same"),
+                   {"set", "--movie", "New", same, in("same", "./a.avi")},
+                   same + ": would set movie \"Old\" -> \"New\"\n",
+                   "",
+                   "",
+                   0,
+                   {{"a.avi", movieData(40) + makeTrailer({"New", "", "", "", "", 0})}}});
+#ifndef _WIN32
+  const std::string locked = file("folder/a.avi", kNamedC),
+                    lockedErr = ": cannot rename to " + in("folder", "c.avi") + ": Permission denied\n";
+  ::chmod(m_dir.path("folder").c_str(), 0555);
+  cases.push_back({m_dir.path("folder"),
+                   {"rename", "{movie}", locked},
+                   "",
+                   "velmora-tag: " + locked + ": would fail" + lockedErr,
+                   "velmora-tag: " + locked + lockedErr,
+                   1,
+                   {{"a.avi", kNamedC}},
+                   true});
+#endif
+  expectDryRunsSayWhatRealRunsDo(cases);
 #ifndef _WIN32
   ::chmod(m_dir.path("folder").c_str(), 0755);
 #endif
 }
+
+#ifndef _WIN32
+TEST_F(DryRunTest, SaysWhatTheRealRunDoesOnAnotherOwnersFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making files of another owner takes root";
+  makeFolder(m_dir.path("times"));
+  makeFolder(m_dir.path("perm"));
+  std::vector<DryCase> cases;
+  const std::string shared = file("times/a.avi", kOldMovie), other = file("perm/a.avi", kOldMovie);
+  ::chmod(shared.c_str(), 0666);
+  const std::string times = ": its times cannot be kept: Operation not permitted";
+  cases.push_back({m_dir.path("times"),
+                   {"set", "--keep-time", "--movie", "New", shared},
+                   "",
+                   "velmora-tag: " + shared + ": would fail" + times + "\n",
+                   "velmora-tag: " + shared + times + "; not changed\n",
+                   1,
+                   {{"a.avi", kOldMovie}},
+                   true});
+  cases.push_back({m_dir.path("perm"),
+                   {"set", "--movie", "New", other},
+                   "",
+                   "velmora-tag: " + other + ": would fail: Permission denied\n",
+                   "velmora-tag: " + other + ": Permission denied; not changed\n",
+                   1,
+                   {{"a.avi", kOldMovie}},
+                   true});
+  expectDryRunsSayWhatRealRunsDo(cases);
+}
+
+TEST_F(DryRunTest, SaysWhatTheRealRunDoesOnAReadOnlyMount) {
+  const ReadOnlyMount mount(m_dir.path("mount"));
+  if (!mount.mounted()) GTEST_SKIP() << "mounting a scratch file system takes root";
+  const std::string mounted = file("mount/a.avi", kNamedC);
+  ASSERT_TRUE(mount.protect()) << "the scratch file system could not be made read-only";
+  std::vector<DryCase> cases;
+  const std::string readOnly = ": cannot rename to " + in("mount", "c.avi") + ": Read-only file system\n";
+  cases.push_back({m_dir.path("mount"),
+                   {"rename", "{movie}", mounted},
+                   "",
+                   "velmora-tag: " + mounted + ": would fail" + readOnly,
+                   "velmora-tag: " + mounted + readOnly,
+                   1,
+                   {{"a.avi", kNamedC}}});
+  expectDryRunsSayWhatRealRunsDo(cases);
+}
+#endif
 
 TEST_F(BatchTest, RenameNamesTheRealCauseAndWritesNamesInUtf8) {
   const struct {
