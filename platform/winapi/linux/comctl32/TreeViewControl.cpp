@@ -42,11 +42,11 @@ QString indicatorsBeside(const Window* control) {
 
 }  // namespace
 
-Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+Window* makeTreeViewControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget) {
   return new TreeViewControl(entry, parent, parentWidget);
 }
 
-TreeViewControl::TreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+TreeViewControl::TreeViewControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new TreeViewWidget(parentWidget), parent, entry.id, entry.style, entry.exStyle),
       m_view(static_cast<TreeViewWidget*>(widget())) {
   m_model = std::make_unique<TreeModel>(m_store, nullptr);

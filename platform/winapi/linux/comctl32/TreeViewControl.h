@@ -19,11 +19,11 @@ namespace winapi {
 class TreeModel;
 class TreeViewWidget;
 
-Window* makeTreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+Window* makeTreeViewControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 class TreeViewControl : public Window {
 public:
-  TreeViewControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  TreeViewControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
   ~TreeViewControl() override;
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

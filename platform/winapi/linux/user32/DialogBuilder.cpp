@@ -46,12 +46,12 @@ Qt::WindowFlags windowFlags(DWORD style, bool owned) {
 
 QRect toQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 
-bool isClass(const ControlSpec& entry, const char* name) { return strcasecmp(entry.className.c_str(), name) == 0; }
+bool isClass(const ControlTemplate& entry, const char* name) { return strcasecmp(entry.className.c_str(), name) == 0; }
 
-bool isIconStatic(const ControlSpec& entry) { return isClass(entry, "STATIC") && staticKind(entry.style) == SS_ICON; }
+bool isIconStatic(const ControlTemplate& entry) { return isClass(entry, "STATIC") && staticKind(entry.style) == SS_ICON; }
 
 // A combo box's template height includes its dropped-down list, and an icon keeps its own size.
-void place(QWidget* widget, const ControlSpec& entry) {
+void place(QWidget* widget, const ControlTemplate& entry) {
   QRect rect = toQRect(entry.pixels);
   widget->move(rect.topLeft());
   bool isIcon = isIconStatic(entry);
@@ -71,7 +71,7 @@ void applyStyles(QWidget* widget, DWORD style) {
 }
 
 // A group box's or a text static's caption, without its mnemonic marks; empty for other controls.
-QString captionOf(const ControlSpec& entry) {
+QString captionOf(const ControlTemplate& entry) {
   bool groupBox = isClass(entry, "BUTTON") && buttonKind(entry.style) == BS_GROUPBOX;
   bool textStatic = isClass(entry, "STATIC") && !isIconStatic(entry);
   if (!groupBox && !textStatic) return {};
@@ -81,7 +81,7 @@ QString captionOf(const ControlSpec& entry) {
 // Screen readers name a control that has no text of its own after the caption before it in the
 // template, as the system's accessibility does: "Movie" for the edit box in the Movie group. The
 // caption is the label of that control, too.
-void nameAfterCaption(QWidget* widget, const ControlSpec& entry, QWidget* captionWidget) {
+void nameAfterCaption(QWidget* widget, const ControlTemplate& entry, QWidget* captionWidget) {
   auto* label = qobject_cast<QLabel*>(captionWidget);
   bool untitled = isClass(entry, "EDIT") || isClass(entry, "COMBOBOX") || isClass(entry, "SysTreeView32");
   if (!untitled || !label || label->text().isEmpty()) return;
@@ -97,7 +97,7 @@ bool addControls(const DialogTemplate& dialogTemplate, DialogWindow& dialog) {
   for (const DialogControl& control : dialogTemplate.controls) {
     ControlMaker maker = findControlMaker(control.className);
     if (!maker) return false;
-    ControlSpec entry{control.className, control.text, control.id, control.style, control.exStyle,
+    ControlTemplate entry{control.className, control.text, control.id, control.style, control.exStyle,
                      dialog.placementToPixels(control.x, control.y, control.cx, control.cy)};
     Window* window = maker(entry, &dialog, dialog.widget());
     place(window->widget(), entry);

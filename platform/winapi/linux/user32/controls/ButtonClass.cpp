@@ -6,7 +6,7 @@
 
 namespace winapi {
 
-Window* makeButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+Window* makeButtonControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget) {
   switch (buttonKind(entry.style)) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:

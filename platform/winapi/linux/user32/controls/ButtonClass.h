@@ -8,6 +8,6 @@ namespace winapi {
 // The BS_ kind of a "BUTTON" style: push button, default push button, check box, group box, ...
 inline DWORD buttonKind(DWORD style) { return style & 0x0F; }
 
-Window* makeButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+Window* makeButtonControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

@@ -19,7 +19,7 @@ protected:
 
 }  // namespace
 
-CheckBoxControl::CheckBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+CheckBoxControl::CheckBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(buttonKind(entry.style) == BS_AUTOCHECKBOX ? new QCheckBox(parentWidget) : new ManualCheckBox(parentWidget),
              parent, entry.id, entry.style, entry.exStyle) {
   auto* box = static_cast<QCheckBox*>(widget());

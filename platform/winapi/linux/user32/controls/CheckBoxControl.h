@@ -9,7 +9,7 @@ namespace winapi {
 // BS_CHECKBOX only changes through BM_SETCHECK; BS_AUTOCHECKBOX also toggles when clicked.
 class CheckBoxControl : public Window {
 public:
-  CheckBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  CheckBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;

@@ -15,7 +15,7 @@
 #include <cstring>
 
 namespace winapi {
-ComboBoxControl::ComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+ComboBoxControl::ComboBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new QComboBox(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QComboBox* box = comboBox();
   if ((entry.style & 0x3) != CBS_DROPDOWNLIST) box->setLineEdit(new FieldLineEdit(box));
@@ -148,7 +148,7 @@ void ComboBoxControl::setText(const std::string& bytes) {
   showStart();
 }
 
-Window* makeComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+Window* makeComboBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget) {
   return new ComboBoxControl(entry, parent, parentWidget);
 }
 

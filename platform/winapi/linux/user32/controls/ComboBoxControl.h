@@ -13,7 +13,7 @@ class TextLimitValidator;
 
 class ComboBoxControl : public Window {
 public:
-  ComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  ComboBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
@@ -37,6 +37,6 @@ private:
   TextLimitValidator* m_validator = nullptr;
 };
 
-Window* makeComboBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+Window* makeComboBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

@@ -12,7 +12,8 @@ namespace winapi {
 
 class Window;
 
-struct ControlSpec {
+// One control of a dialog template, placed in pixels.
+struct ControlTemplate {
   std::string className;  // as written in the template, e.g. "SysTreeView32", "BUTTON"
   std::string text;       // bytes
   int id = 0;
@@ -21,7 +22,7 @@ struct ControlSpec {
   RECT pixels{};          // position and size in pixels, already converted from dialog units
 };
 
-using ControlMaker = Window* (*)(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+using ControlMaker = Window* (*)(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 // Class names compare case-insensitively, as on Windows; null for a class nobody makes.
 ControlMaker findControlMaker(const std::string& className);

@@ -16,7 +16,7 @@ constexpr int kLargestByteLimit = INT_MAX - 1;
 
 }  // namespace
 
-EditControl::EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+EditControl::EditControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new FieldLineEdit(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   QLineEdit* edit = lineEdit();
   edit->setFrame((entry.style & WS_BORDER) != 0 || (entry.exStyle & WS_EX_CLIENTEDGE) != 0);
@@ -68,7 +68,7 @@ void EditControl::setText(const std::string& bytes) {
   lineEdit()->setCursorPosition(0);
 }
 
-Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+Window* makeEditControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget) {
   return new EditControl(entry, parent, parentWidget);
 }
 

@@ -15,7 +15,7 @@ class TextLimitValidator;
 
 class EditControl : public Window {
 public:
-  EditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  EditControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::string text() const override;
@@ -30,6 +30,6 @@ private:
   bool m_readAsLegacy = false;
 };
 
-Window* makeEditControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+Window* makeEditControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi

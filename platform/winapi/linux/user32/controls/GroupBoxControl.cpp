@@ -49,7 +49,7 @@ private:
 
 }  // namespace
 
-GroupBoxControl::GroupBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+GroupBoxControl::GroupBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new FrameWithTitle(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   // A group box only frames its neighbours: it must neither cover them nor take their clicks.
   widget()->setAttribute(Qt::WA_TransparentForMouseEvents);

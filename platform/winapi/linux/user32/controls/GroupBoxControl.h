@@ -8,7 +8,7 @@ namespace winapi {
 
 class GroupBoxControl : public Window {
 public:
-  GroupBoxControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  GroupBoxControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   std::string text() const override;
   void setText(const std::string& bytes) override;

@@ -24,7 +24,7 @@ protected:
 
 }  // namespace
 
-PushButtonControl::PushButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+PushButtonControl::PushButtonControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new MnemonicButton(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   auto* button = static_cast<QPushButton*>(widget());
   button->setAutoDefault(false);

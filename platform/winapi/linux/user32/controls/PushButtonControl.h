@@ -9,7 +9,7 @@ namespace winapi {
 
 class PushButtonControl : public Window {
 public:
-  PushButtonControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  PushButtonControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   bool isPushButton() const override { return true; }
   bool isDefaultPushButton() const override;

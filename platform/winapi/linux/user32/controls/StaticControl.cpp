@@ -36,7 +36,7 @@ LPCSTR resourceNameOf(const std::string& name) {
 
 }  // namespace
 
-StaticControl::StaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget)
+StaticControl::StaticControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget)
     : Window(new QLabel(parentWidget), parent, entry.id, entry.style, entry.exStyle) {
   auto* label = static_cast<QLabel*>(widget());
   label->setTextFormat(Qt::PlainText);
@@ -68,7 +68,7 @@ void StaticControl::showIcon(const std::string& resourceName) {
   label->resize(size);
 }
 
-Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget) {
+Window* makeStaticControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget) {
   return new StaticControl(entry, parent, parentWidget);
 }
 

@@ -9,7 +9,7 @@ namespace winapi {
 
 class StaticControl : public Window {
 public:
-  StaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+  StaticControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
   std::string text() const override;
   void setText(const std::string& bytes) override;
@@ -24,6 +24,6 @@ private:
 // The SS_ kind of a static's style: text alignment, or SS_ICON.
 inline DWORD staticKind(DWORD style) { return style & 0x1F; }
 
-Window* makeStaticControl(const ControlSpec& entry, Window* parent, QWidget* parentWidget);
+Window* makeStaticControl(const ControlTemplate& entry, Window* parent, QWidget* parentWidget);
 
 }  // namespace winapi
