@@ -12,10 +12,7 @@ export SOURCE_DATE_EPOCH
 
 copy=$(mktemp -d "${TMPDIR:-/tmp}/velmora-reproducible.XXXXXX")
 trap 'rm -rf "$copy"' EXIT
-# What is checked in and what is new, as the tree holds it now; nothing that a build made.
-while IFS= read -r -d '' file; do
-  [[ -e $file ]] && cp --parents -P "$file" "$copy"
-done < <(git ls-files -z --cached --others --exclude-standard)
+tests/package/copySources.sh "$copy"
 (cd "$copy" && scripts/package.sh deb >"$copy/package.log" 2>&1) || { cat "$copy/package.log"; exit 1; }
 
 different=0

@@ -12,8 +12,7 @@ unset VELMORA_SIGN_PKCS12 VELMORA_SIGN_PASSWORD_FILE
 jobs=$(nproc 2>/dev/null || echo 2)
 rm -rf -- "$folder"
 for copy in one two; do
-  mkdir -p "$folder/$copy/source"
-  git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$folder/$copy/source"
+  tests/package/copySources.sh "$folder/$copy/source"
   cmake -S "$folder/$copy/source" -B "$folder/$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$folder/$copy/source/cmake/toolchain-mingw32.cmake" \
     -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >"$folder/$copy/configure.log"
