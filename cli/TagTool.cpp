@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ConsoleOutput.h"
 #include "EditPool.h"
+#include "ErrorText.h"
 #include "FileFacts.h"
 #include "FileSizeSignal.h"
 #include "HelpText.h"
@@ -17,7 +18,6 @@
 #include "TagLists.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -69,7 +69,7 @@ int TagTool::printOnly(std::string_view text) {
 bool TagTool::flushed(OutputBuffer& out) {
   if (out.flush()) return true;
   static_cast<void>(OutputBuffer::writeAll(
-      STDERR_FILENO, std::string("velmora-tag: standard output: ") + std::strerror(out.error()) + "\n"));
+      STDERR_FILENO, std::string("velmora-tag: standard output: ") + errorText(out.error()) + "\n"));
   return false;
 }
 
