@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -75,6 +76,7 @@ public:
     m_countWaits = true;
     handBack(lock, m_added + 1 > ahead ? m_added + 1 - ahead : 0);
     m_countWaits = false;
+    checkNextSlotIsFree();
   }
   // Hands back every batch still out, the one being filled too.
   void drain() {
@@ -186,6 +188,13 @@ private:
     const unsigned had = m_working;
     m_working = std::min(wanted, static_cast<unsigned>(m_threads.size()));
     if (m_working > had) m_unparked.notify_all();
+  }
+
+  // At most `ahead` batches stay out, and `ahead` never passes the ring's size, so the slot of the
+  // next batch to fill is one no thread holds. Only the adding thread changes these counts.
+  void checkNextSlotIsFree() const {
+    if (m_added - m_handedBack >= m_slots.size())
+      throw std::logic_error("BatchPool: the next batch would fill a slot that is still out");
   }
 
   // Hands back the finished batches at the head; waits until at least `until` are back.

@@ -2,9 +2,13 @@
 
 #include "Reporter.h"
 
+#include <stdexcept>
+
 namespace velmora {
 
 void EditBatch::run(const EditCommand::Options& options, OutputBuffer& out, Reporter& live) {
+  // Every thread shares `out`, which only a dry run writes to.
+  if (options.dryRun) throw std::logic_error("EditBatch: a dry run would share one output between threads");
   Reporter reporter(m_messages, live);
   EditCommand command(reporter, out, options);
   for (Item& item : m_items) {

@@ -32,7 +32,8 @@ public:
   const std::vector<Item>& items() const { return m_items; }
 
   // On any thread: each file through its own locked read-modify-write. `out` is for a dry run's
-  // lines, which a batch never runs; `live` says at once what cannot wait its turn.
+  // lines, which a batch refuses to run (std::logic_error); `live` says at once what cannot wait
+  // its turn.
   void run(const EditCommand::Options& options, OutputBuffer& out, Reporter& live);
   // On the adding thread, in the order of the batches.
   void handBack(Reporter& reporter) const;
