@@ -27,7 +27,7 @@ bool openWindowMenu(CWnd& dialog, LPARAM where) {
       isFromKeyboard(where) ? focusedControlCorner(dialog.m_hWnd) : POINT{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   // The choice is sent as the system sends one from its own menu, so OnSysCommand sees the same.
   const UINT command = static_cast<UINT>(
-      ::TrackPopupMenu(menu->GetSafeHmenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog.m_hWnd, nullptr));
+      ::TrackPopupMenu(*menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog.m_hWnd, nullptr));
   if (command != 0) dialog.SendMessage(WM_SYSCOMMAND, command, 0);
   return true;
 }

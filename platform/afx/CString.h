@@ -26,7 +26,6 @@ public:
   void Empty() { m_bytes.clear(); }
   char GetAt(int index) const { return m_bytes[static_cast<std::size_t>(index)]; }
   char operator[](int index) const { return GetAt(index); }
-  void SetAt(int index, char ch) { m_bytes[static_cast<std::size_t>(index)] = ch; }
 
   // Byte positions, or -1 when absent.
   int Find(char ch) const;

@@ -7,7 +7,6 @@ int CComboBox::AddString(const char* text) {
 }
 
 int CComboBox::SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
-int CComboBox::GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
 int CComboBox::GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
 
 int CComboBox::GetLBTextLen(int index) const {
@@ -23,8 +22,6 @@ void CComboBox::GetLBText(int index, CString& text) const {
   const auto copied = SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.GetBuffer(length)));
   text.ReleaseBuffer(copied == CB_ERR ? 0 : static_cast<int>(copied));
 }
-
-void CComboBox::LimitText(int maxBytes) { SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(maxBytes)); }
 
 int CComboBox::SetDroppedWidth(UINT width) { return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width)); }
 int CComboBox::GetDroppedWidth() const { return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)); }

@@ -8,11 +8,9 @@ public:
   void ResetContent();
   int AddString(const char* text);
   int SetCurSel(int index);
-  int GetCurSel() const;
   int GetCount() const;
   int GetLBTextLen(int index) const;
   void GetLBText(int index, CString& text) const;
-  void LimitText(int maxBytes);
   // The width of the dropped-down list in pixels; never less than the box's own.
   int SetDroppedWidth(UINT width);
   int GetDroppedWidth() const;

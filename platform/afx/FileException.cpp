@@ -56,7 +56,3 @@ int CFileException::OsErrorToException(LONG osError) {
   }
   return generic;
 }
-
-void CFileException::ThrowOsError(LONG osError, LPCTSTR fileName) {
-  if (osError != 0) throw new CFileException(OsErrorToException(osError), osError, fileName);
-}

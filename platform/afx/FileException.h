@@ -30,7 +30,6 @@ public:
   BOOL GetErrorMessage(char* buffer, UINT maxBytes, UINT* helpContext = nullptr) override;
 
   static int OsErrorToException(LONG osError);
-  static void ThrowOsError(LONG osError, LPCTSTR fileName = nullptr);
 
   int m_cause;
   LONG m_lOsError;

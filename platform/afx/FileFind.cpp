@@ -72,7 +72,6 @@ BOOL CFileFind::IsDots() const {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-BOOL CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
 BOOL CFileFind::IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }
 
 ULONGLONG CFileFind::GetLength() const {

@@ -19,12 +19,10 @@ public:
 
   BOOL MatchesMask(DWORD mask) const;
   BOOL IsDots() const;
-  BOOL IsDirectory() const;
   BOOL IsReadOnly() const;
   ULONGLONG GetLength() const;
   CString GetFileName() const;
   CString GetFilePath() const;
-  CString GetRoot() const { return m_strRoot; }
 
 private:
   const WIN32_FIND_DATAA* current() const;

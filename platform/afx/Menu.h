@@ -14,7 +14,6 @@ public:
   // A wrapper the library keeps for the handle; null for a null handle.
   static CMenu* FromHandle(HMENU hMenu);
   operator HMENU() const { return m_hMenu; }
-  HMENU GetSafeHmenu() const { return m_hMenu; }
 
   BOOL AppendMenu(UINT flags, UINT_PTR idNewItem = 0, LPCTSTR newItem = nullptr);
   int GetMenuItemCount() const;
