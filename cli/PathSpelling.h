@@ -6,9 +6,10 @@ namespace velmora {
 
 // One spelling of a path for telling whether two changes meet at one name: "a//b" and "./a/b"
 // are "a/b" (on Windows "A\\b" too). Names reached by links are not found out.
-class PathSpelling {
-public:
-  static std::string of(const std::string& path);
-};
+namespace PathSpelling {
+
+std::string of(const std::string& path);
+
+}  // namespace PathSpelling
 
 }  // namespace velmora

@@ -27,9 +27,15 @@ void switchTo(std::string& out, Quoting& current, Quoting wanted) {
   current = wanted;
 }
 
-}  // namespace
+// The character or stray byte at the start of a text.
+struct Character {
+  std::size_t length;
+  bool control;    // a terminal or a line-based reader would take it as a command or a line break
+  bool invisible;  // shows as nothing, so a name holding it reads as another
+  bool valid;      // UTF-8
+};
 
-TerminalText::Character TerminalText::nextCharacter(std::string_view text) {
+Character nextCharacter(std::string_view text) {
   const auto first = static_cast<unsigned char>(text[0]);
   char32_t c = first;
   const std::size_t length = first < 0x80 ? 1 : Utf8::sequence(text, c);
@@ -37,7 +43,7 @@ TerminalText::Character TerminalText::nextCharacter(std::string_view text) {
   return {length, isControl(c), isInvisible(c), true};
 }
 
-void TerminalText::appendEscaped(std::string& out, std::string_view bytes) {
+void appendEscaped(std::string& out, std::string_view bytes) {
   static constexpr char kNamed[] = "abtnvfr";  // 7 to 13
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
@@ -52,7 +58,7 @@ void TerminalText::appendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-bool TerminalText::isPlain(std::string_view name) {
+bool isPlain(std::string_view name) {
   bool plain = !name.empty();
   for (std::string_view rest = name; plain && !rest.empty();) {
     const Character character = nextCharacter(rest);
@@ -62,21 +68,7 @@ bool TerminalText::isPlain(std::string_view name) {
   return plain;
 }
 
-std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quotedWhole(name); }
-
-std::string TerminalText::quoted(std::string_view value) {
-  if (value.size() <= kLongestEcho) return quotedWhole(value);
-  // Cut at a character's start, so the last one shown is not turned into escapes.
-  std::size_t cut = 0;
-  while (cut < value.size()) {
-    const std::size_t length = nextCharacter(value.substr(cut)).length;
-    if (cut + length > kLongestEcho) break;
-    cut += length;
-  }
-  return quotedWhole(value.substr(0, cut)) + "\u2026";
-}
-
-std::string TerminalText::quotedWhole(std::string_view name) {
+std::string quotedWhole(std::string_view name) {
   std::string out;
   Quoting quoting = Quoting::None;
   switchTo(out, quoting, Quoting::Single);  // an empty name still prints as ''
@@ -98,6 +90,22 @@ std::string TerminalText::quotedWhole(std::string_view name) {
   }
   switchTo(out, quoting, Quoting::None);
   return out.starts_with("''") && out.size() > 2 ? out.substr(2) : out;
+}
+
+}  // namespace
+
+std::string TerminalText::quotedName(std::string_view name) { return isPlain(name) ? std::string(name) : quotedWhole(name); }
+
+std::string TerminalText::quoted(std::string_view value) {
+  if (value.size() <= kLongestEcho) return quotedWhole(value);
+  // Cut at a character's start, so the last one shown is not turned into escapes.
+  std::size_t cut = 0;
+  while (cut < value.size()) {
+    const std::size_t length = nextCharacter(value.substr(cut)).length;
+    if (cut + length > kLongestEcho) break;
+    cut += length;
+  }
+  return quotedWhole(value.substr(0, cut)) + "\u2026";
 }
 
 std::string TerminalText::safeValue(std::string_view value) {

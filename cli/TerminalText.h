@@ -7,32 +7,20 @@ namespace velmora {
 
 // Text for a terminal that cannot drive it: names quoted so they paste back into a shell, field
 // values with their controls replaced.
-class TerminalText {
-public:
-  // A name as GNU coreutils quotes it ('a'$'\n''b', $'\033', '' for an empty one) when it holds a
-  // control character, a line or paragraph separator, an invisible character such as a byte-order
-  // mark, or bytes that are not UTF-8; else as it is.
-  static std::string quotedName(std::string_view name);
-  // A value from a record or the command line, echoed in a message: always quoted, in the same
-  // form ('Polka', 'it'\''s', $'\033'']0;x'), so it cannot drive the terminal. A value longer
-  // than kLongestEcho bytes is cut there, with an ellipsis after the quotes.
-  static std::string quoted(std::string_view value);
-  static constexpr std::size_t kLongestEcho = 80;
-  // Each C0 or C1 control, a raw 0x9B byte and U+2028/U+2029 become '?'.
-  static std::string safeValue(std::string_view value);
+namespace TerminalText {
 
-private:
-  static std::string quotedWhole(std::string_view name);
-  // The character or stray byte at the start of a text.
-  struct Character {
-    std::size_t length;
-    bool control;    // a terminal or a line-based reader would take it as a command or a line break
-    bool invisible;  // shows as nothing, so a name holding it reads as another
-    bool valid;      // UTF-8
-  };
-  static Character nextCharacter(std::string_view text);
-  static void appendEscaped(std::string& out, std::string_view bytes);
-  static bool isPlain(std::string_view name);
-};
+// A name as GNU coreutils quotes it ('a'$'\n''b', $'\033', '' for an empty one) when it holds a
+// control character, a line or paragraph separator, an invisible character such as a byte-order
+// mark, or bytes that are not UTF-8; else as it is.
+std::string quotedName(std::string_view name);
+// A value from a record or the command line, echoed in a message: always quoted, in the same
+// form ('Polka', 'it'\''s', $'\033'']0;x'), so it cannot drive the terminal. A value longer
+// than kLongestEcho bytes is cut there, with an ellipsis after the quotes.
+std::string quoted(std::string_view value);
+inline constexpr std::size_t kLongestEcho = 80;
+// Each C0 or C1 control, a raw 0x9B byte and U+2028/U+2029 become '?'.
+std::string safeValue(std::string_view value);
+
+}  // namespace TerminalText
 
 }  // namespace velmora

@@ -4,9 +4,10 @@ namespace velmora {
 
 // The processor time the calling thread has used, to tell a read that computes from one that
 // waits on its storage. One implementation per system (posix/, windows/).
-class ThreadClock {
-public:
-  static double processorSeconds();
-};
+namespace ThreadClock {
+
+double processorSeconds();
+
+}  // namespace ThreadClock
 
 }  // namespace velmora

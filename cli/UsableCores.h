@@ -4,10 +4,11 @@ namespace velmora {
 
 // The processors this process may run on at once: a container's share of the machine, not the
 // machine. One implementation per system (posix/, windows/).
-class UsableCores {
-public:
-  // At least 1.
-  static unsigned count();
-};
+namespace UsableCores {
+
+// At least 1.
+unsigned count();
+
+}  // namespace UsableCores
 
 }  // namespace velmora
