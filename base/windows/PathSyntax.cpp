@@ -13,6 +13,8 @@ std::size_t PathSyntax::nameStart(std::string_view path) {
 
 bool PathSyntax::allowedInName(char c) { return std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos; }
 
+bool PathSyntax::namesIgnoreCase() { return true; }
+
 char PathSyntax::folded(char c) { return c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace velmora

@@ -6,7 +6,8 @@
 namespace velmora {
 
 // How the system spells a path: its separators, the bytes a name may not hold and when two
-// spellings name the same file. One implementation per system (posix/, windows/).
+// spellings name the same file. Both programs follow it (the editor through afx's PathRules.h).
+// One implementation per system (posix/, windows/).
 namespace PathSyntax {
 
 // Longer in bytes than any path a system we run on takes: Windows' 32,767 UTF-16 units, each 3
@@ -20,6 +21,8 @@ bool endsWithSeparator(std::string_view path);
 std::size_t nameStart(std::string_view path);
 // Whether a name of a file may hold c.
 bool allowedInName(char c);
+// Whether two names that differ only in case name one file: on Windows, not on Linux.
+bool namesIgnoreCase();
 // c as it compares: on Windows both slashes are one and ASCII letters ignore case.
 char folded(char c);
 // Where the extension of a name starts, at its last dot; the name's size when it has none,

@@ -13,6 +13,8 @@ std::size_t PathSyntax::nameStart(std::string_view path) {
 
 bool PathSyntax::allowedInName(char c) { return c != '/'; }
 
+bool PathSyntax::namesIgnoreCase() { return false; }
+
 char PathSyntax::folded(char c) { return c; }
 
 }  // namespace velmora
