@@ -8,7 +8,8 @@ struct TagFieldRefs;
 }
 
 // The tag of one movie file and the path of that file. Load and Save read and write the
-// 128-byte trailer at the end of the file; results are 1 for success and 0 for failure.
+// 128-byte trailer at the end of the file. Save gives 1 for success and 0 for failure; Load
+// always gives 1.
 class CMovieTag {
 public:
   CMovieTag();

@@ -10,9 +10,10 @@
 
 namespace velmora {
 
-// The only place that talks to the operating system's file calls. Positioned reads and
-// writes with 64-bit offsets, so large files are handled at their real end. It never
-// creates a file. Each call gives back what failed and why, empty on success.
+// The tag core's file calls on one movie file (the editor's services and the companion's walks
+// and renames have their own). Positioned reads and writes with 64-bit offsets, so large files
+// are handled at their real end. It never creates a file. Each call gives back what failed and
+// why, empty on success.
 class TagFile {
 public:
   enum class Access { Read, ReadWrite };
