@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Expected.h"
 #include "Invocation.h"
 #include "OptionRule.h"
 
@@ -7,23 +8,21 @@
 
 namespace velmora {
 
-// Turns the arguments into an Invocation; a usage error comes back as a message. Long options
+// Turns the arguments into an Invocation, or a usage error's message. Long options
 // take "--name value" and "--name=value", short ones "-m value" and "-mvalue" and come in
 // clusters ("-nk"); "--" ends the options.
 class CommandLine {
 public:
-  static bool parse(int argc, char** argv, Invocation& invocation, std::string& error);
+  static Expected<Invocation> parse(int argc, char** argv);
 
 private:
-  static bool parseCommand(const char* name, Invocation& invocation, std::string& error);
-  static bool parseLong(const std::string& arg, char**& next, char** end, Invocation& invocation,
-                        std::string& error);
-  static const OptionRule* findLong(Command command, const std::string& name, std::string& error);
-  static bool parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation,
-                         std::string& error);
-  static bool checkOperands(const Invocation& invocation, std::string& error);
-  static bool checkSet(const Invocation& invocation, std::string& error);
-  static bool checkValues(const Invocation& invocation, std::string& error);
+  static Expected<void> parseCommand(const char* name, Invocation& invocation);
+  static Expected<void> parseLong(const std::string& arg, char**& next, char** end, Invocation& invocation);
+  static Expected<const OptionRule*> findLong(Command command, const std::string& name);
+  static Expected<void> parseShort(const std::string& arg, char**& next, char** end, Invocation& invocation);
+  static Expected<void> checkOperands(const Invocation& invocation);
+  static Expected<void> checkSet(const Invocation& invocation);
+  static Expected<void> checkValues(const Invocation& invocation);
 };
 
 }  // namespace velmora

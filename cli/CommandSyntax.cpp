@@ -24,62 +24,59 @@ std::optional<Number> wholeNumber(const std::string& text, Format... format) {
   return number;
 }
 
-bool takeJobs(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+Expected<void> takeJobs(const OptionRule&, const std::string& text, Invocation& invocation) {
   const std::optional<unsigned> jobs = wholeNumber<unsigned>(text);
   if (jobs && *jobs >= 1 && *jobs <= 1024) {
     invocation.jobs = *jobs;
-    return true;
+    return {};
   }
-  error = "--jobs takes a number of threads from 1 to 1024, not " + TerminalText::quoted(text);
-  return false;
+  return Unexpected{"--jobs takes a number of threads from 1 to 1024, not " + TerminalText::quoted(text)};
 }
 
 // Seconds, with a fraction if wanted; a day at most, so a typo cannot wait for good.
-bool takeLockWait(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+Expected<void> takeLockWait(const OptionRule&, const std::string& text, Invocation& invocation) {
   constexpr double kLongest = 24 * 60 * 60;
   const std::optional<double> seconds = wholeNumber<double>(text, std::chars_format::fixed);
   if (seconds && *seconds >= 0 && *seconds <= kLongest) {
     invocation.lockWait = std::chrono::milliseconds(static_cast<long long>(*seconds * 1000));
-    return true;
+    return {};
   }
-  error = "--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text);
-  return false;
+  return Unexpected{"--lock-wait takes seconds from 0 to 86400, not " + TerminalText::quoted(text)};
 }
 
-bool takeCodePage(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+Expected<void> takeCodePage(const OptionRule&, const std::string& text, Invocation& invocation) {
   const std::optional<unsigned> number = wholeNumber<unsigned>(text);
   if (const std::optional<CodePage> codePage = number ? CodePage::of(*number) : std::nullopt) {
     invocation.codePage = codePage;
-    return true;
+    return {};
   }
-  error = std::string("--code-page takes ") + CodePage::kNumbers + ", not " + TerminalText::quoted(text);
-  return false;
+  return Unexpected{std::string("--code-page takes ") + CodePage::kNumbers + ", not " + TerminalText::quoted(text)};
 }
 
-bool takeField(const OptionRule& rule, const std::string& text, Invocation& invocation, std::string&) {
+Expected<void> takeField(const OptionRule& rule, const std::string& text, Invocation& invocation) {
   invocation.edits.set(rule.field->id, text);
-  return true;
+  return {};
 }
 
 template <auto member, auto value>
-bool takeFlag(const OptionRule&, const std::string&, Invocation& invocation, std::string&) {
+Expected<void> takeFlag(const OptionRule&, const std::string&, Invocation& invocation) {
   invocation.*member = value;
-  return true;
+  return {};
 }
 
-bool takeFilesFrom(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
+Expected<void> takeFilesFrom(const OptionRule&, const std::string& text, Invocation& invocation) {
   invocation.filesFrom = text;
-  return true;
+  return {};
 }
 
-bool takeValues(const OptionRule&, const std::string& text, Invocation& invocation, std::string& error) {
+Expected<void> takeValues(const OptionRule&, const std::string& text, Invocation& invocation) {
   invocation.output = TagPrinter::Format::Values;
-  return invocation.values.add(text, error);
+  return invocation.values.add(text);
 }
 
-bool takeFromName(const OptionRule&, const std::string& text, Invocation& invocation, std::string&) {
+Expected<void> takeFromName(const OptionRule&, const std::string& text, Invocation& invocation) {
   invocation.fromName = text;
-  return true;
+  return {};
 }
 
 // A field's option: its name, its first letter, and what it takes.

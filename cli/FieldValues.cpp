@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-bool FieldValues::add(std::string_view list, std::string& error) {
+Expected<void> FieldValues::add(std::string_view list) {
   const std::string_view suffix = TagPrinter::kNameSuffix;
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
@@ -24,11 +24,10 @@ bool FieldValues::add(std::string_view list, std::string& error) {
     } else if (listed && listed->isListed()) {
       m_items.push_back({Key::Name, listed});
     } else {
-      error = "--field takes " + keyNames() + ", not " + TerminalText::quoted(name);
-      return false;
+      return Unexpected{"--field takes " + keyNames() + ", not " + TerminalText::quoted(name)};
     }
   }
-  return true;
+  return {};
 }
 
 std::string FieldValues::keyNames() {

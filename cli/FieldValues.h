@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "Expected.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ struct TagField;
 class FieldValues {
 public:
   // Adds the keys of a comma-separated list; false with `error` for a name that is no key.
-  bool add(std::string_view list, std::string& error);
+  Expected<void> add(std::string_view list);
   void showNames(bool withNames) { m_withNames = withNames; }
   void print(std::string& out, const char* path, const CMovieTag& tag, const CodePage& codePage) const;
 

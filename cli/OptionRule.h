@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Expected.h"
 #include "Invocation.h"
 
 #include <string>
@@ -15,7 +16,7 @@ struct OptionRule {
   unsigned commands;  // a bit per Command that takes it
   std::string value;  // what the help calls its value; empty: takes none
   std::string help;
-  bool (*take)(const OptionRule& rule, const std::string& value, Invocation& invocation, std::string& error);
+  Expected<void> (*take)(const OptionRule& rule, const std::string& value, Invocation& invocation);
   const TagField* field = nullptr;  // set's options for the fields
 };
 

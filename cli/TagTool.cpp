@@ -32,10 +32,9 @@ constexpr const char* kVersion = VELMORA_VERSION;
 int TagTool::run() {
   ignoreFileSizeSignal();
   const ConsoleOutput console;
-  Invocation invocation;
-  std::string error;
-  if (!CommandLine::parse(m_argc, m_argv, invocation, error)) return usageError(error);
-  return runCommand(invocation);
+  Expected<Invocation> invocation = CommandLine::parse(m_argc, m_argv);
+  if (!invocation) return usageError(invocation.error());
+  return runCommand(*invocation);
 }
 
 int TagTool::runCommand(Invocation& invocation) {
