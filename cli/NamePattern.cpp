@@ -23,7 +23,7 @@ std::string placeholderNames() {
 
 }  // namespace
 
-bool NamePattern::parse(std::string_view pattern, std::string& error) {
+Expected<void> NamePattern::parse(std::string_view pattern) {
   m_pieces.clear();
   std::vector<const TagField*> seen;
   bool any = false;
@@ -35,28 +35,22 @@ bool NamePattern::parse(std::string_view pattern, std::string& error) {
       continue;
     }
     const std::size_t close = pattern.find('}');
-    if (close == std::string_view::npos) {
-      error = "a '{' in the pattern is not closed";
-      return false;
-    }
+    if (close == std::string_view::npos) return Unexpected{"a '{' in the pattern is not closed"};
     const std::string_view name = pattern.substr(1, close - 1);
     const TagField* field = findTagField(name);
     if (!field && name != kIgnored) {
       const std::string placeholder = std::string(pattern.substr(0, close + 1));
-      error = "unknown placeholder " + TerminalText::quoted(placeholder) + " (use " + placeholderNames() + ")";
-      return false;
+      return Unexpected{"unknown placeholder " + TerminalText::quoted(placeholder) + " (use " + placeholderNames() + ")"};
     }
-    if (field && std::find(seen.begin(), seen.end(), field) != seen.end()) {
-      error = "the placeholder {" + std::string(name) + "} is given twice";
-      return false;
-    }
+    if (field && std::find(seen.begin(), seen.end(), field) != seen.end())
+      return Unexpected{"the placeholder {" + std::string(name) + "} is given twice"};
     if (field) seen.push_back(field);
     any = true;
     m_pieces.push_back({field, !field, ""});
     pattern.remove_prefix(close + 1);
   }
-  if (!any) error = "the pattern holds no placeholder";
-  return error.empty();
+  if (!any) return Unexpected{"the pattern holds no placeholder"};
+  return {};
 }
 
 // Backtracking over the pieces, each placeholder trying its longest take first; a position that
@@ -103,35 +97,26 @@ bool NamePattern::match(std::string_view name, FieldEdits& edits) const {
 
 // A genre or rating outside its list has no name to give, and an empty genre field no genre,
 // though the editor would show it as the list's first.
-bool NamePattern::fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
-                            std::string& problem) {
-  if (field.isEmpty(tag)) {
-    problem = "the " + std::string(field.name) + " field is empty";
-    return false;
-  }
-  if (!field.isListed()) {
-    text = codePage.narrowToUtf8((tag.*field.text)());
-    return true;
-  }
+Expected<std::string> NamePattern::fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage) {
+  if (field.isEmpty(tag)) return Unexpected{"the " + std::string(field.name) + " field is empty"};
+  if (!field.isListed()) return codePage.narrowToUtf8((tag.*field.text)());
   const int number = field.listNumber(tag);
-  const char* name = field.nameOf(number);
-  if (name) {
-    text = name;
-    return true;
-  }
-  problem = std::string(field.name) + " " + std::to_string(number) + " is not in the list";
-  return false;
+  if (const char* name = field.nameOf(number)) return std::string(name);
+  return Unexpected{std::string(field.name) + " " + std::to_string(number) + " is not in the list"};
 }
 
-bool NamePattern::format(const CMovieTag& tag, const CodePage& codePage, std::string& name,
-                         std::string& problem) const {
-  name.clear();
-  std::string text;
+Expected<std::string> NamePattern::format(const CMovieTag& tag, const CodePage& codePage) const {
+  std::string name;
   for (const Piece& piece : m_pieces) {
-    if (piece.field && !fieldText(*piece.field, tag, codePage, text, problem)) return false;
-    name += piece.field ? text : piece.text;
+    if (!piece.field) {
+      name += piece.text;
+      continue;
+    }
+    const Expected<std::string> text = fieldText(*piece.field, tag, codePage);
+    if (!text) return Unexpected{text.error()};
+    name += *text;
   }
-  return true;
+  return name;
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Expected.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,17 +18,17 @@ struct TagField;
 // fields ({movie}, {year} and the others by their names, and {_} for text to ignore).
 class NamePattern {
 public:
-  // False with `error` for an unknown or repeated placeholder, or an unclosed brace.
-  bool parse(std::string_view pattern, std::string& error);
+  // Fails for an unknown or repeated placeholder, an unclosed brace or no placeholder at all.
+  Expected<void> parse(std::string_view pattern);
 
   // Fills `edits` from a file name without its extension; false when the name does not match.
   // A placeholder takes as much as it can while the rest still matches; one that takes nothing
   // leaves its field as it is.
   bool match(std::string_view name, FieldEdits& edits) const;
   // The name the tag gives, its text read as the editor reads it (text that is not UTF-8 in
-  // `codePage`) and written in UTF-8; false with `problem` naming the field the pattern needs
-  // that is empty or outside its list.
-  bool format(const CMovieTag& tag, const CodePage& codePage, std::string& name, std::string& problem) const;
+  // `codePage`) and written in UTF-8; fails naming the field the pattern needs that is empty or
+  // outside its list.
+  Expected<std::string> format(const CMovieTag& tag, const CodePage& codePage) const;
 
 private:
   // A field's placeholder, {_}, or literal text.
@@ -37,8 +39,7 @@ private:
   };
   struct Match;
 
-  static bool fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage, std::string& text,
-                        std::string& problem);
+  static Expected<std::string> fieldText(const TagField& field, const CMovieTag& tag, const CodePage& codePage);
 
   std::vector<Piece> m_pieces;
 };

@@ -173,12 +173,16 @@ bool RenameCommand::plan(const char* path, const TagReading& reading, std::strin
   }
   CMovieTag tag;
   tag.takeReading(reading);
-  std::string name;
   if (!tag.HasTag()) {
     problem = "has no tag";
     return false;
   }
-  if (!m_pattern.format(tag, m_codePage, name, problem)) return false;
+  Expected<std::string> formatted = m_pattern.format(tag, m_codePage);
+  if (!formatted) {
+    problem = formatted.error();
+    return false;
+  }
+  std::string& name = *formatted;
   for (char& c : name)
     if (!PathSyntax::allowedInName(c)) c = '_';
   if (name.empty() || name == "." || name == "..") {

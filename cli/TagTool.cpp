@@ -99,8 +99,9 @@ int TagTool::show(const Invocation& invocation) {
 
 int TagTool::edit(Invocation& invocation) {
   NamePattern pattern;
-  std::string error;
-  if (invocation.fromName && !pattern.parse(*invocation.fromName, error)) return usageError(error);
+  if (invocation.fromName) {
+    if (Expected<void> parsed = pattern.parse(*invocation.fromName); !parsed) return usageError(parsed.error());
+  }
   Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
   EditPool pool(reporter, out,
@@ -138,8 +139,7 @@ std::string_view TagTool::stem(std::string_view path) {
 
 int TagTool::rename(const Invocation& invocation) {
   NamePattern pattern;
-  std::string error;
-  if (!pattern.parse(invocation.paths[0], error)) return usageError(error);
+  if (Expected<void> parsed = pattern.parse(invocation.paths[0]); !parsed) return usageError(parsed.error());
   Reporter reporter(progressWanted(invocation.dryRun), invocation.quiet);
   OutputBuffer out(STDOUT_FILENO);
   const std::vector<const char*> operands(invocation.paths.begin() + 1, invocation.paths.end());

@@ -89,24 +89,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const velmora::CodePage codePage = velmora::fuzz::consumeCodePage(input);
 
   velmora::NamePattern pattern;
-  std::string error;
-  if (!pattern.parse(patternText, error)) {
-    require(!error.empty(), "a refused pattern says why");
+  if (const velmora::Expected<void> parsed = pattern.parse(patternText); !parsed) {
+    require(!parsed.error().empty(), "a refused pattern says why");
     return 0;
   }
   CMovieTag tag;
   fields.setOn(tag);
-  std::string name, problem;
-  if (!pattern.format(tag, codePage, name, problem)) {
-    require(!problem.empty(), "a name that cannot be made says why");
+  const velmora::Expected<std::string> formatted = pattern.format(tag, codePage);
+  if (!formatted) {
+    require(!formatted.error().empty(), "a name that cannot be made says why");
     return 0;
   }
+  const std::string& name = *formatted;
   velmora::FieldEdits edits;
   require(pattern.match(name, edits), "a name the pattern made matches it");
   const Reading reading = readPattern(patternText);
   if (!readsOneWay(reading, tag, fields)) return 0;
   CMovieTag back;
   withoutNamed(fields, reading).setOn(back);
+  std::string error;
   require(velmora::fuzz::applyEdits(edits, back, error), "the fields a name gives back are valid");
   require(back.trailerBytes() == tag.trailerBytes(), "the name gives back the fields it was made from");
   return 0;
