@@ -134,9 +134,9 @@ Expected<void> CommandLine::checkSet(const Invocation& invocation) {
 // A value given on the command line is the same for every file: a bad one is a usage error, said
 // once, before any file is opened.
 Expected<void> CommandLine::checkValues(const Invocation& invocation) {
-  std::string problem;
-  if (invocation.edits.validate(problem)) return {};
-  return Unexpected{problem};
+  const Expected<FieldEdits::Checked> checked = invocation.edits.validate();
+  if (!checked) return Unexpected{checked.error()};
+  return {};
 }
 
 }  // namespace velmora

@@ -262,10 +262,9 @@ EditCommand::Decision EditCommand::decide(const char* path, const TagReading& re
   // A file without a tag holds no value yet: every field a record names is added.
   if (m_options.onlyChanges && change.tagged) edits.dropUnchanged(change.before, m_options.codePage);
   if (m_options.onlyChanges && edits.empty()) return Decision::NoChange;
-  std::string problem;
-  std::optional<FieldEdits::Checked> values = edits.validate(problem);
+  Expected<FieldEdits::Checked> values = edits.validate();
   if (!values) {
-    refuse(path, problem);
+    refuse(path, values.error());
     return Decision::Refused;
   }
   if (!change.tagged) change.after.SetGenre(kNewTagGenre);

@@ -68,42 +68,41 @@ void FieldEdits::dropUnchanged(const CMovieTag& tag, const CodePage& codePage) {
   }
 }
 
-bool FieldEdits::checkText(const TagField& field, const std::string& value, std::string& problem) {
+Expected<void> FieldEdits::checkText(const TagField& field, const std::string& value) {
   // A NUL would end the text early, so the rest would be dropped without a word.
-  if (value.find('\0') != std::string::npos) {
-    problem = std::string(field.name) + " contains a NUL byte";
-    return false;
-  }
-  if (value.size() <= field.width) return true;
-  problem = std::string(field.name) + " is " + std::to_string(value.size()) + " bytes; the field holds " +
-            std::to_string(field.width);
-  return false;
+  if (value.find('\0') != std::string::npos) return Unexpected{std::string(field.name) + " contains a NUL byte"};
+  if (value.size() <= field.width) return {};
+  return Unexpected{std::string(field.name) + " is " + std::to_string(value.size()) + " bytes; the field holds " +
+                    std::to_string(field.width)};
 }
 
-bool FieldEdits::resolve(const TagField& field, const std::string& value, int& number, std::string& problem) {
+Expected<int> FieldEdits::resolve(const TagField& field, const std::string& value) {
   const std::string what(field.name);
   if (!isNumber(value)) {
-    number = field.find(value);
-    if (number >= 0) return true;
-    problem = "unknown " + what + " " + TerminalText::quoted(value) + " (see velmora-tag " + what + "s)";
-    return false;
+    const int named = field.find(value);
+    if (named >= 0) return named;
+    return Unexpected{"unknown " + what + " " + TerminalText::quoted(value) + " (see velmora-tag " + what + "s)"};
   }
   const int count = static_cast<int>(field.list.size());
-  if (numberValue(value, number) && number >= 0 && number < count) return true;
-  problem = what + " " + value + " is outside the list (0-" + std::to_string(count - 1) + ")";
-  return false;
+  int number = -1;
+  if (numberValue(value, number) && number >= 0 && number < count) return number;
+  return Unexpected{what + " " + value + " is outside the list (0-" + std::to_string(count - 1) + ")"};
 }
 
-std::optional<FieldEdits::Checked> FieldEdits::validate(std::string& problem) const {
+Expected<FieldEdits::Checked> FieldEdits::validate() const {
   Checked checked;
   for (const TagField& field : kTagFields) {
     const auto& value = m_values[index(field.id)];
     if (!value) continue;
-    int number = -1;
     const bool exact = m_exact[index(field.id)];
-    const bool good =
-        field.isListed() && !exact ? resolve(field, *value, number, problem) : checkText(field, *value, problem);
-    if (!good) return std::nullopt;
+    int number = -1;
+    if (field.isListed() && !exact) {
+      const Expected<int> resolved = resolve(field, *value);
+      if (!resolved) return Unexpected{resolved.error()};
+      number = *resolved;
+    } else if (Expected<void> text = checkText(field, *value); !text) {
+      return Unexpected{text.error()};
+    }
     checked.m_values[index(field.id)] = Checked::Value{*value, number, exact};
   }
   return checked;

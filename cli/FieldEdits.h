@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Expected.h"
 #include "TagField.h"
 
 #include <array>
@@ -52,15 +53,16 @@ public:
   // `codePage`: its bytes then stay as they are.
   void dropUnchanged(const CMovieTag& tag, const CodePage& codePage);
 
-  // Resolves names and numbers; nothing, with `problem` describing the first bad value.
-  std::optional<Checked> validate(std::string& problem) const;
+  // Resolves names and numbers; fails describing the first bad value.
+  Expected<Checked> validate() const;
 
 private:
   static constexpr std::size_t index(FieldId field) { return static_cast<std::size_t>(field); }
   static bool holds(const TagField& field, const std::string& value, bool exact, const CMovieTag& tag,
                     const CodePage& codePage);
-  static bool checkText(const TagField& field, const std::string& value, std::string& problem);
-  static bool resolve(const TagField& field, const std::string& value, int& number, std::string& problem);
+  static Expected<void> checkText(const TagField& field, const std::string& value);
+  // The list number a name or a number stands for.
+  static Expected<int> resolve(const TagField& field, const std::string& value);
 
   std::array<std::optional<std::string>, kFieldCount> m_values;
   std::array<bool, kFieldCount> m_leftAsIs = {};

@@ -34,8 +34,11 @@ void TagFields::setOn(CMovieTag& tag) const {
 }
 
 bool applyEdits(const FieldEdits& edits, CMovieTag& tag, std::string& problem) {
-  const std::optional<FieldEdits::Checked> checked = edits.validate(problem);
-  if (!checked) return false;
+  const Expected<FieldEdits::Checked> checked = edits.validate();
+  if (!checked) {
+    problem = checked.error();
+    return false;
+  }
   checked->applyTo(tag);
   return true;
 }

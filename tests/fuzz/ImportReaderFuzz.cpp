@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     require(!record.path.empty() && record.path.find('\0') == std::string::npos, "a record names a file");
-    std::string problem;
-    if (!record.edits.validate(problem)) require(holdsNoControls(problem), "a bad value's words hold no control bytes");
+    const velmora::Expected<velmora::FieldEdits::Checked> checked = record.edits.validate();
+    if (!checked) require(holdsNoControls(checked.error()), "a bad value's words hold no control bytes");
   }
   return 0;
 }
