@@ -4,10 +4,10 @@
 #include "Nobody.h"
 #include "TagUpdate.h"
 #include "TestFiles.h"
+#include "TrailerBytesOf.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -19,12 +19,6 @@ using velmora::TagUpdate;
 using velmora::WriteResult;
 
 namespace {
-
-velmora::TrailerBytes trailerOf(const std::string& bytes) {
-  velmora::TrailerBytes trailer{};
-  std::copy(bytes.begin(), bytes.end(), trailer.begin());
-  return trailer;
-}
 
 const std::string kTrailer = makeTrailer({"New", "", "", "", "000", 0});
 
@@ -39,7 +33,7 @@ TEST(SaveRefusalPosix, AFileThatIsNotRegularIsRefused) {
     {
       TagUpdate update(path.c_str());
       EXPECT_EQ(update.refusal(), SaveRefusal::NotRegular) << path;
-      EXPECT_EQ(update.write(trailerOf(kTrailer)), WriteResult::Kind::NotRegular) << path;
+      EXPECT_EQ(update.write(trailerBytesOf(kTrailer)), WriteResult::Kind::NotRegular) << path;
     }
     CMovieTag tag;
     tag.SetMovie("New");
@@ -59,12 +53,12 @@ TEST(SaveRefusalPosix, ARefusedOpenIsReadOnlyOnlyWhereNoOneMayWrite) {
   const Nobody asNobody;
   TagUpdate refused(readOnly.c_str());
   EXPECT_EQ(refused.refusal(), SaveRefusal::ReadOnly);
-  EXPECT_EQ(refused.write(trailerOf(kTrailer)), WriteResult::Kind::ReadOnly);
+  EXPECT_EQ(refused.write(trailerBytesOf(kTrailer)), WriteResult::Kind::ReadOnly);
   EXPECT_EQ(readFile(readOnly), movieData(10));
   if (!root) GTEST_SKIP() << "a file of another owner that its owner may write takes root to make";
   TagUpdate notOurs(someoneElses.c_str());
   EXPECT_EQ(notOurs.refusal(), SaveRefusal::None);
-  const WriteResult result = notOurs.write(trailerOf(kTrailer));
+  const WriteResult result = notOurs.write(trailerBytesOf(kTrailer));
   EXPECT_EQ(result, WriteResult::Kind::Failed);
   EXPECT_EQ(result.error.code, EACCES);
   EXPECT_EQ(readFile(someoneElses), movieData(10));
@@ -81,7 +75,7 @@ TEST(SaveRefusalPosix, ANameSwappedForALinkAfterTheCheckDoesNotRedirectTheWrite)
   ASSERT_EQ(update.refusal(), SaveRefusal::None);
   ASSERT_EQ(std::rename(path.c_str(), moved.c_str()), 0);
   ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
-  EXPECT_EQ(update.write(trailerOf(kTrailer)), WriteResult::Kind::Done);
+  EXPECT_EQ(update.write(trailerBytesOf(kTrailer)), WriteResult::Kind::Done);
   EXPECT_EQ(readFile(victim), "not a movie");
   EXPECT_EQ(readFile(moved), movieData(100) + kTrailer);
 }

@@ -3,10 +3,10 @@
 #include "MovieTag.h"
 #include "TagUpdate.h"
 #include "TestFiles.h"
+#include "TrailerBytesOf.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 using namespace velmora::test;
@@ -15,12 +15,6 @@ using velmora::TagUpdate;
 using velmora::WriteResult;
 
 namespace {
-
-velmora::TrailerBytes trailerOf(const std::string& bytes) {
-  velmora::TrailerBytes trailer{};
-  std::copy(bytes.begin(), bytes.end(), trailer.begin());
-  return trailer;
-}
 
 struct Writer {
   const char* name;
@@ -39,7 +33,7 @@ const Writer kWriters[] = {
      [](const std::string& path) {
        TagUpdate update(path.c_str());
        EXPECT_EQ(update.refusal(), SaveRefusal::ReadOnly);
-       const WriteResult result = update.write(trailerOf(makeTrailer({"Changed", "", "", "", "000", 0})));
+       const WriteResult result = update.write(trailerBytesOf(makeTrailer({"Changed", "", "", "", "000", 0})));
        EXPECT_EQ(result, WriteResult::Kind::ReadOnly);
        return result == WriteResult::Kind::Done;
      }},
@@ -75,5 +69,5 @@ TEST(SaveRefusal, AReadingTellsAReadOnlyFileFromAWritableOne) {
   EXPECT_EQ(velmora::TagReading::ofPath(readOnly.c_str()).saveRefusal(), SaveRefusal::ReadOnly);
   TagUpdate update(writable.c_str());
   EXPECT_EQ(update.refusal(), SaveRefusal::None);
-  EXPECT_EQ(update.write(trailerOf(makeTrailer({"New", "", "", "", "000", 0}))), WriteResult::Kind::Done);
+  EXPECT_EQ(update.write(trailerBytesOf(makeTrailer({"New", "", "", "", "000", 0}))), WriteResult::Kind::Done);
 }

@@ -2,10 +2,10 @@
 // a distinct outcome when the bound passes.
 #include "TagUpdate.h"
 #include "TestFiles.h"
+#include "TrailerBytesOf.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -15,12 +15,6 @@ using velmora::TagUpdate;
 using velmora::WriteResult;
 
 namespace {
-
-velmora::TrailerBytes trailerOf(const std::string& bytes) {
-  velmora::TrailerBytes trailer{};
-  std::copy(bytes.begin(), bytes.end(), trailer.begin());
-  return trailer;
-}
 
 }  // namespace
 
@@ -34,12 +28,12 @@ TEST(TagUpdate, ALockHeldPastAShortWaitIsItsOwnOutcomeAndChangesNothing) {
   TagUpdate waiter(path.c_str(), TagUpdate::Times::Change, {std::chrono::milliseconds(100), [&] { told = true; }});
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_EQ(waiter.reading().status(), TagReading::Status::Locked);
-  EXPECT_EQ(waiter.write(trailerOf(trailer)), WriteResult::Kind::Locked);
+  EXPECT_EQ(waiter.write(trailerBytesOf(trailer)), WriteResult::Kind::Locked);
   EXPECT_FALSE(told);  // too short a wait to be worth a word
   EXPECT_EQ(readFile(path), movieData(100));
   holder.reset();  // the lock goes with it
   TagUpdate next(path.c_str(), TagUpdate::Times::Change, {std::chrono::milliseconds(0), {}});
   EXPECT_EQ(next.reading().status(), TagReading::Status::Untagged);
-  EXPECT_EQ(next.write(trailerOf(trailer)), WriteResult::Kind::Done);
+  EXPECT_EQ(next.write(trailerBytesOf(trailer)), WriteResult::Kind::Done);
   EXPECT_EQ(readFile(path), movieData(100) + trailer);
 }
