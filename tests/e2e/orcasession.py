@@ -12,7 +12,7 @@ import signal
 import subprocess
 import time
 
-from x11session import waitFor
+from x11session import Display, Session, openbox, running, waitFor
 
 class Orca:
     def __init__(self, env, home):
@@ -94,3 +94,17 @@ def orca(env, home):
             reader.process.kill()
             reader.process.wait()
         endSpeechServer(env["XDG_RUNTIME_DIR"])
+
+
+@contextlib.contextmanager
+def editorReadByOrca(velmora, home, movie):
+    """The editor on movie, on a display of its own under openbox, with Orca reading it; gives the
+    session, the reader and the editor's window once Orca has spoken the file."""
+    with Display() as display:
+        session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
+        session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        with openbox(session), orca(session.env, home) as reader:
+            with running([velmora, movie], session.env):
+                window = session.focusWindow("Velmora")
+                reader.awaitSaid(os.path.basename(movie))
+                yield session, reader, window

@@ -9,9 +9,8 @@ Usage: treeLevelsSpoken.py VELMORA SCREENSHOTS
 import os
 import sys
 
-from orcasession import orca
-from x11session import (onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie,
-                        running)
+from orcasession import editorReadByOrca
+from x11session import onOwnSessionBus, scratchHome, verdict, waitFor, writeTaggedMovie
 
 UNTAGGED_BYTES = bytes(range(256)) * 4
 
@@ -62,25 +61,19 @@ def main():
         with open(plain, "wb") as untagged:
             untagged.write(UNTAGGED_BYTES)
         os.makedirs(os.path.join(desktop, "clips"))
-        with Display() as display:
-            session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
-            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-            with openbox(session), orca(session.env, home) as reader:
-                with running([velmora, movie], session.env):
-                    window = session.focusWindow("Velmora")
-                    reader.awaitSaid("movie.avi")
-                    session.keys("Tab")
-                    reader.awaitSaid("Movie text")
-                    saysAfter(reader, lambda: session.keys("shift+Tab"), "tabbing into the tree:",
-                              ["movie.avi", "tree level 2", "Have Tag checked"], ["not checked"], problems)
-                    for keys, expected, unexpected in MOVES:
-                        saysAfter(reader, lambda: session.keys(keys), "after %s:" % keys, expected, unexpected,
-                                  problems)
-                    # plain.avi, heard untagged, gets a tag: the reader hears the state it has now.
-                    writeTaggedMovie(plain)
-                    saysAfter(reader, lambda: session.keys("Down"), "on plain.avi once tagged:",
-                              ["plain.avi", "tree level 2", "Have Tag checked"], ["not checked"], problems)
-                    session.screenshot(window, os.path.join(screenshots, "tree-levels-spoken.png"))
+        with editorReadByOrca(velmora, home, movie) as (session, reader, window):
+            session.keys("Tab")
+            reader.awaitSaid("Movie text")
+            saysAfter(reader, lambda: session.keys("shift+Tab"), "tabbing into the tree:",
+                      ["movie.avi", "tree level 2", "Have Tag checked"], ["not checked"], problems)
+            for keys, expected, unexpected in MOVES:
+                saysAfter(reader, lambda: session.keys(keys), "after %s:" % keys, expected, unexpected,
+                          problems)
+            # plain.avi, heard untagged, gets a tag: the reader hears the state it has now.
+            writeTaggedMovie(plain)
+            saysAfter(reader, lambda: session.keys("Down"), "on plain.avi once tagged:",
+                      ["plain.avi", "tree level 2", "Have Tag checked"], ["not checked"], problems)
+            session.screenshot(window, os.path.join(screenshots, "tree-levels-spoken.png"))
     return verdict(problems)
 
 

@@ -8,9 +8,8 @@ Usage: treeSpoken.py VELMORA SCREENSHOTS
 import os
 import sys
 
-from orcasession import orca
-from x11session import (onOwnSessionBus, Display, Session, openbox, scratchHome, verdict, waitFor, writeTaggedMovie,
-                        running)
+from orcasession import editorReadByOrca
+from x11session import onOwnSessionBus, scratchHome, verdict, waitFor, writeTaggedMovie
 
 
 def namesItemLast(utterances):
@@ -41,28 +40,22 @@ def main():
     problems = []
     with scratchHome("velmora-spoken-") as (home, desktop):
         movie = writeTaggedMovie(os.path.join(desktop, "movie.avi"))
-        with Display() as display:
-            session = Session.inHome(display.name, home, bus=os.environ["DBUS_SESSION_BUS_ADDRESS"])
-            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-            with openbox(session), orca(session.env, home) as reader:
-                with running([velmora, movie], session.env):
-                    window = session.focusWindow("Velmora")
-                    reader.awaitSaid("movie.avi")
-                    before = len(reader.spoken())
-                    session.keys("Tab")
-                    # Orca echoes the key, then speaks the Movie field.
-                    waitFor("Orca to speak the Movie field", lambda: len(reader.spoken()) >= before + 2)
-                    before = len(reader.spoken())
-                    session.keys("shift+Tab")
-                    saysItemLast(reader, before, "tabbing back into the tree:", problems)
-                    session.keys("alt+a")
-                    about = session.windowNamed("About Velmora")
-                    session.awaitFocus(about, "the About box")
-                    before = len(reader.spoken())
-                    session.keys("Escape")
-                    session.awaitFocus(window, "the main window")
-                    saysItemLast(reader, before, "when the About box closed:", problems)
-                    session.screenshot(window, os.path.join(screenshots, "tree-spoken.png"))
+        with editorReadByOrca(velmora, home, movie) as (session, reader, window):
+            before = len(reader.spoken())
+            session.keys("Tab")
+            # Orca echoes the key, then speaks the Movie field.
+            waitFor("Orca to speak the Movie field", lambda: len(reader.spoken()) >= before + 2)
+            before = len(reader.spoken())
+            session.keys("shift+Tab")
+            saysItemLast(reader, before, "tabbing back into the tree:", problems)
+            session.keys("alt+a")
+            about = session.windowNamed("About Velmora")
+            session.awaitFocus(about, "the About box")
+            before = len(reader.spoken())
+            session.keys("Escape")
+            session.awaitFocus(window, "the main window")
+            saysItemLast(reader, before, "when the About box closed:", problems)
+            session.screenshot(window, os.path.join(screenshots, "tree-spoken.png"))
     return verdict(problems)
 
 
