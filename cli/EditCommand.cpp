@@ -112,7 +112,7 @@ bool EditCommand::checkSavable(const char* path, SaveRefusal refusal) {
 // A file whose tag cannot be read is never written: the fields not given would be lost.
 bool EditCommand::checkReadable(const FilePlace& place, const TagReading& reading, const FileError& timesError) {
   if (!checkOpened(place, reading)) return false;
-  if (reading.error() == EISDIR) {
+  if (reading.found() == FileError::Found::Folder) {
     m_reporter.error(place.path, kIsAFolder);  // a dry run's open for reading gets this far
   } else if (reading.saveRefusal() == SaveRefusal::NotRegular) {
     m_reporter.error(place.path, "not a regular file");

@@ -20,8 +20,10 @@ std::string readingProblem(const TagReading& reading) {
   if (reading.status() == TagReading::Status::Changed) return "changed while being read";
   if (reading.status() == TagReading::Status::Locked) return "locked by another program";
   if (isPathProblem(reading)) return errorText(reading.error());
-  if (reading.error() == EINVAL) return "not a regular file";
-  return std::string("cannot read the tag: ") + errorText(reading.error());
+  if (reading.found() == FileError::Found::OtherKind) return "not a regular file";
+  // A folder in the system's own words, as the call that found it would have put it.
+  const int error = reading.found() == FileError::Found::Folder ? EISDIR : reading.error();
+  return std::string("cannot read the tag: ") + errorText(error);
 }
 
 }  // namespace velmora

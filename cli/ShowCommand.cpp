@@ -112,7 +112,7 @@ void ShowCommand::showAlone(const FilePlace& place, bool named) {
 // POSIX opens a folder and then finds it is one; Windows refuses to open it as a file, and only
 // then is it worth a status call.
 bool ShowCommand::isFolder(const char* path, const TagReading& reading) {
-  if (reading.error() == EISDIR && !reading.failedToOpen()) return true;
+  if (reading.found() == FileError::Found::Folder) return true;
   FileFacts facts;
   return reading.error() == EACCES && reading.failedToOpen() && facts.read(path, FileFacts::Scope::Identity) &&
          facts.kind() == FileFacts::Kind::Folder;

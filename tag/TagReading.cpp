@@ -51,8 +51,7 @@ void TagReading::sniff(const TagFile& file) {
 }
 
 SaveRefusal TagReading::saveRefusal() const {
-  if (m_error.operation == FileError::Operation::Status && (m_error.code == EINVAL || m_error.code == EISDIR))
-    return SaveRefusal::NotRegular;
+  if (m_error.isNotRegular()) return SaveRefusal::NotRegular;
   if (isKnown() && m_tail.isWriteProtected()) return SaveRefusal::ReadOnly;
   return SaveRefusal::None;
 }

@@ -48,7 +48,7 @@ public:
 
   // Size of a regular file, and whether no one has the right to write it (POSIX mode bits, the
   // read-only attribute on Windows); `stamp`, when given, gets its stamp from the same call.
-  // EISDIR or EINVAL for anything else (folders, devices, pipes).
+  // For anything else (folders, devices, pipes) an error whose `found` says what it is.
   FileError regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp = nullptr) const;
   // True when the file's stamp is no longer `before`, or cannot be taken.
   bool changedSince(const Stamp& before) const;

@@ -38,6 +38,8 @@ public:
   int error() const { return m_error.code; }
   // The call that failed, with that error.
   const FileError& failure() const { return m_error; }
+  // What the status call found where no regular file was, for CannotRead with no system error.
+  FileError::Found found() const { return m_error.found; }
   // CannotRead because the file would not even open (missing, a folder opened for writing, ...).
   bool failedToOpen() const { return m_failedToOpen; }
   // Ends with the magic but is shorter than a trailer, so there are no fields to read or replace.

@@ -63,7 +63,8 @@ TagFile::Stamp stampOf(const struct stat& status) { return {status.st_size, nano
 FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
   struct stat status;
   if (::fstat(static_cast<int>(m_handle), &status) != 0) return failed(Operation::Status);
-  if (!S_ISREG(status.st_mode)) return {Operation::Status, S_ISDIR(status.st_mode) ? EISDIR : EINVAL};
+  if (!S_ISREG(status.st_mode))
+    return {Operation::Status, 0, S_ISDIR(status.st_mode) ? FileError::Found::Folder : FileError::Found::OtherKind};
   size = status.st_size;
   writeProtected = ReadOnly::forEveryone(status.st_mode);
   if (stamp) *stamp = stampOf(status);

@@ -61,7 +61,8 @@ TagFile::Stamp stampOf(const BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 FileError TagFile::regularFileSize(std::int64_t& size, bool& writeProtected, Stamp* stamp) const {
-  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK) return {Operation::Status, EINVAL};  // a pipe or a device
+  if (GetFileType(asHandle(m_handle)) != FILE_TYPE_DISK)
+    return {Operation::Status, 0, FileError::Found::OtherKind};  // a pipe or a device
   LARGE_INTEGER length;
   if (!GetFileSizeEx(asHandle(m_handle), &length)) return failed(Operation::Status);
   // Wine run by root opens a read-only file for writing all the same, so the attribute is read.

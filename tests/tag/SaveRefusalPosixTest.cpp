@@ -2,6 +2,7 @@
 // ordinary user, and a name swapped for a link once the update has its file.
 #include "MovieTag.h"
 #include "Nobody.h"
+#include "TagReading.h"
 #include "TagUpdate.h"
 #include "TestFiles.h"
 #include "TrailerBytesOf.h"
@@ -38,6 +39,32 @@ TEST(SaveRefusalPosix, AFileThatIsNotRegularIsRefused) {
     CMovieTag tag;
     tag.SetMovie("New");
     EXPECT_EQ(tag.Save(path.c_str()), 0) << path;
+  }
+}
+
+// What was found is said as a kind, never as an errno value no call returned.
+TEST(SaveRefusalPosix, AReadingSaysWhatItFoundInsteadOfARegularFile) {
+  using Found = velmora::FileError::Found;
+  TempFolder dir;
+  const std::string fifo = dir.path("pipe.avi");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  makeFolder(dir.path("folder.avi"));
+  const struct {
+    std::string path;
+    Found found;
+    SaveRefusal refusal;
+  } cases[] = {
+      {dir.file("movie.avi", movieData(10)), Found::RegularFile, SaveRefusal::None},
+      {dir.path("folder.avi"), Found::Folder, SaveRefusal::NotRegular},
+      {fifo, Found::OtherKind, SaveRefusal::NotRegular},
+      {"/dev/null", Found::OtherKind, SaveRefusal::NotRegular},
+  };
+  for (const auto& c : cases) {
+    const velmora::TagReading reading = velmora::TagReading::ofPath(c.path.c_str());
+    EXPECT_EQ(reading.found(), c.found) << c.path;
+    EXPECT_EQ(reading.error(), 0) << c.path;
+    EXPECT_EQ(reading.isKnown(), c.found == Found::RegularFile) << c.path;
+    EXPECT_EQ(reading.saveRefusal(), c.refusal) << c.path;
   }
 }
 
