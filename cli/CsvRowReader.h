@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Expected.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,12 +17,13 @@ class CsvRowReader {
 public:
   CsvRowReader(ImportText& text, std::size_t longest) : m_text(text), m_longest(longest) {}
 
-  // Reads to the row's end; false with `error` for a malformed or overlong row.
-  bool read(std::vector<std::string>& cells, std::string& error);
+  // Reads to the row's end; the error says why a row is malformed or overlong.
+  Expected<void> read(std::vector<std::string>& cells);
 
 private:
-  // Takes one character of the row; false at its end.
-  bool follow(std::vector<std::string>& cells, std::string& error);
+  enum class Step { More, RowEnd, Malformed };
+  // Takes one character of the row.
+  Step follow(std::vector<std::string>& cells);
 
   ImportText& m_text;
   std::size_t m_longest;

@@ -31,11 +31,10 @@ void ImportCommand::run(const char* source) {
     return got > 0;
   });
   ImportRecord record;
-  std::string error;
-  while (reader.next(record, error)) {
+  for (Expected<bool> read = reader.next(record); !read || *read; read = reader.next(record)) {
     m_edits.setContext(name + ":" + std::to_string(record.line));
-    if (!error.empty())
-      m_edits.error("malformed record", error + "; nothing written for it");
+    if (!read)
+      m_edits.error("malformed record", read.error() + "; nothing written for it");
     else
       m_edits.set(record.path.c_str(), std::move(record.edits));
   }

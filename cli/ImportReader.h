@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvRowReader.h"
+#include "Expected.h"
 #include "ImportRecord.h"
 #include "ImportText.h"
 #include "JsonRecordSplitter.h"
@@ -30,20 +31,20 @@ public:
 
   explicit ImportReader(Source source, std::size_t longestRecord = kLongestRecord);
 
-  // False at the end. A malformed record gives true with `error` set and `record.line` its line.
-  bool next(ImportRecord& record, std::string& error);
+  // True with the next record, false at the end; a malformed record gives its error, with
+  // `record.line` its line.
+  Expected<bool> next(ImportRecord& record);
 
 private:
-  bool nextJson(ImportRecord& record, std::string& error);
-  bool nextCsv(ImportRecord& record, std::string& error);
-  // Takes `cells` as the columns; false with `error` when they cannot be.
-  bool readHeader(std::vector<std::string>& cells, std::string& error);
+  Expected<bool> nextJson(ImportRecord& record);
+  Expected<bool> nextCsv(ImportRecord& record);
+  // Takes `cells` as the columns, or says why they cannot be.
+  Expected<void> readHeader(std::vector<std::string>& cells);
   // `tagged` says false: the row's empty cells are fields the file does not have.
   bool isUntaggedRow(const std::vector<std::string>& cells) const;
   // How a record gave a value: a string or a cell, a JSON number, {"bytes": ...}.
   enum class Form { Text, Number, Bytes };
-  static bool takeField(std::string_view name, std::string value, Form form, ImportRecord& record,
-                        std::string& error);
+  static Expected<void> takeField(std::string_view name, std::string value, Form form, ImportRecord& record);
 
   ImportText m_text;
   JsonRecordSplitter m_json;

@@ -139,17 +139,17 @@ bool RecordBuilder::bytesObjectEnds() {
 
 }  // namespace
 
-bool JsonRecordParser::parse(std::string_view record, std::size_t firstLine, Members& members, std::string& error) {
-  members.clear();
+Expected<JsonRecordParser::Members> JsonRecordParser::parse(std::string_view record, std::size_t firstLine) {
+  Members members;
   RecordBuilder builder(members);
-  if (Json::sax_parse(record, &builder, Json::input_format_t::json, true)) return true;
-  error = std::move(builder.error);
+  if (Json::sax_parse(record, &builder, Json::input_format_t::json, true)) return members;
+  std::string error = std::move(builder.error);
   // A record cut short ends in the space before the next one: the error is where its text ends.
   auto before = record.substr(0, std::min(builder.errorByte, record.size()));
   before = before.substr(0, before.find_last_not_of(" \t\r\n") + 1);
   const auto line = firstLine + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   if (line != firstLine) error += " (line " + std::to_string(line) + ")";
-  return false;
+  return Unexpected{std::move(error)};
 }
 
 }  // namespace velmora

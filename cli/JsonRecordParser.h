@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Expected.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,8 +21,8 @@ public:
   };
   using Members = std::vector<std::pair<std::string, Value>>;
 
-  // False with `error` saying what was expected where; `firstLine` is the record's first line.
-  static bool parse(std::string_view record, std::size_t firstLine, Members& members, std::string& error);
+  // The record's members, or what was expected where; `firstLine` is the record's first line.
+  static Expected<Members> parse(std::string_view record, std::size_t firstLine);
 };
 
 }  // namespace velmora

@@ -4,28 +4,26 @@
 
 namespace velmora {
 
-bool JsonRecordSplitter::next(std::string& record, std::size_t& line, std::string& error) {
+Expected<bool> JsonRecordSplitter::next(std::string& record, std::size_t& line) {
   record.clear();
-  error.clear();
-  const bool separated = takeSeparators(error);
+  Expected<void> separated = takeSeparators();
   line = m_text.line();
   if (!separated) {
     m_text.skipRestOfLine();
-    return true;
+    return Unexpected{separated.error()};
   }
   if (m_text.atEnd()) {
     if (!m_inArray) return false;
     m_inArray = false;
-    error = "the array is not closed";
-    return true;
+    return Unexpected{"the array is not closed"};
   }
-  if (!takeObject(record))
-    error = "a record longer than any valid one (over " + std::to_string(m_longest) + " bytes)";
+  const bool whole = takeObject(record);
   m_elementTaken = true;
+  if (!whole) return Unexpected{"a record longer than any valid one (over " + std::to_string(m_longest) + " bytes)"};
   return true;
 }
 
-bool JsonRecordSplitter::takeSeparators(std::string& error) {
+Expected<void> JsonRecordSplitter::takeSeparators() {
   for (m_text.skipSpace(); !m_text.atEnd() && m_text.peek() != '{'; m_text.skipSpace()) {
     const char c = m_text.peek();
     if (!m_inArray && c == '[') {
@@ -36,14 +34,13 @@ bool JsonRecordSplitter::takeSeparators(std::string& error) {
     } else if (m_inArray && c == ',' && m_elementTaken) {
       m_elementTaken = false;
     } else {
-      error = m_inArray ? "expected ',', ']' or '{' between the array's records" : "expected '{' to start a record";
-      return false;
+      return Unexpected{m_inArray ? "expected ',', ']' or '{' between the array's records"
+                                  : "expected '{' to start a record"};
     }
     m_text.take();
   }
-  if (!m_inArray || !m_elementTaken || m_text.atEnd()) return true;
-  error = "expected ',' between the array's records";
-  return false;
+  if (!m_inArray || !m_elementTaken || m_text.atEnd()) return {};
+  return Unexpected{"expected ',' between the array's records"};
 }
 
 // Goes through the text held a piece at a time, as most of a record is strings.

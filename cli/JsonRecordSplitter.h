@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Expected.h"
+
 #include <cstddef>
 #include <string>
 
@@ -16,13 +18,13 @@ public:
   JsonRecordSplitter(ImportText& text, std::size_t longest) : m_text(text), m_longest(longest) {}
 
   // False at the end. Else `line` is where the record starts, and either `record` holds its
-  // text or `error` says why there is none.
-  bool next(std::string& record, std::size_t& line, std::string& error);
+  // text (true) or the error says why there is none.
+  Expected<bool> next(std::string& record, std::size_t& line);
 
 private:
   // Takes what goes between records: space, and the brackets and commas of a top-level array.
-  // False with `error` for anything else.
-  bool takeSeparators(std::string& error);
+  // The error names anything else.
+  Expected<void> takeSeparators();
   // Takes the object that starts here; false when it is longer than m_longest.
   bool takeObject(std::string& record);
   // Follows one character of an object; false when it does not belong to the object.

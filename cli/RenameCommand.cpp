@@ -114,7 +114,14 @@ void RenameCommand::planFile(RenameBatch::File& file, OpenedFolder& folder) cons
     file.file = {facts.volume(), facts.node()};
     folder.identity(file.folder.volume, file.folder.node);
   }
-  file.planned = !file.refusedLink && plan(file.from, reading, file.to, file.problem);
+  if (file.refusedLink) return;
+  Expected<std::string> target = plan(file.from, reading);
+  if (!target) {
+    file.problem = target.error();
+    return;
+  }
+  file.to = std::move(*target);
+  file.planned = file.to != file.from;
 }
 
 // One file under two names ("a.avi ./a.avi") is one rename: the second would find it gone. Node
@@ -164,39 +171,26 @@ void RenameCommand::reportRename(const RenameBatch::File& file) {
   if (file.error) refuse({file.from, file.to, file.file, file.folder}, file.error, "");
 }
 
-// False with `problem` empty when the file has its name already.
-bool RenameCommand::plan(const char* path, const TagReading& reading, std::string& target,
-                         std::string& problem) const {
-  if (!reading.isKnown()) {
-    problem = readingProblem(reading);
-    return false;
-  }
+// The path the tag names, which is `path` itself when the file has its name already.
+Expected<std::string> RenameCommand::plan(const char* path, const TagReading& reading) const {
+  if (!reading.isKnown()) return Unexpected{readingProblem(reading)};
   CMovieTag tag;
   tag.takeReading(reading);
-  if (!tag.HasTag()) {
-    problem = "has no tag";
-    return false;
-  }
+  if (!tag.HasTag()) return Unexpected{"has no tag"};
   Expected<std::string> formatted = m_pattern.format(tag, m_codePage);
-  if (!formatted) {
-    problem = formatted.error();
-    return false;
-  }
+  if (!formatted) return formatted;
   std::string& name = *formatted;
   for (char& c : name)
     if (!PathSyntax::allowedInName(c)) c = '_';
-  if (name.empty() || name == "." || name == "..") {
-    problem = "the tag gives no usable name";
-    return false;
-  }
+  if (name.empty() || name == "." || name == "..") return Unexpected{"the tag gives no usable name"};
   const std::string_view whole(path);
   const std::size_t start = PathSyntax::nameStart(whole);
   const std::string_view oldName = whole.substr(start);
   const std::string_view extension = oldName.substr(PathSyntax::extensionStart(oldName));
-  target = std::string(whole.substr(0, start)) + name + std::string(extension);
+  std::string target = std::string(whole.substr(0, start)) + name + std::string(extension);
   if (target.size() - start > FileRenamer::kMaxNameLength)
-    problem = "cannot rename to " + ShownName::of(target) + ": " + errorText(ENAMETOOLONG);
-  return problem.empty() && target != whole;
+    return Unexpected{"cannot rename to " + ShownName::of(target) + ": " + errorText(ENAMETOOLONG)};
+  return target;
 }
 
 // Two files that would take one name: neither may have it, whichever came first. Counted in one

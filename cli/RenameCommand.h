@@ -2,6 +2,7 @@
 
 #include "BatchPool.h"
 #include "CodePage.h"
+#include "Expected.h"
 #include "NamePattern.h"
 #include "OpenedFolder.h"
 #include "RenameBatch.h"
@@ -65,7 +66,7 @@ private:
   static bool isAsPlanned(const RenameBatch::File& file, OpenedFolder& folder);
   void reportRename(const RenameBatch::File& file);
   void add(RenameBatch::File file);
-  bool plan(const char* path, const TagReading& reading, std::string& target, std::string& problem) const;
+  Expected<std::string> plan(const char* path, const TagReading& reading) const;
   void refuseShared(std::vector<Move>& moves);
   void apply(const Move& move);
   bool foresee(const Move& move);

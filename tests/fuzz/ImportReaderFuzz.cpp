@@ -17,14 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A short bound, so inputs of the fuzzer's length reach records that are too long.
   velmora::ImportReader reader(velmora::fuzz::wholeText(text), 256);
   velmora::ImportRecord record;
-  std::string error;
   std::size_t records = 0, lastLine = 0;
-  while (reader.next(record, error)) {
+  for (velmora::Expected<bool> read = reader.next(record); !read || *read; read = reader.next(record)) {
     require(++records <= size + 1, "each record takes a character of its own");
     require(record.line >= lastLine && record.line <= lines, "records come in the order of their lines");
     lastLine = record.line;
-    if (!error.empty()) {
-      require(holdsNoControls(error), "an error holds no control bytes");
+    if (!read) {
+      require(holdsNoControls(read.error()), "an error holds no control bytes");
       continue;
     }
     require(!record.path.empty() && record.path.find('\0') == std::string::npos, "a record names a file");

@@ -26,14 +26,15 @@ void loadTagged(CMovieTag& tag, const TagFields& fields) {
 void checkReadBack(const std::string& records, const std::string& path, CMovieTag& tag) {
   velmora::ImportReader reader(velmora::fuzz::wholeText(records));
   velmora::ImportRecord record;
-  std::string error;
-  require(reader.next(record, error), "a printed record is read");
-  require(error.empty(), "a printed record reads without an error");
+  const velmora::Expected<bool> read = reader.next(record);
+  require(read && *read, "a printed record is read without an error");
   require(record.path == path, "the path comes back");
   CMovieTag back;
+  std::string error;
   require(velmora::fuzz::applyEdits(record.edits, back, error), "the fields read back are valid");
   require(back.trailerBytes() == tag.trailerBytes(), "the fields come back");
-  require(!reader.next(record, error), "one record per file");
+  const velmora::Expected<bool> after = reader.next(record);
+  require(after && !*after, "one record per file");
 }
 
 }  // namespace
