@@ -86,9 +86,9 @@ def waitFor(what, condition):
 class Display:
     """A private Xvfb server, chosen by the server itself through -displayfd.
 
-    Xvfb now and then ends before it names a display, or just after (other servers, on this
-    machine or in another mount namespace sharing its sockets, start or end at the same moment):
-    it is started again a few times, and what it said is shown if it never comes up."""
+    Xvfb now and then ends before it names a display (other servers, on this machine or in
+    another mount namespace sharing its sockets, start at the same moment): it is started again a
+    few times, and what it said is shown if it never comes up."""
 
     ATTEMPTS = 5
 
@@ -96,23 +96,14 @@ class Display:
         for _ in range(self.ATTEMPTS):
             with tempfile.TemporaryFile("w+") as log:
                 number = self.start(log)
-                if number and self.accepts(":" + number):
+                if number:
                     self.name = ":" + number
                     return self
                 self.server.wait()
                 log.seek(0)
                 said = log.read().strip()
-        raise AssertionError("Xvfb never came up on a display (status %d); it said: %s"
+        raise AssertionError("Xvfb never named a display (status %d); it said: %s"
                              % (self.server.returncode, said or "nothing"))
-
-    def accepts(self, name):
-        """Whether the server that named itself takes a client: one that finds the display held by
-        another server's lock ends after naming it."""
-        def answered():
-            return self.server.poll() is not None or subprocess.run(
-                ["xdpyinfo", "-display", name], capture_output=True).returncode == 0
-        waitFor("Xvfb to take a client on " + name, answered)
-        return self.server.poll() is None
 
     def start(self, log):
         read, write = os.pipe()
